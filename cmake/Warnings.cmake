@@ -1,0 +1,35 @@
+# Warnings for the game's own targets: call zerathon_warnings(target) on each.
+add_library(zerathon_warnings INTERFACE)
+target_compile_options(zerathon_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+                       -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+if(ZERATHON_WERROR)
+  target_compile_options(zerathon_warnings INTERFACE -Werror)
+endif()
+if(ZERATHON_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(zerathon_warnings target)
+  target_link_libraries(${target} PRIVATE zerathon_warnings)
+endfunction()
+
+# zerathon_library(name folder-relative sources... [DEPS libs...])
+function(zerathon_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  zerathon_warnings(${name})
+endfunction()
+
+# zerathon_test(name SOURCES ... DEPS ...): one GoogleTest executable registered with ctest.
+function(zerathon_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  zerathon_warnings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()

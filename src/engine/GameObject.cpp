@@ -1,0 +1,191 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// --- Transform ---
+
+GameObject* Transform::parent() const { return owner_->parent(); }
+
+Vector3 Transform::position() const {
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(const Vector3& worldPosition) {
+    const GameObject* p = owner_->parent();
+    localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::rotation() const {
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? p->transform().rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(const Quaternion& worldRotation) {
+    const GameObject* p = owner_->parent();
+    localRotation_ = glm::normalize(
+        p != nullptr ? glm::inverse(p->transform().rotation()) * worldRotation : worldRotation);
+}
+
+void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+Vector3 Transform::lossyScale() const {
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? p->transform().lossyScale() * localScale_ : localScale_;
+}
+
+Vector3 Transform::transformPoint(const Vector3& local) const {
+    const Vector3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? p->transform().transformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
+    const GameObject* p = owner_->parent();
+    const Vector3 inParent = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
+    const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    const auto safe = [](float s) { return std::abs(s) < 1e-12f ? 0.0f : 1.0f / s; };
+    return unrotated * Vector3{safe(localScale_.x), safe(localScale_.y), safe(localScale_.z)};
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.0f), localScale_);
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? p->transform().localToWorldMatrix() * local : local;
+}
+
+void Transform::lookAt(const Vector3& target, const Vector3& up) {
+    const Vector3 direction = target - position();
+    if (!isZero(direction)) setRotation(lookRotation(direction, up));
+}
+
+// --- GameObject ---
+
+GameObject::GameObject(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    if (inScene_ && !destroyed_) world_->tagChanged(*this, old);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!inScene_ || destroyed_) return;
+    refreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !destroyed_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Callbacks may add components or children: walk copies.
+    const auto components = components_;
+    for (const auto& c : components) {
+        if (activeInHierarchy_ != now) return;  // a callback changed it again
+        if (now) {
+            world_->activate(*c);
+        } else {
+            world_->deactivate(*c);
+        }
+    }
+    const auto children = children_;
+    for (const auto& child : children) {
+        if (activeInHierarchy_ != now) return;
+        if (child->parent_ == this) child->refreshActive(now);
+    }
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& child : current->children_) {
+            if (child->name_ == part) {
+                next = child.get();
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<GameObject*>(current);
+}
+
+bool GameObject::isChildOf(const GameObject& ancestor) const {
+    for (const GameObject* p = parent_; p != nullptr; p = p->parent_) {
+        if (p == &ancestor) return true;
+    }
+    return false;
+}
+
+void GameObject::removeChild(GameObject* child) {
+    const auto it = std::find_if(children_.begin(), children_.end(),
+                                 [child](const auto& c) { return c.get() == child; });
+    if (it != children_.end()) children_.erase(it);
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || destroyed_) return;
+    if (parent != nullptr && (parent == this || parent->isChildOf(*this))) {
+        Log::write("GameObject - cannot move " + name_ + " under its own descendant");
+        return;
+    }
+    if (parent != nullptr && (parent->template_ != template_ || parent->world_ != world_)) {
+        Log::write("GameObject - cannot move " + name_ + " between a template and the scene");
+        return;
+    }
+    if (parent == nullptr && template_) {
+        Log::write("GameObject - a template's part cannot become a root of the scene");
+        return;
+    }
+    const Vector3 worldPosition = transform_.position();
+    const Quaternion worldRotation = transform_.rotation();
+    std::shared_ptr<GameObject> self = shared_from_this();
+    if (parent_ != nullptr) {
+        parent_->removeChild(this);
+    } else {
+        auto& roots = world_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
+    }
+    parent_ = parent;
+    if (parent != nullptr) {
+        parent->children_.push_back(self);
+    } else {
+        world_->roots_.push_back(self);
+    }
+    if (worldPositionStays) {
+        transform_.setPosition(worldPosition);
+        transform_.setRotation(worldRotation);
+    }
+    if (inScene_) refreshActive(parent == nullptr || parent->activeInHierarchy_);
+}
+
+void GameObject::attach(std::shared_ptr<Component> component) {
+    component->gameObject_ = shared_from_this();
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    if (inScene_ && !destroyed_) {
+        world_->registerComponent(c);
+        if (activeInHierarchy_) world_->activate(c);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,370 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr double TIME_TOLERANCE = 1e-9;
+constexpr const char* UNTAGGED = "Untagged";
+}  // namespace
+
+World::World(uint64_t seed) : random_(seed) {}
+
+World::~World() {
+    tearingDown_ = true;
+    // Destroy the scene as a whole: callbacks run as for any destroy, routines end, and every
+    // husk is released so nothing keeps another alive.
+    while (!roots_.empty()) {
+        std::vector<std::shared_ptr<GameObject>> roots;
+        roots.swap(roots_);
+        for (const auto& root : roots) markDestroyed(*root);
+        compactLists();
+        for (const auto& root : roots) releaseTree(*root);
+    }
+    for (const auto& t : templates_) releaseTree(*t);
+    templates_.clear();
+    for (auto& pending : destroys_) releaseTree(*pending.object);
+    destroys_.clear();
+    systems_.clear();
+}
+
+// --- Objects ---
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    auto object = std::make_shared<GameObject>(this, std::move(name));
+    GameObject* raw = object.get();
+    if (parent != nullptr && parent->template_) {
+        object->template_ = true;
+        object->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+        return raw;
+    }
+    if (parent != nullptr && parent->destroyed_) {
+        Log::write("World - " + raw->name_ + " created under a destroyed object");
+    }
+    if (parent != nullptr) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+    } else {
+        roots_.push_back(object);
+    }
+    registerTree(*raw);
+    raw->refreshActive(parent == nullptr || parent->activeInHierarchy_);
+    return raw;
+}
+
+GameObject* World::createTemplate(std::string name) {
+    auto object = std::make_shared<GameObject>(this, std::move(name));
+    object->template_ = true;
+    templates_.push_back(object);
+    return object.get();
+}
+
+std::shared_ptr<GameObject> World::cloneTree(const GameObject& original, GameObject* parent) {
+    auto copy = std::make_shared<GameObject>(this, original.name_);
+    copy->tag_ = original.tag_;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->transform_.localPosition_ = original.transform_.localPosition_;
+    copy->transform_.localRotation_ = original.transform_.localRotation_;
+    copy->transform_.localScale_ = original.transform_.localScale_;
+    copy->parent_ = parent;
+    for (const auto& component : original.components_) {
+        std::shared_ptr<Component> c = component->cloneComponent();
+        c->gameObject_ = copy;
+        copy->components_.push_back(std::move(c));
+    }
+    copy->children_.reserve(original.children_.size());
+    for (const auto& child : original.children_) {
+        copy->children_.push_back(cloneTree(*child, copy.get()));
+    }
+    return copy;
+}
+
+GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
+    return instantiate(original, original.transform_.localPosition_,
+                       original.transform_.localRotation_, parent);
+}
+
+GameObject* World::instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, GameObject* parent) {
+    if (parent != nullptr && parent->template_) {
+        Log::write("World - instantiate under a template is not supported");
+        parent = nullptr;
+    }
+    std::shared_ptr<GameObject> copy = cloneTree(original, parent);
+    GameObject* raw = copy.get();
+    if (parent != nullptr) {
+        parent->children_.push_back(std::move(copy));
+    } else {
+        roots_.push_back(std::move(copy));
+    }
+    raw->transform_.setPosition(position);
+    raw->transform_.setRotation(rotation);
+    registerTree(*raw);
+    // Activation runs awake (and onEnable) of every active copied component, now.
+    raw->refreshActive(parent == nullptr || parent->activeInHierarchy_);
+    return raw;
+}
+
+void World::registerTree(GameObject& object) {
+    object.inScene_ = true;
+    ++objectCount_;
+    if (object.tag_ != UNTAGGED) tagged_[object.tag_].push_back(&object);
+    for (const auto& c : object.components_) registerComponent(*c);
+    for (const auto& child : object.children_) registerTree(*child);
+}
+
+void World::registerComponent(Component& component) {
+    const uint8_t mask = component.hookMask();
+    if (mask & Component::HOOK_UPDATE) updates_.push_back(&component);
+    if (mask & Component::HOOK_FIXED_UPDATE) fixedUpdates_.push_back(&component);
+    if (mask & Component::HOOK_LATE_UPDATE) lateUpdates_.push_back(&component);
+}
+
+void World::tagChanged(GameObject& object, const std::string& oldTag) {
+    if (oldTag != UNTAGGED) {
+        auto& list = tagged_[oldTag];
+        list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    }
+    if (object.tag_ != UNTAGGED) {
+        // Keep creation order: objects re-tagged later still sort by when they were tagged.
+        tagged_[object.tag_].push_back(&object);
+    }
+}
+
+void World::activate(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enableCalled_ && c.gameObject_->activeInHierarchy_ && !c.destroyed_) {
+        c.enableCalled_ = true;
+        c.onEnable();
+        if (!c.started_ && !c.startPending_) {
+            c.startPending_ = true;
+            starts_.push_back(&c);
+        }
+    }
+}
+
+void World::deactivate(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    routines_.stopAll(c);
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    const auto it = tagged_.find(std::string(tag));
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* o : it->second) {
+        if (o->activeInHierarchy_) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    const auto it = tagged_.find(std::string(tag));
+    if (it == tagged_.end()) return out;
+    for (GameObject* o : it->second) {
+        if (o->activeInHierarchy_) out.push_back(o);
+    }
+    return out;
+}
+
+GameObject* World::find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->name_ == rootName) {
+            if (slash == std::string_view::npos) return root.get();
+            if (GameObject* found = root->findChild(path.substr(slash + 1))) return found;
+        }
+    }
+    return nullptr;
+}
+
+// --- Destruction ---
+
+void World::destroy(GameObject* object, double delaySeconds) {
+    if (object == nullptr || object->destroyed_ || tearingDown_) return;
+    if (object->template_) {
+        Log::write("World - templates are not destroyed: " + object->name_);
+        return;
+    }
+    const double due = time() + std::max(0.0, delaySeconds);
+    if (object->destroyPending_) {
+        // A second destroy can only bring the time forward.
+        for (auto& pending : destroys_) {
+            if (pending.object.get() == object) pending.due = std::min(pending.due, due);
+        }
+        return;
+    }
+    object->destroyPending_ = true;
+    destroys_.push_back({object->shared_from_this(), due});
+}
+
+void World::markDestroyed(GameObject& object) {
+    if (object.destroyed_) return;
+    if (object.activeInHierarchy_) {
+        const auto components = object.components_;
+        for (const auto& c : components) deactivate(*c);
+    }
+    for (const auto& c : object.components_) {
+        if (c->awoken_ && !c->destroyed_) c->onDestroy();
+        c->destroyed_ = true;
+        routines_.stopAll(*c);
+    }
+    object.destroyed_ = true;
+    object.activeInHierarchy_ = false;
+    if (object.inScene_) {
+        --objectCount_;
+        if (object.tag_ != UNTAGGED) {
+            auto& list = tagged_[object.tag_];
+            list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+        }
+    }
+    for (const auto& entry : systems_) entry.system->objectDestroyed(object);
+    const auto children = object.children_;
+    for (const auto& child : children) markDestroyed(*child);
+    listsDirty_ = true;
+}
+
+void World::destroyNow(GameObject& object) {
+    std::shared_ptr<GameObject> keep = object.shared_from_this();
+    markDestroyed(object);
+    if (object.parent_ != nullptr) {
+        object.parent_->removeChild(&object);
+        object.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), keep), roots_.end());
+    }
+    released_.push_back(std::move(keep));
+}
+
+void World::releaseTree(GameObject& object) {
+    for (const auto& child : object.children_) {
+        releaseTree(*child);
+        child->parent_ = nullptr;
+    }
+    object.children_.clear();
+    object.components_.clear();
+}
+
+void World::processDestroys() {
+    // Destroy callbacks may destroy more objects: go on until nothing due is left.
+    bool any = true;
+    while (any) {
+        any = false;
+        for (size_t i = 0; i < destroys_.size();) {
+            if (destroys_[i].due <= time_ + TIME_TOLERANCE) {
+                std::shared_ptr<GameObject> object = std::move(destroys_[i].object);
+                destroys_[i] = std::move(destroys_.back());
+                destroys_.pop_back();
+                object->destroyPending_ = false;
+                if (!object->destroyed_) destroyNow(*object);
+                any = true;
+            } else {
+                ++i;
+            }
+        }
+    }
+    if (listsDirty_) compactLists();
+    for (const auto& object : released_) releaseTree(*object);
+    released_.clear();
+}
+
+void World::compactLists() {
+    const auto dead = [](const Component* c) { return c->destroyed_; };
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), dead), updates_.end());
+    fixedUpdates_.erase(std::remove_if(fixedUpdates_.begin(), fixedUpdates_.end(), dead),
+                        fixedUpdates_.end());
+    lateUpdates_.erase(std::remove_if(lateUpdates_.begin(), lateUpdates_.end(), dead),
+                       lateUpdates_.end());
+    starts_.erase(std::remove_if(starts_.begin(), starts_.end(), dead), starts_.end());
+    listsDirty_ = false;
+}
+
+// --- Frame loop ---
+
+void World::runStarts() {
+    // Starts may enable more components; those start in this pass too.
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        Component* c = starts_[i];
+        c->startPending_ = false;
+        if (!c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    starts_.clear();
+}
+
+void World::runHook(std::vector<Component*>& list, Component::Hook hook) {
+    const size_t count = list.size();  // components added now wait for their start
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) {
+            continue;
+        }
+        switch (hook) {
+            case Component::HOOK_UPDATE:
+                c->update();
+                break;
+            case Component::HOOK_FIXED_UPDATE:
+                c->fixedUpdate();
+                break;
+            case Component::HOOK_LATE_UPDATE:
+                c->lateUpdate();
+                break;
+        }
+    }
+}
+
+void World::addSystem(std::unique_ptr<EngineSystem> system, int order) {
+    const auto at = std::find_if(systems_.begin(), systems_.end(),
+                                 [order](const SystemEntry& e) { return e.order > order; });
+    systems_.insert(at, SystemEntry{order, std::move(system)});
+}
+
+void World::step(double unscaledDeltaSeconds) {
+    const double unscaled = std::max(0.0, unscaledDeltaSeconds);
+    ++frame_;
+    unscaledDeltaTime_ = unscaled;
+    unscaledTime_ += unscaled;
+    deltaTime_ = unscaled * timeScale_;
+    time_ += deltaTime_;
+    routines_.frame_ = frame_;
+    routines_.time_ = time_;
+
+    runStarts();
+
+    if (timeScale_ > 0.0) {
+        const auto due = static_cast<uint64_t>((time_ + TIME_TOLERANCE) / FIXED_DELTA_TIME);
+        while (fixedSteps_ < due) {
+            ++fixedSteps_;
+            inFixedStep_ = true;
+            routines_.time_ = fixedTime();
+            runHook(fixedUpdates_, Component::HOOK_FIXED_UPDATE);
+            for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->fixedStep(FIXED_DELTA_TIME);
+            routines_.runFixedStep();
+            inFixedStep_ = false;
+            runStarts();
+        }
+    }
+    routines_.time_ = time_;
+
+    runHook(updates_, Component::HOOK_UPDATE);
+    routines_.runFrame(time_, frame_, timeScale_ > 0.0);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->frameStep(deltaTime_);
+    runHook(lateUpdates_, Component::HOOK_LATE_UPDATE);
+    processDestroys();
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+// The scene, component hooks, templates, destruction and the frame loop's time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every hook it receives into a shared journal.
+struct Journal : ComponentT<Journal> {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    int value = 0;
+    int valueSeenInAwake = -1;
+
+    void awake() override {
+        valueSeenInAwake = value;
+        if (log) log->push_back(label + ".awake");
+    }
+    void onEnable() override {
+        if (log) log->push_back(label + ".onEnable");
+    }
+    void start() override {
+        if (log) log->push_back(label + ".start");
+    }
+    void fixedUpdate() override {
+        if (log) log->push_back(label + ".fixedUpdate");
+    }
+    void update() override {
+        if (log) log->push_back(label + ".update");
+    }
+    void lateUpdate() override {
+        if (log) log->push_back(label + ".lateUpdate");
+    }
+    void onDisable() override {
+        if (log) log->push_back(label + ".onDisable");
+    }
+    void onDestroy() override {
+        if (log) log->push_back(label + ".onDestroy");
+    }
+};
+
+struct Plain : ComponentT<Plain> {
+    int hits = 0;
+};
+
+}  // namespace
+
+TEST(World, CreationStepRunsDuringTheCopyBeforeTheCallerSetsAField) {
+    std::vector<std::string> log;  // outlives the world, whose end still calls hooks
+    World world;
+    GameObject* tmpl = world.createTemplate("enemy");
+    auto* proto = tmpl->addComponent<Journal>();
+    proto->log = &log;
+    proto->label = "copy";
+    proto->value = 7;
+    EXPECT_TRUE(log.empty()) << "a template's components never run";
+
+    GameObject* copy = world.instantiate(*tmpl, {1, 0, 2}, QUATERNION_IDENTITY);
+    auto* c = copy->getComponent<Journal>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c, proto);
+    EXPECT_EQ(log, (std::vector<std::string>{"copy.awake", "copy.onEnable"}));
+    c->value = 99;  // what a spawner does right after the copy
+    EXPECT_EQ(c->valueSeenInAwake, 7);
+    EXPECT_EQ(proto->value, 7);
+    EXPECT_EQ(copy->transform().position(), Vector3(1, 0, 2));
+
+    world.step(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"copy.awake", "copy.onEnable", "copy.start",
+                                             "copy.update", "copy.lateUpdate"}));
+}
+
+TEST(World, CopiesWholeTreesAndFindsComponentsAcrossTheHierarchy) {
+    World world;
+    GameObject* tmpl = world.createTemplate("nest");
+    GameObject* child = world.createObject("sphere", tmpl);
+    child->addComponent<Plain>();
+    child->setActive(false);
+    tmpl->setTag("Enemy");
+
+    GameObject* root = world.createObject("playfield");
+    GameObject* copy = world.instantiate(*tmpl, {0, 0, 0}, QUATERNION_IDENTITY, root);
+    ASSERT_EQ(copy->childCount(), 1u);
+    EXPECT_EQ(copy->findChild("sphere")->name(), "sphere");
+    EXPECT_EQ(copy->getComponentInChildren<Plain>(), nullptr) << "inactive ones only when asked";
+    Plain* p = copy->getComponentInChildren<Plain>(true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->gameObject().getComponentInParent<Plain>(), p);
+    EXPECT_EQ(world.findWithTag("Enemy"), copy);
+    EXPECT_EQ(world.find("playfield/nest/sphere"), copy->child(0));
+    EXPECT_TRUE(copy->isChildOf(*root));
+
+    root->setActive(false);
+    EXPECT_FALSE(copy->activeInHierarchy());
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_EQ(world.findWithTag("Enemy"), nullptr) << "tag lookups see active objects only";
+}
+
+TEST(World, ChildTransformsFollowTheirParent) {
+    World world;
+    GameObject* parent = world.createObject("parent");
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setRotation(angleAxis(90, VECTOR_UP));
+    GameObject* child = world.createObject("child", parent);
+    child->transform().setLocalPosition({0, 0, 1});
+    const Vector3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 11.0f, 1e-5f);  // +z turned 90 degrees toward +x
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    child->transform().setPosition({10, 0, 5});
+    EXPECT_NEAR(child->transform().localPosition().z, 0.0f, 1e-5f);
+    EXPECT_NEAR(child->transform().localPosition().x, -5.0f, 1e-5f);
+
+    child->setParent(nullptr);
+    EXPECT_NEAR(child->transform().position().z, 5.0f, 1e-5f) << "world position kept";
+}
+
+TEST(World, DestructionIsDeferredAndComponentsStayReadable) {
+    std::vector<std::string> log;  // outlives the world, whose end still calls hooks
+    World world;
+    GameObject* o = world.createObject("spider");
+    auto* j = o->addComponent<Journal>();
+    j->log = &log;
+    j->label = "s";
+    j->value = 42;
+    std::shared_ptr<Journal> kept = sharedFrom(j);
+    world.step(0.02);
+    log.clear();
+
+    world.destroy(o);
+    EXPECT_FALSE(kept->isDestroyed()) << "nothing happens before the frame ends";
+    world.step(0.02);
+    EXPECT_TRUE(kept->isDestroyed());
+    EXPECT_EQ(kept->value, 42);
+    EXPECT_TRUE(kept->gameObject().isDestroyed());
+    EXPECT_EQ(kept->gameObject().name(), "spider");
+    EXPECT_EQ(log, (std::vector<std::string>{"s.fixedUpdate", "s.update", "s.lateUpdate",
+                                             "s.onDisable", "s.onDestroy"}));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST(World, DestroyWithADelayWaitsForScaledTime) {
+    World world;
+    GameObject* o = world.createObject("shot");
+    auto* p = o->addComponent<Plain>();
+    auto kept = sharedFrom(p);
+    world.destroy(o, 0.05);
+    world.step(0.02);
+    world.step(0.02);
+    EXPECT_FALSE(kept->isDestroyed());
+    world.setTimeScale(0);
+    for (int i = 0; i < 10; ++i) world.step(0.02);
+    EXPECT_FALSE(kept->isDestroyed()) << "a paused game destroys nothing late";
+    world.setTimeScale(1);
+    world.step(0.02);
+    EXPECT_TRUE(kept->isDestroyed());
+}
+
+TEST(World, DeactivationCallsDisableAndReactivationEnableWithoutASecondAwake) {
+    std::vector<std::string> log;  // outlives the world, whose end still calls hooks
+    World world;
+    GameObject* root = world.createObject("menu");
+    GameObject* panel = world.createObject("panel", root);
+    auto* j = panel->addComponent<Journal>();
+    j->log = &log;
+    j->label = "p";
+    root->setActive(false);
+    root->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.onDisable", "p.onEnable"}));
+    EXPECT_EQ(j->valueSeenInAwake, 0) << "awake ran once, when the component was added";
+}
+
+TEST(World, ObjectsCreatedInactiveAwakeWhenFirstActivated) {
+    std::vector<std::string> log;  // outlives the world, whose end still calls hooks
+    World world;
+    GameObject* tmpl = world.createTemplate("panel");
+    tmpl->setActive(false);
+    auto* j = tmpl->addComponent<Journal>();
+    j->log = &log;
+    j->label = "p";
+    GameObject* copy = world.instantiate(*tmpl);
+    EXPECT_TRUE(log.empty());
+    copy->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.onEnable"}));
+}
+
+TEST(World, FixedStepsFollowScaledTimeAndStopAtScaleZero) {
+    std::vector<std::string> log;  // outlives the world, whose end still calls hooks
+    World world;
+    auto* j = world.createObject("o")->addComponent<Journal>();
+    j->log = &log;
+    j->label = "j";
+    const auto fixedCount = [&] {
+        return std::count(log.begin(), log.end(), std::string("j.fixedUpdate"));
+    };
+    for (int i = 0; i < 60; ++i) world.step(1.0 / 60);
+    EXPECT_EQ(fixedCount(), 50) << "one second holds 50 steps of 0.02 s";
+    EXPECT_NEAR(world.time(), 1.0, 1e-9);
+    world.setTimeScale(0);
+    for (int i = 0; i < 60; ++i) world.step(1.0 / 60);
+    EXPECT_EQ(fixedCount(), 50);
+    EXPECT_NEAR(world.time(), 1.0, 1e-9);
+    EXPECT_NEAR(world.unscaledTime(), 2.0, 1e-9);
+    world.setTimeScale(0.5);
+    for (int i = 0; i < 60; ++i) world.step(1.0 / 60);
+    EXPECT_EQ(fixedCount(), 75);
+}
+
+TEST(World, FrameLoopReplaysExactlyForASeed) {
+    const auto run = [](uint64_t seed) {
+        World world(seed);
+        std::vector<float> draws;
+        for (int i = 0; i < 100; ++i) {
+            world.step(1.0 / 60);
+            draws.push_back(world.random().range(0.0f, 10.0f));
+        }
+        return draws;
+    };
+    EXPECT_EQ(run(5), run(5));
+    EXPECT_NE(run(5), run(6));
+}
