@@ -41,14 +41,17 @@ void RectTransform::parentRectChanged(const Rect& oldRect, const Rect& newRect) 
 }
 
 void RectTransform::setAnchorMin(Vector2 anchor) {
+    if (anchor == anchorMin_) return;
     relayout([&] { anchorMin_ = anchor; });
 }
 
 void RectTransform::setAnchorMax(Vector2 anchor) {
+    if (anchor == anchorMax_) return;
     relayout([&] { anchorMax_ = anchor; });
 }
 
 void RectTransform::setAnchors(Vector2 anchorMin, Vector2 anchorMax) {
+    if (anchorMin == anchorMin_ && anchorMax == anchorMax_) return;
     relayout([&] {
         anchorMin_ = anchorMin;
         anchorMax_ = anchorMax;
@@ -56,6 +59,7 @@ void RectTransform::setAnchors(Vector2 anchorMin, Vector2 anchorMax) {
 }
 
 void RectTransform::setPivot(Vector2 pivot) {
+    if (pivot == pivot_) return;
     relayout([&] { pivot_ = pivot; });
 }
 
