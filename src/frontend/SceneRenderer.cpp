@@ -22,7 +22,7 @@ namespace {
 
 // Models whose bounding sphere looks smaller than this (radius over distance, about a tenth of
 // the view's height for a 60 degree view) are drawn with fewer triangles.
-constexpr float LOD_APPARENT_SIZE = 0.05f;
+constexpr float LOD_APPARENT_SIZE = 0.065f;
 
 const char* VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

@@ -214,7 +214,6 @@ void addSpiderModels(ModelLibrary& library) {
         model.pose = [meshes, scale](const PoseInput& pose, std::vector<PartInstance>& out) {
             poseSpider(meshes, scale, pose, out);
         };
-        model.boundingRadius = 1.3f * scale;
         model.shadowRadius = 0.95f * scale;
         library.addModel(std::string(look.name), std::move(model));
     }
