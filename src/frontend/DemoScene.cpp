@@ -5,10 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/AnimationPose.h"
 #include "engine/render/ArtNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralSounds.h"
 
 namespace frontend {
 
@@ -85,6 +87,10 @@ class DemoShooter : public engine::ComponentT<DemoShooter> {
         shot->transform().setRotation(transform().rotation());
         shot->addComponent<engine::MeshRenderer>(std::string(engine::art::SHOT));
         shot->addComponent<DemoBolt>()->velocity = forward * 20.0f;
+        auto* bang = shot->addComponent<engine::AudioSource>();
+        bang->setClip(engine::sounds::clip(engine::sounds::PISTOL_SHOT));
+        bang->setVolume(0.25f);
+        bang->play();
         world().destroy(shot, 1.2);
     }
 };
@@ -130,6 +136,16 @@ DemoSceneStats buildDemoScene(engine::World& world, int enemies) {
     survivor->addComponent<engine::MeshRenderer>(std::string(SURVIVOR));
     survivor->addComponent<engine::ScriptedPose>()->play("forward", 1.4f);
     survivor->addComponent<DemoShooter>();
+    auto* steps = survivor->addComponent<engine::AudioSource>();
+    steps->setClip(engine::sounds::clip(engine::sounds::FOOTSTEPS));
+    steps->loop = true;
+    steps->setVolume(0.5f);
+    steps->play();
+    auto* music = world.createObject("music")->addComponent<engine::AudioSource>();
+    music->setClip(engine::sounds::clip(engine::sounds::GAME_MUSIC));
+    music->loop = true;
+    music->setVolume(0.45f);
+    music->play();
 
     static constexpr std::array<std::string_view, 10> KINDS = {
         SPIDER_SMALL,          SPIDER_SMALL,  SPIDER_MEDIUM,
