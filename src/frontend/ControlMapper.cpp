@@ -12,9 +12,9 @@ namespace frontend {
 
 using engine::GamepadButton;
 using engine::GamepadSide;
+using engine::isZero;
 using engine::Key;
 using engine::Vector2;
-using engine::isZero;
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "frontend/TextureCache.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/art/ModelLibrary.h"
+#include "frontend/art/Pictures.h"
 #include "frontend/art/ProceduralTextures.h"
 
 namespace frontend {
@@ -95,6 +96,7 @@ int runFrontend(const CommandLine& options) {
     const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
     engine::World world(seed);
     installTextures(world.system<engine::RenderResources>());
+    installPictures(world.system<engine::RenderResources>());
     const ModelLibrary library;
     TextureCache textures;
     SceneRenderer renderer(library, textures);
