@@ -147,7 +147,12 @@ int runFrontend(const CommandLine& options) {
             }
         }
         events.process();
-        controls.apply(world, feeder, renderer, actions, height);
+        controls.apply(
+            world, feeder.mouseInUse(),
+            [&renderer](const engine::Vector3& at, engine::Vector2& pixel) {
+                return renderer.worldToScreen(at, pixel);
+            },
+            actions, height);
         const auto now = std::chrono::steady_clock::now();
         const double realDelta = std::chrono::duration<double>(now - last).count();
         last = now;
