@@ -1,0 +1,95 @@
+#include "engine/physics/SpatialGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float MIN_CELL_SIZE = 0.01f;
+constexpr float MAX_CELL_COORD = 1073741824.0f;  // 2^30: far beyond any playfield
+constexpr uint32_t MIN_BUCKETS = 64;
+
+bool finite(const Bounds& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+}  // namespace
+
+void SpatialGrid::setCellSize(float size) {
+    cellSize_ = std::max(size, MIN_CELL_SIZE);
+    inverseCell_ = 1.0f / cellSize_;
+}
+
+int32_t SpatialGrid::cellOf(float v) const {
+    const float c = std::clamp(std::floor(v * inverseCell_), -MAX_CELL_COORD, MAX_CELL_COORD);
+    return static_cast<int32_t>(c);
+}
+
+SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& b) const {
+    return {cellOf(b.min.x), cellOf(b.min.z), cellOf(b.max.x), cellOf(b.max.z)};
+}
+
+uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z) const {
+    const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+    return h & bucketMask_;
+}
+
+bool SpatialGrid::ownsPair(const Bounds& a, const Bounds& b, int32_t x, int32_t z) const {
+    return cellOf(std::max(a.min.x, b.min.x)) == x && cellOf(std::max(a.min.z, b.min.z)) == z;
+}
+
+void SpatialGrid::build(const std::vector<Bounds>& boxes) {
+    boxes_.assign(boxes.begin(), boxes.end());
+    large_.clear();
+    placed_.clear();
+
+    // Count the cell entries and sort out the boxes that are too large for cells.
+    size_t entryCount = 0;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (!finite(boxes_[i])) continue;
+        const CellRange r = rangeOf(boxes_[i]);
+        const int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
+        if (cells > MAX_CELLS_PER_BOX) {
+            large_.push_back(static_cast<int32_t>(i));
+        } else {
+            placed_.push_back(static_cast<int32_t>(i));
+            entryCount += static_cast<size_t>(cells);
+        }
+    }
+
+    uint32_t buckets = MIN_BUCKETS;
+    while (buckets < 2 * entryCount)
+        buckets *= 2;
+    bucketMask_ = buckets - 1;
+    bucketStart_.assign(buckets + 1, 0);
+    entries_.resize(entryCount);
+
+    // Counting sort of the entries by bucket; boxes in ascending order within each bucket.
+    for (const int32_t i : placed_) {
+        const CellRange r = rangeOf(boxes_[static_cast<size_t>(i)]);
+        for (int32_t x = r.x0; x <= r.x1; ++x) {
+            for (int32_t z = r.z0; z <= r.z1; ++z)
+                ++bucketStart_[bucketOf(x, z) + 1];
+        }
+    }
+    for (uint32_t b = 0; b < buckets; ++b)
+        bucketStart_[b + 1] += bucketStart_[b];
+    for (const int32_t i : placed_) {
+        const CellRange r = rangeOf(boxes_[static_cast<size_t>(i)]);
+        for (int32_t x = r.x0; x <= r.x1; ++x) {
+            for (int32_t z = r.z0; z <= r.z1; ++z) {
+                // bucketStart_[b] serves as the fill cursor of bucket b here.
+                entries_[bucketStart_[bucketOf(x, z)]++] = Entry{i, x, z};
+            }
+        }
+    }
+    // The cursors now sit at each bucket's end: shift back to starts.
+    for (uint32_t b = buckets; b > 0; --b)
+        bucketStart_[b] = bucketStart_[b - 1];
+    bucketStart_[0] = 0;
+}
+
+}  // namespace engine
