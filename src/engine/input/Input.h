@@ -14,6 +14,8 @@
 // Positions are in pixels of the drawable surface, origin at the bottom-left corner, x to the
 // right and y upwards (the frontend flips a window's top-down y). Screen-space widgets use the
 // same pixels, so a widget's world position can be compared with a touch position directly.
+// A frontend on SDL also turns off SDL's mouse events made from touches and touch events made
+// from the mouse, so that one finger is not seen twice.
 
 #include <array>
 #include <cstdint>
