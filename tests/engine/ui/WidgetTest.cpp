@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Material.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScene.h"
 
@@ -63,13 +63,13 @@ TEST(EventSystem, ListsVisibleGraphicsInDrawingOrder) {
 
 TEST(Material, ReachesItsMainColourByPropertyName) {
     Material m;
-    m.setColor(Material::MAIN_COLOR, Color{0.5f, 0.4f, 0.3f, 1.0f});
-    EXPECT_EQ(m.color, Color(0.5f, 0.4f, 0.3f, 1.0f));
-    m.color.r -= 0.25f;
-    EXPECT_EQ(m.getColor("_Color"), Color(0.25f, 0.4f, 0.3f, 1.0f));
+    m.setColor(Material::COLOR, Vector4{0.5f, 0.4f, 0.3f, 1.0f});
+    EXPECT_EQ(m.color, Vector4(0.5f, 0.4f, 0.3f, 1.0f));
+    m.color.x -= 0.25f;
+    EXPECT_EQ(m.getColor("_Color"), Vector4(0.25f, 0.4f, 0.3f, 1.0f));
     EXPECT_FALSE(m.hasColor("_EmissionColor"));
-    EXPECT_EQ(m.getColor("_EmissionColor"), COLOR_WHITE);
-    m.setColor("_EmissionColor", COLOR_RED);
-    EXPECT_EQ(m.getColor("_EmissionColor"), COLOR_RED);
-    EXPECT_EQ(m.color, Color(0.25f, 0.4f, 0.3f, 1.0f));
+    EXPECT_EQ(m.getColor("_EmissionColor"), Vector4(1.0f));
+    m.setColor("_EmissionColor", Vector4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(m.getColor("_EmissionColor"), Vector4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(m.color, Vector4(0.25f, 0.4f, 0.3f, 1.0f));
 }
