@@ -37,7 +37,7 @@ void GameScenario::setPlayerState() {
 }
 
 void GameScenario::showLastScoresInTheBeginningAndStartScenario() {
-    const LevelBestScore* best = GameData::loadedGame->achievements.getLevelBestScore(level, levelPart);
+    const LevelBestScore* best = progress::GameData::loadedGame->achievements.getLevelBestScore(level, levelPart);
     if (best == nullptr || best->time <= 0) {
         startScenarioSpecificSteps();
         return;
