@@ -92,7 +92,8 @@ class Physics : public EngineSystem {
     // A trigger pair touching in this step.
     struct Touch {
         PairKey key;
-        float time;  // fraction of the step at the first contact
+        int32_t first;  // proxy of the collider enabled earlier
+        float time;     // fraction of the step at the first contact
         Collider* a;
         Collider* b;
         Rigidbody* bodyA;
@@ -106,6 +107,8 @@ class Physics : public EngineSystem {
     void removeBody(Rigidbody& body);
     void markColliders(const GameObject& object);  // their body is to be looked up again
     Rigidbody* findBody(const Collider& collider) const;
+    // The rigid body that moves a registered collider; null when it is static.
+    Rigidbody* attachedBody(const Collider& collider);
 
     // --- The step's stages ---
     void compact();
@@ -115,6 +118,7 @@ class Physics : public EngineSystem {
     void findCandidates();
     bool separateSolids();  // true when the pushes went beyond the bounds' margin
     void findTouches();
+    void sortTouches();
     void findEntries();
     void deliver();
     void notify(Collider& self, Rigidbody* body, Collider& other);
@@ -129,6 +133,8 @@ class Physics : public EngineSystem {
     std::vector<Bounds> bounds_;
     std::vector<Candidate> candidates_;
     std::vector<Touch> touches_;
+    std::vector<Touch> sorted_;
+    std::vector<uint32_t> counts_;
     std::vector<PairKey> previous_;  // pairs touching in the last step, sorted
     std::vector<Touch> entries_;
     std::vector<int32_t> found_;  // query scratch
