@@ -60,10 +60,9 @@ class Physics : public EngineSystem {
     float cellSize() const { return grid_.cellSize(); }
 
     // --- State ---
+    // Colliders and bodies taking part: enabled, on active objects.
     size_t colliderCount() const { return proxies_.size() - removedColliders_; }
     size_t bodyCount() const { return bodies_.size() - removedBodies_; }
-    // The rigid body that moves a registered collider; null when it is static.
-    Rigidbody* attachedBody(const Collider& collider);
 
   private:
     friend class Collider;
