@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/World.h"
@@ -12,6 +14,23 @@
 #include "engine/physics/SphereCollider.h"
 
 using namespace engine;
+
+namespace {
+size_t allocations =
+    0;  // heap allocations made through operator new, counted to show none per step
+}  // namespace
+
+[[gnu::noinline]] void* operator new(size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -93,15 +112,22 @@ void BM_FixedStepWithChasers(benchmark::State& state) {
 void BM_PhysicsStepOnly(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)));
     Physics& physics = crowd.world->system<Physics>();
+    size_t stepAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         crowd.moveTarget();
         for (Chaser* chaser : crowd.chasers)
             chaser->fixedUpdate();
+        const size_t before = allocations;
         state.ResumeTiming();
         physics.fixedStep(World::FIXED_DELTA_TIME);
+        state.PauseTiming();
+        stepAllocations += allocations - before;
+        state.ResumeTiming();
     }
     state.counters["bodies"] = static_cast<double>(state.range(0));
+    state.counters["allocations_per_step"] =
+        static_cast<double>(stepAllocations) / static_cast<double>(state.iterations());
 }
 
 }  // namespace
