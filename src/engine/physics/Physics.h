@@ -6,8 +6,8 @@
 // A step:
 //   1. bodies move (Rigidbody.h: force, movePosition or velocity, moveRotation);
 //   2. non-kinematic bodies are pushed out of the solid colliders they overlap;
-//   3. trigger pairs are tested along the step's motion, so a fast body cannot skip a trigger
-//      it passed through between two steps;
+//   3. trigger pairs are tested along the step's motion (of both, when both move), so a fast
+//      body cannot skip a trigger it passed through between two steps;
 //   4. each pair that touches now and did not in the previous step is an entry, delivered after
 //      the step in the order the entries happened within it (ties: the order in which the
 //      colliders were enabled).
@@ -48,9 +48,11 @@ class Physics : public EngineSystem {
     // --- Stepping ---
     void fixedStep(double dt) override;
 
-    // --- Queries (they see the colliders where the last physics step left them) ---
+    // --- Queries ---
+    // They see the colliders where the last physics step left them: one enabled since then is
+    // not found, one disabled since then is left out.
     // Fills `out` (cleared first) with every collider whose shape touches the sphere, in the
-    // order the colliders were enabled; triggers only when asked. Returns the count.
+    // order the colliders were enabled; triggers are left out when asked. Returns the count.
     size_t overlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out,
                          bool includeTriggers = true);
 
