@@ -20,46 +20,56 @@ using engine::Vector4;
 
 namespace {
 
-constexpr float LOD_DISTANCE = 34.0f;  // world units from the camera beyond which models simplify
+// Models whose bounding sphere looks smaller than this (radius over distance, about a tenth of
+// the view's height for a 60 degree view) are drawn with fewer triangles.
+constexpr float LOD_APPARENT_SIZE = 0.065f;
 
 const char* VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform float uEmissive;
 uniform float uWorldTexture;
+out vec3 vWorld;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(iModel) * aNormal);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 light = mix(ambient + uLightColor * diffuse, vec3(1.0), uEmissive);
-    vColor = vec4(aColor.rgb * iTint.rgb * light, aColor.a * iTint.a);
+    vWorld = world.xyz;
+    vColor = aColor * iTint;
     // Ground textures repeat every 8 world units.
     vUv = uWorldTexture > 0.5 ? world.xz / 8.0 : aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Each triangle is lit by its own face: the normal comes from the screen-space slopes of the
+// world position, turned toward the eye (the world's handedness does not matter then).
 const char* FRAGMENT_SHADER = R"(#version 330 core
+in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform float uTextured;
+uniform float uEmissive;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
     vec4 texel = uTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
-    fragColor = vColor * texel;
+    vec3 light = vec3(1.0);
+    if (uEmissive < 0.5) {
+        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        float diffuse = max(dot(n, uLightDirection), 0.0);
+        light = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    }
+    fragColor = vec4(vColor.rgb * light, vColor.a) * texel;
 }
 )";
 
@@ -99,6 +109,7 @@ SceneRenderer::SceneRenderer(const ModelLibrary& library) : library_(library) {
     uSky_ = program_->uniform("uSky");
     uGround_ = program_->uniform("uGround");
     uEmissive_ = program_->uniform("uEmissive");
+    uEye_ = program_->uniform("uEye");
     uWorldTexture_ = program_->uniform("uWorldTexture");
     uTextured_ = program_->uniform("uTextured");
     uTexture_ = program_->uniform("uTexture");
@@ -136,9 +147,6 @@ int SceneRenderer::uploadMesh(const engine::MeshData& data, GpuMesh mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(engine::MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          at(offsetof(engine::MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::MeshVertex, uv)));
     glEnableVertexAttribArray(3);
@@ -277,7 +285,9 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
         if (model != nullptr) {
             if (!sphereVisible(planes, position, model->boundingRadius * scale)) continue;
             PoseInput pose = poses.read(object, clock);
-            pose.lod = glm::length(position - eyePosition) > LOD_DISTANCE ? 1 : 0;
+            const float apparent = model->boundingRadius * scale /
+                                   std::max(0.01f, glm::length(position - eyePosition));
+            pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
             parts_.clear();
             model->pose(pose, parts_);
             for (const PartInstance& part : parts_) {
@@ -337,6 +347,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
     const Vector3 toLight = glm::normalize(Vector3{-0.35f, 0.85f, -0.4f});
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniform3f(uLightDirection_, toLight.x, toLight.y, toLight.z);
+    glUniform3f(uEye_, eyePosition.x, eyePosition.y, eyePosition.z);
     glUniform3f(uLightColor_, 0.95f, 0.88f, 0.78f);
     glUniform3f(uSky_, 0.42f, 0.45f, 0.55f);
     glUniform3f(uGround_, 0.22f, 0.17f, 0.16f);

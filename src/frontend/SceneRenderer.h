@@ -74,7 +74,8 @@ class SceneRenderer {
     const ModelLibrary& library_;
     std::unique_ptr<GlProgram> program_;
     GLint uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uSky_ = -1,
-          uGround_ = -1, uEmissive_ = -1, uWorldTexture_ = -1, uTextured_ = -1, uTexture_ = -1;
+          uGround_ = -1, uEmissive_ = -1, uEye_ = -1, uWorldTexture_ = -1, uTextured_ = -1,
+          uTexture_ = -1;
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> contentMeshes_;
     struct GpuTexture {

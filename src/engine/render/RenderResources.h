@@ -14,10 +14,11 @@
 
 namespace engine {
 
-// One corner of a triangle. Colours are multiplied with the material's colour and texture.
+// One corner of a triangle, shared by the triangles that index it. Colours are multiplied with
+// the material's colour and texture. There are no normals: every triangle is lit flat, by its
+// own face, which gives the faceted look and lets neighbours share their corners.
 struct MeshVertex {
     Vector3 position{0.0f};
-    Vector3 normal{0.0f, 1.0f, 0.0f};  // unit length
     Vector2 uv{0.0f};
     uint32_t color = 0xffffffffu;  // RGBA8, red in the lowest byte
 };

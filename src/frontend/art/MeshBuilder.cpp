@@ -17,27 +17,28 @@ uint32_t packColor(const Vector4& rgba) {
     return byte(rgba.x) | (byte(rgba.y) << 8) | (byte(rgba.z) << 16) | (byte(rgba.w) << 24);
 }
 
-void MeshBuilder::vertex(const Vector3& p, const Vector3& n, const Vector2& uv) {
-    engine::MeshVertex v;
-    v.position = p;
-    v.normal = n;
-    v.uv = uv;
-    v.color = color_;
-    mesh_.indices.push_back(static_cast<uint32_t>(mesh_.vertices.size()));
-    mesh_.vertices.push_back(v);
+void MeshBuilder::vertex(const Vector3& p, const Vector2& uv) {
+    const auto key = std::make_tuple(p.x, p.y, p.z, uv.x, uv.y, color_);
+    const auto [it, inserted] =
+        corners_.try_emplace(key, static_cast<uint32_t>(mesh_.vertices.size()));
+    if (inserted) {
+        engine::MeshVertex v;
+        v.position = p;
+        v.uv = uv;
+        v.color = color_;
+        mesh_.vertices.push_back(v);
+    }
+    mesh_.indices.push_back(it->second);
 }
 
 void MeshBuilder::triangle(const Vector3& a, const Vector3& b, const Vector3& c) {
     const Vector3 pa = Vector3(transform_ * Vector4(a, 1.0f));
     const Vector3 pb = Vector3(transform_ * Vector4(b, 1.0f));
     const Vector3 pc = Vector3(transform_ * Vector4(c, 1.0f));
-    const Vector3 cross = glm::cross(pb - pa, pc - pa);
-    const float length = glm::length(cross);
-    if (length < 1e-9f) return;  // degenerate: nothing to see
-    const Vector3 n = cross / length;
-    vertex(pa, n, {0.0f, 0.0f});
-    vertex(pb, n, {1.0f, 0.0f});
-    vertex(pc, n, {1.0f, 1.0f});
+    if (glm::length(glm::cross(pb - pa, pc - pa)) < 1e-9f) return;  // degenerate: nothing to see
+    vertex(pa, {0.0f, 0.0f});
+    vertex(pb, {0.0f, 0.0f});
+    vertex(pc, {0.0f, 0.0f});
 }
 
 void MeshBuilder::quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
@@ -183,7 +184,6 @@ void MeshBuilder::octahedron(const Vector3& c, const Vector3& r) {
 }
 
 void MeshBuilder::groundQuad(float halfSize, float y) {
-    const Vector3 n{0.0f, 1.0f, 0.0f};
     const Vector3 p[4] = {{-halfSize, y, -halfSize},
                           {-halfSize, y, halfSize},
                           {halfSize, y, halfSize},
@@ -191,7 +191,7 @@ void MeshBuilder::groundQuad(float halfSize, float y) {
     const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
-        vertex(Vector3(transform_ * Vector4(p[i], 1.0f)), n, uv[i]);
+        vertex(Vector3(transform_ * Vector4(p[i], 1.0f)), uv[i]);
 }
 
 engine::MeshData MeshBuilder::build() {
@@ -201,6 +201,7 @@ engine::MeshData MeshBuilder::build() {
     mesh_.boundingRadius = radius;
     engine::MeshData out = std::move(mesh_);
     mesh_ = {};
+    corners_.clear();
     return out;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Builds flat-shaded low-poly meshes from primitives: every triangle keeps its own face normal,
-// which gives the faceted look and reads well under a single directional light.
+// Builds low-poly meshes from primitives. Triangles are lit by their own face (see MeshVertex),
+// so corners with the same place, colour and texture position are shared: a closed limb or
+// ball costs a third of the vertices of separate triangles.
 
 #include <cstdint>
+#include <map>
+#include <tuple>
 
 #include "engine/Math.h"
 #include "engine/render/RenderResources.h"
@@ -54,9 +57,10 @@ class MeshBuilder {
     size_t triangleCount() const { return mesh_.indices.size() / 3; }
 
   private:
-    void vertex(const engine::Vector3& p, const engine::Vector3& n, const engine::Vector2& uv);
+    void vertex(const engine::Vector3& p, const engine::Vector2& uv);
 
     engine::MeshData mesh_;
+    std::map<std::tuple<float, float, float, float, float, uint32_t>, uint32_t> corners_;
     engine::Matrix4 transform_{1.0f};
     uint32_t color_ = 0xffffffffu;
 };

@@ -37,6 +37,29 @@ int ModelLibrary::addMesh(PartMesh mesh) {
 }
 
 void ModelLibrary::addModel(std::string name, Model model) {
+    // The culling sphere holds every pose: sampled over each motion, with a margin for the
+    // moments between the samples.
+    float radius = 0.0f;
+    std::vector<PartInstance> parts;
+    for (const auto motion : {PoseInput::Motion::IDLE, PoseInput::Motion::MOVE,
+                              PoseInput::Motion::ATTACK, PoseInput::Motion::DEATH}) {
+        for (int step = 0; step <= 40; ++step) {
+            PoseInput pose;
+            pose.motion = motion;
+            pose.time = static_cast<float>(step) / 20.0f;
+            pose.clock = pose.time * 3.0f;
+            pose.variant = 1 + step % 4;
+            parts.clear();
+            model.pose(pose, parts);
+            for (const PartInstance& part : parts) {
+                for (const auto& v : meshes_[static_cast<size_t>(part.mesh)].data.vertices) {
+                    const glm::vec4 p = part.local * glm::vec4(v.position, 1.0f);
+                    radius = std::max(radius, glm::length(engine::Vector3(p)));
+                }
+            }
+        }
+    }
+    model.boundingRadius = radius * 1.1f;
     models_[std::move(name)] = std::move(model);
 }
 

@@ -203,7 +203,6 @@ void addMonsterModels(ModelLibrary& library) {
         model.pose = [meshes, scale](const PoseInput& pose, std::vector<PartInstance>& out) {
             poseMonster(meshes, scale, pose, out);
         };
-        model.boundingRadius = 1.8f * scale;
         model.shadowRadius = 0.75f * scale;
         library.addModel(std::string(look.name), std::move(model));
     }

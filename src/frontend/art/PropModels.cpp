@@ -27,12 +27,11 @@ int addGlow(ModelLibrary& library, float halfX, float halfZ, float y) {
     return library.addMesh(std::move(glow));
 }
 
-Model still(std::vector<PartInstance> parts, float radius, float shadow) {
+Model still(std::vector<PartInstance> parts, float shadow) {
     Model model;
     model.pose = [parts = std::move(parts)](const PoseInput&, std::vector<PartInstance>& out) {
         out.insert(out.end(), parts.begin(), parts.end());
     };
-    model.boundingRadius = radius;
     model.shadowRadius = shadow;
     return model;
 }
@@ -73,7 +72,6 @@ void addNest(ModelLibrary& library) {
         out.push_back({holesMesh, body, Vector4{glow, glow, glow, 1.0f}});
         out.push_back({halo, Matrix4(1.0f), Vector4{0.9f * glow, 0.3f * glow, 0.1f * glow, 1.0f}});
     };
-    model.boundingRadius = 2.8f;
     model.shadowRadius = 0.0f;
     library.addModel(std::string(engine::art::NEST), std::move(model));
 }
@@ -95,7 +93,7 @@ void addPropModels(ModelLibrary& library) {
     library.addModel(std::string(SHOT),
                      still({{boltMesh, Matrix4(1.0f), Vector4{1.0f}},
                             {shotGlow, Matrix4(1.0f), Vector4{1.0f, 0.6f, 0.15f, 1.0f}}},
-                           0.8f, 0.0f));
+                           0.0f));
 
     // Coin: an upright gold disc.
     b.setColor(1.0f, 0.8f, 0.2f);
@@ -107,7 +105,7 @@ void addPropModels(ModelLibrary& library) {
     library.addModel(std::string(COIN),
                      still({{coinMesh, Matrix4(1.0f), Vector4{1.0f}},
                             {coinGlow, Matrix4(1.0f), Vector4{0.5f, 0.4f, 0.1f, 1.0f}}},
-                           0.6f, 0.3f));
+                           0.3f));
 
     // Crystal: a tall blue gem with a smaller one beside it.
     b.setColor(0.35f, 0.85f, 1.0f);
@@ -119,7 +117,7 @@ void addPropModels(ModelLibrary& library) {
     library.addModel(std::string(CRYSTAL),
                      still({{crystalMesh, Matrix4(1.0f), Vector4{1.0f}},
                             {crystalGlow, Matrix4(1.0f), Vector4{0.15f, 0.45f, 0.7f, 1.0f}}},
-                           0.6f, 0.3f));
+                           0.3f));
 
     // Ammo box: a crate with a lid, straps and a yellow mark; the material tints it.
     b.setColor(0.55f, 0.6f, 0.4f);
@@ -132,8 +130,7 @@ void addPropModels(ModelLibrary& library) {
     b.setColor(0.95f, 0.8f, 0.2f);
     b.box({0.0f, 0.33f, 0.0f}, {0.16f, 0.012f, 0.1f});
     const int boxMesh = library.addMesh({b.build(), {}, false});
-    library.addModel(std::string(AMMO_BOX),
-                     still({{boxMesh, Matrix4(1.0f), Vector4{1.0f}}}, 0.8f, 0.6f));
+    library.addModel(std::string(AMMO_BOX), still({{boxMesh, Matrix4(1.0f), Vector4{1.0f}}}, 0.6f));
 
     // Ground: a unit quad textured in world space.
     b.groundQuad(0.5f, 0.0f);
@@ -141,13 +138,12 @@ void addPropModels(ModelLibrary& library) {
     ground.data.worldTextureSpace = true;
     const int groundMesh = library.addMesh(std::move(ground));
     library.addModel(std::string(GROUND),
-                     still({{groundMesh, Matrix4(1.0f), Vector4{1.0f}}}, 0.71f, 0.0f));
+                     still({{groundMesh, Matrix4(1.0f), Vector4{1.0f}}}, 0.0f));
 
     b.setColor(0.7f, 0.7f, 0.7f);
     b.box({0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
     const int cubeMesh = library.addMesh({b.build(), {}, false});
-    library.addModel(std::string(CUBE),
-                     still({{cubeMesh, Matrix4(1.0f), Vector4{1.0f}}}, 0.87f, 0.0f));
+    library.addModel(std::string(CUBE), still({{cubeMesh, Matrix4(1.0f), Vector4{1.0f}}}, 0.0f));
 }
 
 }  // namespace frontend

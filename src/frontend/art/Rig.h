@@ -45,7 +45,7 @@ struct PoseInput {
 // A posable model: its parts for a pose, appended to `out`.
 struct Model {
     std::function<void(const PoseInput&, std::vector<PartInstance>& out)> pose;
-    float boundingRadius = 1.0f;  // around the object's origin, for culling
+    float boundingRadius = 1.0f;  // around the object's origin, for culling; set by the library
     float shadowRadius = 0.0f;    // blob shadow; 0: none
 };
 

@@ -42,7 +42,7 @@ SpiderMeshes buildSpider(ModelLibrary& library, const SpiderLook& look) {
     m.head = library.addMesh({b.build(), {}, false});
 
     colour(look.body);
-    b.ellipsoid({0.0f, 0.5f, -0.42f}, {0.4f, 0.33f, 0.5f}, 7, 4, 0.08f, 7);
+    b.ellipsoid({0.0f, 0.5f, -0.42f}, {0.4f, 0.33f, 0.5f}, 6, 4, 0.08f, 7);
     colour(look.marking);
     b.ellipsoid({0.0f, 0.74f, -0.44f}, {0.13f, 0.08f, 0.26f}, 4, 2);
     for (int i = 0; i < look.spikes; ++i) {
@@ -214,7 +214,6 @@ void addSpiderModels(ModelLibrary& library) {
         model.pose = [meshes, scale](const PoseInput& pose, std::vector<PartInstance>& out) {
             poseSpider(meshes, scale, pose, out);
         };
-        model.boundingRadius = 1.3f * scale;
         model.shadowRadius = 0.95f * scale;
         library.addModel(std::string(look.name), std::move(model));
     }

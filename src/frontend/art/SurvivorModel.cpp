@@ -19,6 +19,7 @@ namespace {
 
 constexpr float LEG = 0.45f;  // each part of a leg
 constexpr float ARM = 0.36f;  // each part of an arm
+constexpr float SIZE = 1.3f;  // the survivor stands about 2.1 units tall
 
 struct SurvivorMeshes {
     int body, visor, thigh, shin, upperArm, forearm;
@@ -27,7 +28,7 @@ struct SurvivorMeshes {
 SurvivorMeshes buildSurvivor(ModelLibrary& library) {
     MeshBuilder b;
     SurvivorMeshes m{};
-    const Vector3 armour{0.3f, 0.42f, 0.32f}, cloth{0.22f, 0.25f, 0.2f}, metal{0.16f, 0.16f, 0.18f};
+    const Vector3 armour{0.32f, 0.55f, 0.72f}, cloth{0.2f, 0.24f, 0.3f}, metal{0.16f, 0.16f, 0.18f};
     const auto colour = [&b](const Vector3& c) { b.setColor(c.x, c.y, c.z); };
 
     colour(cloth);
@@ -90,7 +91,8 @@ void poseSurvivor(const SurvivorMeshes& m, const PoseInput& pose, std::vector<Pa
     static const Vector3 FALL_AXES[4] = {
         {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}};
     const Vector3 axis = FALL_AXES[(pose.variant - 1) & 3];
-    const Matrix4 root = glm::translate(Matrix4(1.0f), Vector3{0.0f, 0.1f * fall, 0.0f}) *
+    const Matrix4 root = glm::scale(Matrix4(1.0f), Vector3{SIZE}) *
+                         glm::translate(Matrix4(1.0f), Vector3{0.0f, 0.1f * fall, 0.0f}) *
                          glm::rotate(Matrix4(1.0f), 1.5f * fall, axis);
     const Matrix4 torso = glm::translate(Matrix4(1.0f), Vector3{0.0f, bob, 0.0f});
     const Matrix4 body = root * torso;
@@ -125,8 +127,7 @@ void addSurvivorModel(ModelLibrary& library) {
     model.pose = [meshes](const PoseInput& pose, std::vector<PartInstance>& out) {
         poseSurvivor(meshes, pose, out);
     };
-    model.boundingRadius = 2.0f;
-    model.shadowRadius = 0.6f;
+    model.shadowRadius = 0.8f;
     library.addModel(std::string(engine::art::SURVIVOR), std::move(model));
 }
 
