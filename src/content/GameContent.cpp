@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "player/PlayerController.h"
+#include "progress/OnlineManager.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerShoot.h"
 #include "player/WeaponDefinition.h"
@@ -61,6 +62,7 @@ GameContent buildGame(engine::World& world) {
     c.appObject = inactiveRoot(world, "AppController");
     c.appObject->setTag("AppController");
     c.app = c.appObject->addComponent<AppController>();
+    c.appObject->addComponent<OnlineManager>();
 
     engine::GameObject* popupRoot = inactiveRoot(world, "Popups");
     c.popups = buildPopups(world, popupRoot);

@@ -4,6 +4,6 @@
 #include "progress/GameData.h"
 
 void OnlineManager::submitGameResult() {
-    progress::GameData::loadedGame->Save();
+    progress::GameData::Save();
     if (!isOnline) engine::Log::write("OnlineManager - submitGameResult failed. Not online!!!");
 }

@@ -9,6 +9,7 @@
 #include "app/PopupMessageManager.h"
 #include "app/SceneObjectCleaner.h"
 #include "engine/Log.h"
+#include "engine/NumberFormat.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -36,16 +37,16 @@ TEST_F(ApplicationFlow, StartUpLoadsTheProfileOnceAndShowsTheMainMenu) {
     EXPECT_FALSE(shown("MenuScene/PauseMenu"));
     EXPECT_FALSE(g.game.gameScene->activeSelf());
     EXPECT_FALSE(shown("Overlay/MiniGamePanel"));
-    ASSERT_NE(GameData::loadedGame, nullptr);
+    ASSERT_NE(progress::GameData::loadedGame, nullptr);
     EXPECT_TRUE(std::filesystem::exists(g.profilePath())) << "a new profile is saved at once";
     EXPECT_FALSE(engine::Log::enabled()) << "the log is off outside debug mode";
 
     // A second start-up (the controller made again) keeps the profile in use.
-    GameData* profile = GameData::loadedGame;
+    progress::GameData* profile = progress::GameData::loadedGame.get();
     profile->numOfGold = 77;
-    GameData::initialize();
-    EXPECT_EQ(GameData::loadedGame, profile);
-    EXPECT_EQ(GameData::loadedGame->numOfGold, 77);
+    progress::GameData::initialize();
+    EXPECT_EQ(progress::GameData::loadedGame.get(), profile);
+    EXPECT_EQ(progress::GameData::loadedGame->numOfGold, 77);
 }
 
 TEST_F(ApplicationFlow, StartingASurvivalGameResetsTheGameAndShowsTheGameScene) {
@@ -98,9 +99,9 @@ TEST_F(ApplicationFlow, PauseDoesNothingWhileTheSurvivorIsDead) {
 }
 
 TEST_F(ApplicationFlow, LeavingFromThePauseMenuDiscardsTheGame) {
-    GameData::loadedGame->save();
+    progress::GameData::Save();
     const auto before = std::filesystem::last_write_time(g.profilePath());
-    const int goldBefore = GameData::loadedGame->numOfGold;
+    const int goldBefore = progress::GameData::loadedGame->numOfGold;
     g.click("MenuScene/MainMenu/Survival");
     controller().addGold(50);
     auto marker = engine::sharedFrom(
@@ -114,7 +115,7 @@ TEST_F(ApplicationFlow, LeavingFromThePauseMenuDiscardsTheGame) {
     EXPECT_FALSE(g.game.gameScene->activeSelf());
     EXPECT_DOUBLE_EQ(g.world.timeScale(), 1.0);
     EXPECT_TRUE(marker->isDestroyed());
-    EXPECT_EQ(GameData::loadedGame->numOfGold, goldBefore);
+    EXPECT_EQ(progress::GameData::loadedGame->numOfGold, goldBefore);
     EXPECT_EQ(std::filesystem::last_write_time(g.profilePath()), before) << "nothing saved";
 
     g.click("MenuScene/MainMenu/Survival");
@@ -132,7 +133,7 @@ TEST_F(ApplicationFlow, AFinishedGameReachesTheProfileAndTheResultsPanel) {
     for (int i = 0; i < 3; ++i) controller().addHit();
     controller().finishGame();
 
-    const GameData& profile = *GameData::loadedGame;
+    const progress::GameData& profile = *progress::GameData::loadedGame;
     EXPECT_EQ(profile.highScore, 120);
     EXPECT_EQ(profile.maxNumOfKill, 2) << "a kill of score 0 still counts";
     EXPECT_EQ(profile.highTime, 75);
@@ -149,10 +150,12 @@ TEST_F(ApplicationFlow, AFinishedGameReachesTheProfileAndTheResultsPanel) {
     EXPECT_FALSE(results.isEpisodePlaying);
 
     // Saved: a fresh load of the file holds the game.
-    GameData reloaded;
-    ASSERT_TRUE(reloaded.loadFrom(g.profilePath()));
-    EXPECT_EQ(reloaded.highScore, 120);
-    EXPECT_EQ(reloaded.numOfGold, profile.numOfGold);
+    const int gold = profile.numOfGold;
+    const auto inUse = progress::GameData::loadedGame;
+    progress::GameData::Load();
+    ASSERT_NE(progress::GameData::loadedGame, inUse);
+    EXPECT_EQ(progress::GameData::loadedGame->highScore, 120);
+    EXPECT_EQ(progress::GameData::loadedGame->numOfGold, gold);
 
     g.click("Overlay/MiniGamePanel/GameOverPanel/Continue");
     g.frames(1);
@@ -161,7 +164,7 @@ TEST_F(ApplicationFlow, AFinishedGameReachesTheProfileAndTheResultsPanel) {
 }
 
 TEST_F(ApplicationFlow, TheResultsMarksCompareWithTheOverallBests) {
-    GameData::loadedGame->highScore = 1000;
+    progress::GameData::loadedGame->highScore = 1000;
     g.click("MenuScene/MainMenu/Survival");
     controller().addScore(10);
     controller().finishGame();
@@ -185,9 +188,9 @@ TEST_F(ApplicationFlow, TheDoubleGoldCountUpEndsExactlyAtDouble) {
     g.click("MenuScene/MainMenu/Survival");
     controller().addGold(120);
     controller().finishGame();
-    const int goldAfterGame = GameData::loadedGame->numOfGold;
+    const int goldAfterGame = progress::GameData::loadedGame->numOfGold;
     g.game.results->handleAfterVideoWatch();
-    EXPECT_EQ(GameData::loadedGame->numOfGold, goldAfterGame + 120);
+    EXPECT_EQ(progress::GameData::loadedGame->numOfGold, goldAfterGame + 120);
     g.seconds(0.45);
     EXPECT_EQ(g.game.results->goldText->text, "120") << "the count-up waits half a second";
     g.seconds(0.2);

@@ -73,7 +73,8 @@ TEST_F(Popups, AFadeWithHoldZeroTakesAboutFortyFramesAndCallsBackOnceHidden) {
     ASSERT_GE(alphas.size(), 41u);
     EXPECT_FLOAT_EQ(alphas[0], 0.0f);
     EXPECT_NEAR(alphas[19], 0.95f, 1e-5f);
-    EXPECT_FLOAT_EQ(alphas[20], 1.0f) << "the fade out starts at full opacity";
+    EXPECT_NEAR(alphas[20], 0.95f, 1e-5f) << "the frame of the hold";
+    EXPECT_FLOAT_EQ(alphas[21], 1.0f) << "the fade out starts at full opacity";
     EXPECT_NEAR(alphas[40], 0.05f, 1e-5f);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(hiddenAtCall);

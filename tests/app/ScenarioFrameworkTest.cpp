@@ -16,9 +16,9 @@ namespace {
 
 class CountingScenario : public GameScenario {
 public:
-    CountingScenario(GameController* controller, engine::GameObject* game,
-                     engine::GameObject* player, GameLevel level, int part)
-        : GameScenario(controller, game, player, level, part) {}
+    CountingScenario(GameController* gameController, engine::GameObject* gameRoot,
+                     engine::GameObject* survivor, GameLevel gameLevel, int part)
+        : GameScenario(gameController, gameRoot, survivor, gameLevel, part) {}
     void startScenarioSpecificSteps() override { ++started; }
     int started = 0;
 };
@@ -48,7 +48,7 @@ TEST_F(ScenarioStart, AMissionPlayedForTheFirstTimeStartsAtOnce) {
 }
 
 TEST_F(ScenarioStart, AMissionWithABestResultShowsItFirst) {
-    GameData::loadedGame->updateLevelScore(GameLevel::EPISODE2, 3, 1520, 95, 40, 0.999f);
+    progress::GameData::loadedGame->updateLevelScore(GameLevel::EPISODE2, 3, 1520, 95, 40, 0.999f);
     auto scenario = start(GameLevel::EPISODE2, 3);
     EXPECT_EQ(scenario->started, 0) << "nothing starts before OK";
     ASSERT_TRUE(popupShown());
@@ -62,7 +62,7 @@ TEST_F(ScenarioStart, AMissionWithABestResultShowsItFirst) {
 }
 
 TEST_F(ScenarioStart, SurvivalNeverShowsThePopup) {
-    GameData::loadedGame->updateGameData(GameLevel::SURVIVAL, 0, 900, 300.0f, 20, 0.5f, 0, 0);
+    progress::GameData::loadedGame->updateGameData(GameLevel::SURVIVAL, 0, 900, 300.0f, 20, 0.5f, 0, 0);
     auto scenario = start(GameLevel::SURVIVAL, 0);
     EXPECT_EQ(scenario->started, 1);
     EXPECT_FALSE(popupShown());

@@ -25,7 +25,7 @@ std::filesystem::path prepareApplication() {
     engine::Application::setDataDirectoryOverride(dir);
     engine::Application::setDebugMode(false);
     engine::Application::resetQuit();
-    GameData::resetLoadedGame();
+    progress::GameData::loadedGame.reset();
     return dir;
 }
 }  // namespace
