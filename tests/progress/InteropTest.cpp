@@ -37,7 +37,7 @@ class MonoInterop : public ::testing::Test {
         oracle_ = dir_ / "ProfileOracle.exe";
         const profile_test::RunResult built =
             profile_test::run({mcs.string(), "-out:" + oracle_.string(), PROFILE_ORACLE_SOURCE});
-        ASSERT_EQ(built.exitCode, 0) << "mcs failed: " << built.out;
+        ASSERT_EQ(built.exitCode, 0) << "mcs failed: " << built.out << built.err;
         ProfileConfig::setLibraryName(ORACLE_LIBRARY);
     }
 
@@ -50,7 +50,7 @@ class MonoInterop : public ::testing::Test {
     std::string monoWrites(const std::string& scenario, const std::filesystem::path& file) {
         const profile_test::RunResult r =
             profile_test::run({mono_.string(), oracle_.string(), "write", scenario, file.string()});
-        EXPECT_EQ(r.exitCode, 0) << scenario;
+        EXPECT_EQ(r.exitCode, 0) << scenario << ": " << r.err;
         return r.out;
     }
 
@@ -58,7 +58,7 @@ class MonoInterop : public ::testing::Test {
     std::string monoReads(const std::filesystem::path& file) {
         const profile_test::RunResult r =
             profile_test::run({mono_.string(), oracle_.string(), "read", file.string()});
-        EXPECT_EQ(r.exitCode, 0) << "Mono could not read " << file;
+        EXPECT_EQ(r.exitCode, 0) << "Mono could not read " << file << ": " << r.err;
         return r.out;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the profile tests: files, temporary directories and programs run without a shell.
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,18 +21,26 @@ namespace profile_test {
 struct RunResult {
     int exitCode = -1;  // -1 when the program could not be started or did not exit normally
     std::string out;    // its standard output
+    std::string err;    // its standard error
 };
 
-// Runs argv[0] (a path) with the arguments that follow; its standard error passes through.
+// Runs argv[0] (a path) with the arguments that follow.
 inline RunResult run(const std::vector<std::string>& argv) {
     RunResult result;
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return result;
+    int outFds[2], errFds[2];
+    if (::pipe(outFds) != 0) return result;
+    if (::pipe(errFds) != 0) {
+        ::close(outFds[0]);
+        ::close(outFds[1]);
+        return result;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    posix_spawn_file_actions_adddup2(&actions, outFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFds[1], STDERR_FILENO);
+    for (const int fd : {outFds[0], outFds[1], errFds[0], errFds[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
     std::vector<std::string> copies = argv;
     std::vector<char*> args;
     for (std::string& a : copies)
@@ -40,13 +49,26 @@ inline RunResult run(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
+    ::close(outFds[1]);
+    ::close(errFds[1]);
+    // Both pipes at once, so that a full one never blocks the program.
+    pollfd fds[2] = {{outFds[0], POLLIN, 0}, {errFds[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
     char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        result.out.append(buffer, static_cast<std::size_t>(n));
+    while (open > 0 && ::poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
     }
-    ::close(pipeFds[0]);
     if (spawned != 0) return result;
     int status = 0;
     if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
