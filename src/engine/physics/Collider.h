@@ -4,7 +4,9 @@
 // A collider takes part in physics while it is enabled and its object is active; disabling it
 // or its object drops every overlap it had, so enabling it again inside a trigger reports a new
 // entry. Its rigid body is the nearest active, enabled Rigidbody on its object or an ancestor;
-// without one it is static. The shape follows its object's transform: position, scale and the
+// without one it is static. The body is looked up when the collider is enabled and when a body
+// above it is enabled or disabled: after moving a collider under another body, disable and
+// enable it. The shape follows its object's transform: position, scale and the
 // turn about the vertical axis (spheres and capsules stay upright whatever the tilt).
 //
 // Triggers: see Physics.h for when a pair reports and in which order.

@@ -256,13 +256,38 @@ void Physics::findTouches() {
         const Proxy& pb = proxies_[static_cast<size_t>(c.b)];
         const float time = firstContact(pa.shape, pa.motion - pb.motion, pb.shape);
         if (time < 0.0f) continue;
-        touches_.push_back({{pa.id, pb.id}, time, pa.collider, pb.collider, pa.body, pb.body});
+        touches_.push_back({{pa.id, pb.id}, c.a, time, pa.collider, pb.collider, pa.body, pb.body});
+    }
+}
+
+void Physics::sortTouches() {
+    // Proxies sit in enable order, as do their ids: a counting sort by the first collider, then
+    // a sort of each collider's few partners, puts the touches in pair order in linear time.
+    counts_.assign(proxies_.size() + 1, 0);
+    for (const Touch& touch : touches_)
+        ++counts_[static_cast<size_t>(touch.first) + 1];
+    for (size_t i = 1; i < counts_.size(); ++i)
+        counts_[i] += counts_[i - 1];
+    sorted_.resize(touches_.size());
+    for (const Touch& touch : touches_)
+        sorted_[counts_[static_cast<size_t>(touch.first)]++] = touch;
+    touches_.swap(sorted_);
+    const auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
+    size_t begin = 0;
+    while (begin < touches_.size()) {
+        size_t end = begin + 1;
+        while (end < touches_.size() && touches_[end].first == touches_[begin].first)
+            ++end;
+        if (end - begin > 1) {
+            std::sort(touches_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      touches_.begin() + static_cast<std::ptrdiff_t>(end), byKey);
+        }
+        begin = end;
     }
 }
 
 void Physics::findEntries() {
-    std::sort(touches_.begin(), touches_.end(),
-              [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    sortTouches();
     entries_.clear();
     size_t p = 0;
     for (const Touch& touch : touches_) {

@@ -6,8 +6,8 @@
 // A step:
 //   1. bodies move (Rigidbody.h: force, movePosition or velocity, moveRotation);
 //   2. non-kinematic bodies are pushed out of the solid colliders they overlap;
-//   3. trigger pairs are tested along the step's motion, so a fast body cannot skip a trigger
-//      it passed through between two steps;
+//   3. trigger pairs are tested along the step's motion (of both, when both move), so a fast
+//      body cannot skip a trigger it passed through between two steps;
 //   4. each pair that touches now and did not in the previous step is an entry, delivered after
 //      the step in the order the entries happened within it (ties: the order in which the
 //      colliders were enabled).
@@ -48,9 +48,11 @@ class Physics : public EngineSystem {
     // --- Stepping ---
     void fixedStep(double dt) override;
 
-    // --- Queries (they see the colliders where the last physics step left them) ---
+    // --- Queries ---
+    // They see the colliders where the last physics step left them: one enabled since then is
+    // not found, one disabled since then is left out.
     // Fills `out` (cleared first) with every collider whose shape touches the sphere, in the
-    // order the colliders were enabled; triggers only when asked. Returns the count.
+    // order the colliders were enabled; triggers are left out when asked. Returns the count.
     size_t overlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out,
                          bool includeTriggers = true);
 
@@ -60,10 +62,9 @@ class Physics : public EngineSystem {
     float cellSize() const { return grid_.cellSize(); }
 
     // --- State ---
+    // Colliders and bodies taking part: enabled, on active objects.
     size_t colliderCount() const { return proxies_.size() - removedColliders_; }
     size_t bodyCount() const { return bodies_.size() - removedBodies_; }
-    // The rigid body that moves a registered collider; null when it is static.
-    Rigidbody* attachedBody(const Collider& collider);
 
   private:
     friend class Collider;
@@ -92,7 +93,8 @@ class Physics : public EngineSystem {
     // A trigger pair touching in this step.
     struct Touch {
         PairKey key;
-        float time;  // fraction of the step at the first contact
+        int32_t first;  // proxy of the collider enabled earlier
+        float time;     // fraction of the step at the first contact
         Collider* a;
         Collider* b;
         Rigidbody* bodyA;
@@ -106,6 +108,8 @@ class Physics : public EngineSystem {
     void removeBody(Rigidbody& body);
     void markColliders(const GameObject& object);  // their body is to be looked up again
     Rigidbody* findBody(const Collider& collider) const;
+    // The rigid body that moves a registered collider; null when it is static.
+    Rigidbody* attachedBody(const Collider& collider);
 
     // --- The step's stages ---
     void compact();
@@ -115,6 +119,7 @@ class Physics : public EngineSystem {
     void findCandidates();
     bool separateSolids();  // true when the pushes went beyond the bounds' margin
     void findTouches();
+    void sortTouches();
     void findEntries();
     void deliver();
     void notify(Collider& self, Rigidbody* body, Collider& other);
@@ -129,6 +134,8 @@ class Physics : public EngineSystem {
     std::vector<Bounds> bounds_;
     std::vector<Candidate> candidates_;
     std::vector<Touch> touches_;
+    std::vector<Touch> sorted_;
+    std::vector<uint32_t> counts_;
     std::vector<PairKey> previous_;  // pairs touching in the last step, sorted
     std::vector<Touch> entries_;
     std::vector<int32_t> found_;  // query scratch

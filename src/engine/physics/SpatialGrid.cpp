@@ -24,8 +24,13 @@ void SpatialGrid::setCellSize(float size) {
 }
 
 int32_t SpatialGrid::cellOf(float v) const {
-    const float c = std::clamp(std::floor(v * inverseCell_), -MAX_CELL_COORD, MAX_CELL_COORD);
-    return static_cast<int32_t>(c);
+    // Clamped first (NaN included), then floored by hand: std::floor is a library call on
+    // processors without SSE4.1, and this runs four times per box and step.
+    float c = v * inverseCell_;
+    if (!(c >= -MAX_CELL_COORD)) c = -MAX_CELL_COORD;
+    if (!(c <= MAX_CELL_COORD)) c = MAX_CELL_COORD;
+    const auto truncated = static_cast<int32_t>(c);
+    return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
 }
 
 SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& b) const {
@@ -33,16 +38,19 @@ SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& b) const {
 }
 
 uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z) const {
-    const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
-    return h & bucketMask_;
-}
-
-bool SpatialGrid::ownsPair(const Bounds& a, const Bounds& b, int32_t x, int32_t z) const {
-    return cellOf(std::max(a.min.x, b.min.x)) == x && cellOf(std::max(a.min.z, b.min.z)) == z;
+    // Murmur's finaliser over both coordinates: neighbouring cells land in unrelated buckets.
+    uint64_t h = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(z);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h) & bucketMask_;
 }
 
 void SpatialGrid::build(const std::vector<Bounds>& boxes) {
     boxes_.assign(boxes.begin(), boxes.end());
+    ranges_.resize(boxes_.size());
     large_.clear();
     placed_.clear();
 
@@ -51,6 +59,7 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes) {
     for (size_t i = 0; i < boxes_.size(); ++i) {
         if (!finite(boxes_[i])) continue;
         const CellRange r = rangeOf(boxes_[i]);
+        ranges_[i] = r;
         const int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
         if (cells > MAX_CELLS_PER_BOX) {
             large_.push_back(static_cast<int32_t>(i));
@@ -78,11 +87,13 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes) {
     for (uint32_t b = 0; b < buckets; ++b)
         bucketStart_[b + 1] += bucketStart_[b];
     for (const int32_t i : placed_) {
-        const CellRange r = rangeOf(boxes_[static_cast<size_t>(i)]);
+        const Bounds& box = boxes_[static_cast<size_t>(i)];
+        const CellRange& r = ranges_[static_cast<size_t>(i)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z) {
                 // bucketStart_[b] serves as the fill cursor of bucket b here.
-                entries_[bucketStart_[bucketOf(x, z)]++] = Entry{i, x, z};
+                entries_[bucketStart_[bucketOf(x, z)]++] =
+                    Entry{box.min.x, box.min.z, box.max.x, box.max.z, i, x, z, r.x0, r.z0};
             }
         }
     }

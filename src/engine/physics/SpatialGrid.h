@@ -7,6 +7,7 @@
 // build() takes a snapshot of the boxes; pairs and queries answer from that snapshot until the
 // next build. After the first builds, rebuilding allocates nothing unless the set grows.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,25 +41,29 @@ class SpatialGrid {
     void forEachOverlap(const Bounds& query, Visit&& visit) const;
 
   private:
-    struct Entry {
-        int32_t box;
-        int32_t x, z;  // cell coordinates
-    };
     struct CellRange {
         int32_t x0, z0, x1, z1;
+    };
+    // A box in one of its cells, with its ground-plane extent at hand for the pair tests.
+    struct Entry {
+        float minX, minZ, maxX, maxZ;
+        int32_t box;
+        int32_t x, z;    // this entry's cell
+        int32_t x0, z0;  // the box's first cell
     };
 
     int32_t cellOf(float v) const;
     CellRange rangeOf(const Bounds& b) const;
     uint32_t bucketOf(int32_t x, int32_t z) const;
-    // True when the cell (x, z) is where the pair of a and b is reported: the one holding the
-    // low corner of their common part, so a pair sharing several cells is reported once.
-    bool ownsPair(const Bounds& a, const Bounds& b, int32_t x, int32_t z) const;
+    static bool heightsOverlap(const Bounds& a, const Bounds& b) {
+        return a.min.y <= b.max.y && b.min.y <= a.max.y;
+    }
 
     float cellSize_ = DEFAULT_CELL_SIZE;
     float inverseCell_ = 1.0f / DEFAULT_CELL_SIZE;
     std::vector<Bounds> boxes_;
-    std::vector<Entry> entries_;  // grouped by bucket
+    std::vector<CellRange> ranges_;  // per box
+    std::vector<Entry> entries_;     // grouped by bucket
     std::vector<uint32_t> bucketStart_;
     std::vector<int32_t> large_;
     std::vector<int32_t> placed_;  // boxes in cells, ascending
@@ -66,6 +71,9 @@ class SpatialGrid {
 };
 
 // --- Template members ---
+//
+// A pair that shares several cells is reported only in the cell holding the low corner of its
+// common part: the larger of the two first cells on each axis.
 
 template <class Visit>
 void SpatialGrid::forEachPair(Visit&& visit) const {
@@ -75,12 +83,17 @@ void SpatialGrid::forEachPair(Visit&& visit) const {
         const uint32_t end = bucketStart_[b + 1];
         for (uint32_t p = bucketStart_[b]; p < end; ++p) {
             const Entry& e = entries_[p];
-            const Bounds& boxP = boxes_[static_cast<size_t>(e.box)];
             for (uint32_t q = p + 1; q < end; ++q) {
                 const Entry& f = entries_[q];
                 if (f.x != e.x || f.z != e.z) continue;
-                const Bounds& boxQ = boxes_[static_cast<size_t>(f.box)];
-                if (!boxP.overlaps(boxQ) || !ownsPair(boxP, boxQ, e.x, e.z)) continue;
+                if (e.minX > f.maxX || f.minX > e.maxX || e.minZ > f.maxZ || f.minZ > e.maxZ) {
+                    continue;
+                }
+                if (std::max(e.x0, f.x0) != e.x || std::max(e.z0, f.z0) != e.z) continue;
+                if (!heightsOverlap(boxes_[static_cast<size_t>(e.box)],
+                                    boxes_[static_cast<size_t>(f.box)])) {
+                    continue;
+                }
                 visit(e.box, f.box);
             }
         }
@@ -122,8 +135,8 @@ void SpatialGrid::forEachOverlap(const Bounds& query, Visit&& visit) const {
             for (uint32_t p = bucketStart_[b]; p < bucketStart_[b + 1]; ++p) {
                 const Entry& e = entries_[p];
                 if (e.x != x || e.z != z) continue;
-                const Bounds& box = boxes_[static_cast<size_t>(e.box)];
-                if (query.overlaps(box) && ownsPair(query, box, x, z)) visit(e.box);
+                if (std::max(r.x0, e.x0) != x || std::max(r.z0, e.z0) != z) continue;
+                if (query.overlaps(boxes_[static_cast<size_t>(e.box)])) visit(e.box);
             }
         }
     }

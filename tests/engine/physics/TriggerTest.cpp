@@ -45,7 +45,9 @@ TEST_P(WalkThrough, ReportsOncePerOverlapToBothObjectsAndAgainAfterReentering) {
         holder = spawn(world, "feet", {-3, 0, 0}, survivor);
         addRecorder(holder, log, "feet");
     }
-    addCapsule(holder, 0.5f, 2.0f, c.survivorIsTrigger, {0, 1, 0});
+    Collider* capsule = addCapsule(holder, 0.5f, 2.0f, c.survivorIsTrigger, {0, 1, 0});
+    EXPECT_EQ(capsule->attachedRigidbody(), body);
+    EXPECT_EQ(coin->getComponent<SphereCollider>()->attachedRigidbody(), nullptr);
 
     float firstEntryAt = 100.0f;
     const auto walk = [&](float from, float to) {
