@@ -37,8 +37,8 @@ void PlayerController::initializePlayer() {
     // A survivor that died in the last game must not start this one lying on the ground.
     if (anim != nullptr && anim->controller() != nullptr) anim->setController(anim->controller());
     if (audioSource != nullptr) {
-        if (GameData::loadedGame != nullptr) {
-            audioSource->setVolume(GameData::loadedGame->sfxVolume * player_sfx);
+        if (progress::GameData::loadedGame != nullptr) {
+            audioSource->setVolume(progress::GameData::loadedGame->sfxVolume * player_sfx);
         }
         audioSource->setClip(runningAudio);
         audioSource->loop = true;

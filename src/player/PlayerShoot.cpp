@@ -28,8 +28,8 @@ void PlayerShoot::awake() {
 }
 
 void PlayerShoot::initializeGameData(std::shared_ptr<Weapon> newWeapon) {
-    if (audioSource != nullptr && GameData::loadedGame != nullptr) {
-        audioSource->setVolume(GameData::loadedGame->sfxVolume);
+    if (audioSource != nullptr && progress::GameData::loadedGame != nullptr) {
+        audioSource->setVolume(progress::GameData::loadedGame->sfxVolume);
     }
     stopRoutine(reload_);
     isReloading = false;

@@ -9,8 +9,8 @@ void ShotSoundController::awake() {
     if (engine::GameObject* child = gameObject().findChild(HIT_SOUND_CHILD)) {
         audioSrc = child->getComponent<engine::AudioSource>();
     }
-    if (GameData::loadedGame == nullptr) return;
-    const float volume = GameData::loadedGame->sfxVolume;
+    if (progress::GameData::loadedGame == nullptr) return;
+    const float volume = progress::GameData::loadedGame->sfxVolume;
     std::vector<engine::AudioSource*> sources;
     gameObject().getComponentsInChildren(sources, true);
     for (engine::AudioSource* source : sources)

@@ -8,8 +8,8 @@ constexpr int DAMAGE_PER_HIT_POINT_LEVEL = 5;
 }  // namespace
 
 void Weapon::setLevel() {
-    if (GameData::loadedGame == nullptr) return;
-    const auto owned = GameData::loadedGame->weapons.getWeapon(weaponType);
+    if (progress::GameData::loadedGame == nullptr) return;
+    const auto owned = progress::GameData::loadedGame->weapons->getWeapon(weaponType);
     if (owned == nullptr) return;
     ammoSize += owned->ammoLevel * ROUNDS_PER_AMMO_LEVEL;
     damage += owned->hitPointLevel * DAMAGE_PER_HIT_POINT_LEVEL;

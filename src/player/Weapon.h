@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/GameTypes.h"
 #include "engine/World.h"
 #include "engine/render/Material.h"
-#include "progress/WeaponType.h"
 
 class Weapon : public engine::ComponentT<Weapon> {
   public:

@@ -5,8 +5,9 @@
 
 class SurvivalGame : public GameScenario {
 public:
-    SurvivalGame(GameController* controller, engine::GameObject* game, engine::GameObject* player)
-        : GameScenario(controller, game, player, GameLevel::SURVIVAL, 0) {}
+    SurvivalGame(GameController* gameController, engine::GameObject* gameRoot,
+                 engine::GameObject* survivor)
+        : GameScenario(gameController, gameRoot, survivor, GameLevel::SURVIVAL, 0) {}
 
     void startScenarioSpecificSteps() override {}
 };

@@ -38,7 +38,7 @@ SurvivorGame::SurvivorGame(uint64_t seed)
     : world(seed),
       input(world.system<engine::Input>()),
       events(world.system<engine::EventSystem>()) {
-    GameData::loadedGame = std::make_unique<GameData>();
+    progress::GameData::loadedGame = std::make_shared<progress::GameData>();
     input.setScreenSize(1280, 720);
     gameScene = world.createObject("GameScene");
     playfield = world.createObject("Playfield", gameScene);

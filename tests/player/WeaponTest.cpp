@@ -24,9 +24,9 @@ TEST(Weapon, SpreadGrowsAsAccuracyFallsAndIsKeptOnceComputed) {
 }
 
 TEST(Weapon, LevelsOfAnOwnedWeaponAddRoundsAndDamage) {
-    GameData::loadedGame = std::make_unique<GameData>();
-    GameData::loadedGame->weapons.addWeapon(WeaponType::AK47);
-    auto ak47 = GameData::loadedGame->weapons.getWeapon(WeaponType::AK47);
+    progress::GameData::loadedGame = std::make_shared<progress::GameData>();
+    progress::GameData::loadedGame->weapons->addWeapon(WeaponType::AK47);
+    auto ak47 = progress::GameData::loadedGame->weapons->getWeapon(WeaponType::AK47);
     ak47->ammoLevel = 2;
     ak47->hitPointLevel = 1;
     struct Case {

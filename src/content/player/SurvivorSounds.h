@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "app/GameTypes.h"
 #include "engine/audio/AudioClip.h"
-#include "progress/WeaponType.h"
 
 struct SurvivorSounds {
     std::shared_ptr<const engine::AudioClip> footsteps;  // "survivorFootsteps": a loop

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/GameTypes.h"
 #include "engine/Math.h"
-#include "progress/WeaponType.h"
 
 // One weapon of the registry.
 struct WeaponTuning {
