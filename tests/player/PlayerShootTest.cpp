@@ -17,6 +17,7 @@
 #include "player/ShotController.h"
 #include "player/SurvivorGame.h"
 #include "player/WeaponDefinition.h"
+#include "progress/GameData.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -274,4 +275,27 @@ TEST(Shot, AHitCountsOnceAndEndsTheShotSoon) {
     EXPECT_FALSE(shot->isDestroyed());
     game.run(0.15);
     EXPECT_TRUE(shot->isDestroyed());
+}
+
+TEST(SurvivorSound, VolumesFollowTheProfilesEffectsVolume) {
+    Game game;
+    progress::GameData::loadedGame->sfxVolume = 0.8f;
+    game.startGame();
+    const auto* footsteps = game.parts.survivor->getComponent<engine::AudioSource>();
+    EXPECT_FLOAT_EQ(footsteps->volume(), 0.8f * PlayerController::player_sfx);
+    EXPECT_FLOAT_EQ(game.gunSound().volume(), 0.8f);
+
+    game.holdFire(0.05);
+    ASSERT_EQ(game.shots().size(), 1u);
+    engine::GameObject* shot = game.shots().front();
+    EXPECT_FLOAT_EQ(shot->getComponent<engine::AudioSource>()->volume(), 0.8f) << "firing";
+    EXPECT_FLOAT_EQ(shot->findChild("HitSound")->getComponent<engine::AudioSource>()->volume(),
+                    0.8f * 0.2f)
+        << "hit";
+
+    game.releaseAim();
+    game.shoot().reloadAmmo();
+    EXPECT_FLOAT_EQ(game.gunSound().volume(), 0.8f * 0.2f) << "the reload plays quieter";
+    ASSERT_TRUE(game.runUntil([&] { return !game.shoot().isReloading; }, 2.5));
+    EXPECT_FLOAT_EQ(game.gunSound().volume(), 0.8f);
 }
