@@ -149,7 +149,7 @@ engine::GameObject* buildWeaponRegistry(engine::World& world, engine::GameObject
 SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
                             engine::GameObject* hudCanvas) {
     SurvivorParts parts;
-    engine::GameObject* survivor = world.createObject("Survivor", playfield);
+    engine::GameObject* survivor = world.createObject("Player", playfield);
     survivor->setActive(false);  // its components wake once they are wired
     survivor->setTag("Player");
     parts.survivor = survivor;
