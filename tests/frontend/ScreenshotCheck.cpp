@@ -1,16 +1,20 @@
 // Checks a screenshot of the game: a picture of the expected size that is neither blank nor
-// one colour, with the ground covering much of it and many other colours on top (models,
-// shadows, glows, texts). Exit code 0 when it passes; the reason on standard error otherwise.
+// one colour: at least MIN_COLOURS colours (textured ground, models, shadows, glows and texts
+// give thousands) and no colour covering more than MAX_SHARE of it. Exit code 0 when it
+// passes; the reasons on standard error otherwise.
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshot_check FILE.png\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: screenshot_check FILE.png MIN_COLOURS MAX_SHARE\n");
         return 2;
     }
+    const long minColours = std::strtol(argv[2], nullptr, 10);
+    const double maxShare = std::strtod(argv[3], nullptr);
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(argv[1], &width, &height, &channels, 3);
     if (pixels == nullptr) {
@@ -36,8 +40,10 @@ int main(int argc, char** argv) {
         }
     };
     expect(width == 1280 && height == 720, "the picture is not 1280 x 720");
-    expect(counts.size() >= 400, "fewer than 400 colours: blank, flat or untextured");
-    expect(largest < total / 4, "one colour covers a quarter of the picture or more");
+    expect(static_cast<long>(counts.size()) >= minColours,
+           "too few colours: blank, flat or untextured");
+    expect(static_cast<double>(largest) < maxShare * static_cast<double>(total),
+           "one colour covers too much of the picture");
     std::printf("screenshot_check: %dx%d, %zu colours, the most common covers %.1f%%\n", width,
                 height, counts.size(),
                 100.0 * static_cast<double>(largest) / static_cast<double>(total));
