@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/ArtNames.h"
 #include "engine/render/RenderResources.h"
 #include "engine/ui/EventSystem.h"
 #include "frontend/AudioMixer.h"
@@ -169,8 +170,14 @@ int runFrontend(const CommandLine& options) {
         world.step(std::clamp(realDelta, 0.0, MAX_FRAME_DELTA));
         mixer.update(world);
 
-        renderer.render(world, width, height, poses);
+        const bool drewScene = renderer.render(world, width, height, poses);
         overlay.begin(width, height);
+        if (!drewScene) {
+            // Menus without a scene behind them show deep space.
+            overlay.rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height),
+                         {1.0f, 1.0f, 1.0f, 1.0f},
+                         textures.get(world, engine::art::SPACE_BACKDROP));
+        }
         ui.draw(world, renderer, height);
         controls.drawFocus(overlay, height);
         fpsFrames += 1;

@@ -222,7 +222,7 @@ void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& 
     buckets_[it->second].instances.push_back(instance);
 }
 
-void SceneRenderer::render(engine::World& world, int width, int height, const PoseReader& poses) {
+bool SceneRenderer::render(engine::World& world, int width, int height, const PoseReader& poses) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     stats_ = {};
@@ -231,7 +231,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const auto* scene = world.findSystem<engine::RenderScene>();
     engine::Camera* camera = scene ? scene->mainCamera() : nullptr;
-    if (camera == nullptr || !valid()) return;
+    if (camera == nullptr || !valid()) return false;
 
     // The world is left-handed (+z forward on screen, +x right); OpenGL's eye space looks down
     // -z, so the view mirrors z and front faces wind clockwise on screen.
@@ -360,6 +360,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+    return stats_.objects > 0;
 }
 
 void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {

@@ -37,8 +37,9 @@ class SceneRenderer {
 
     bool valid() const { return program_ && program_->valid(); }
 
-    // Clears the viewport and draws the scene; a world without a camera gives the clear colour.
-    void render(engine::World& world, int width, int height, const PoseReader& poses);
+    // Clears the viewport and draws the scene; false when nothing was drawn (no camera, or
+    // nothing in its view): the picture is then the clear colour.
+    bool render(engine::World& world, int width, int height, const PoseReader& poses);
 
     // --- The last frame ---
     const Stats& stats() const { return stats_; }

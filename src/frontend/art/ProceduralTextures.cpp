@@ -167,6 +167,35 @@ TextureData makeGroundAsh(int size) {
     });
 }
 
+TextureData makeSpaceBackdrop(int width, int height) {
+    TextureData t;
+    t.width = width;
+    t.height = height;
+    t.repeat = false;
+    t.rgba.resize(static_cast<size_t>(width * height * 4));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(width);
+            const float v = static_cast<float>(y) / static_cast<float>(height);
+            const float cloud = fbm(u, v * 0.5625f, 3, 5, 81);
+            const float wisp = fbm(u, v * 0.5625f, 6, 4, 83);
+            Vector3 c = glm::mix(Vector3{0.02f, 0.02f, 0.05f}, Vector3{0.05f, 0.04f, 0.12f}, v);
+            c +=
+                Vector3{0.28f, 0.08f, 0.32f} * std::pow(std::max(0.0f, cloud - 0.45f) * 2.2f, 2.0f);
+            c += Vector3{0.05f, 0.16f, 0.25f} * std::pow(std::max(0.0f, wisp - 0.5f) * 2.5f, 2.0f);
+            const float star = random01(x, y, 89);
+            if (star > 0.9965f) c += Vector3{(star - 0.9965f) / 0.0035f};
+            uint8_t* p = &t.rgba[static_cast<size_t>((y * width + x) * 4)];
+            const Vector3 clamped = glm::clamp(c, Vector3{0.0f}, Vector3{1.0f});
+            p[0] = static_cast<uint8_t>(clamped.x * 255.0f);
+            p[1] = static_cast<uint8_t>(clamped.y * 255.0f);
+            p[2] = static_cast<uint8_t>(clamped.z * 255.0f);
+            p[3] = 255;
+        }
+    }
+    return t;
+}
+
 TextureData makeBlobShadow(int size) {
     return radial(size, [](float r, uint8_t* p) {
         const float a = std::pow(1.0f - r * r, 1.5f) * 0.75f;
@@ -194,6 +223,7 @@ void installTextures(engine::RenderResources& resources) {
     install(GROUND_ROCK, [] { return makeGroundRock(256); });
     install(GROUND_MOSS, [] { return makeGroundMoss(256); });
     install(GROUND_ASH, [] { return makeGroundAsh(256); });
+    install(SPACE_BACKDROP, [] { return makeSpaceBackdrop(512, 288); });
     install(TEXTURE_BLOB, [] { return makeBlobShadow(64); });
     install(TEXTURE_GLOW, [] { return makeGlow(64); });
 }

@@ -13,6 +13,8 @@ engine::TextureData makeGroundDesert(int size);
 engine::TextureData makeGroundRock(int size);
 engine::TextureData makeGroundMoss(int size);
 engine::TextureData makeGroundAsh(int size);
+// Deep space: a dark gradient, a nebula and stars.
+engine::TextureData makeSpaceBackdrop(int width, int height);
 // Black with a soft round alpha falloff, for blob shadows.
 engine::TextureData makeBlobShadow(int size);
 // White light falling off from the centre, for additive halos.
