@@ -20,9 +20,9 @@ using engine::Vector4;
 
 namespace {
 
-// Models whose bounding sphere looks smaller than this (radius over distance, about a tenth of
-// the view's height for a 60 degree view) are drawn with fewer triangles.
-constexpr float LOD_APPARENT_SIZE = 0.065f;
+// Models that look smaller than this standing (radius over distance; 0.045 is about 28 pixels
+// across on a 720 pixel high, 60 degree view) are drawn with fewer triangles.
+constexpr float LOD_APPARENT_SIZE = 0.045f;
 
 const char* VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -268,7 +268,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         if (model != nullptr) {
             if (!sphereVisible(planes, position, model->boundingRadius * scale)) continue;
             PoseInput pose = poses.read(object, clock);
-            const float apparent = model->boundingRadius * scale /
+            const float apparent = model->standingRadius * scale /
                                    std::max(0.01f, glm::length(position - eyePosition));
             pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
             parts_.clear();

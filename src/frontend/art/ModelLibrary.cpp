@@ -39,7 +39,7 @@ int ModelLibrary::addMesh(PartMesh mesh) {
 void ModelLibrary::addModel(std::string name, Model model) {
     // The culling sphere holds every pose: sampled over each motion, with a margin for the
     // moments between the samples.
-    float radius = 0.0f;
+    float radius = 0.0f, standing = 0.0f;
     std::vector<PartInstance> parts;
     for (const auto motion : {PoseInput::Motion::IDLE, PoseInput::Motion::MOVE,
                               PoseInput::Motion::ATTACK, PoseInput::Motion::DEATH}) {
@@ -55,11 +55,13 @@ void ModelLibrary::addModel(std::string name, Model model) {
                 for (const auto& v : meshes_[static_cast<size_t>(part.mesh)].data.vertices) {
                     const glm::vec4 p = part.local * glm::vec4(v.position, 1.0f);
                     radius = std::max(radius, glm::length(engine::Vector3(p)));
+                    if (motion == PoseInput::Motion::IDLE) standing = radius;
                 }
             }
         }
     }
     model.boundingRadius = radius * 1.1f;
+    model.standingRadius = standing;
     models_[std::move(name)] = std::move(model);
 }
 

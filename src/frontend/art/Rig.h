@@ -46,6 +46,7 @@ struct PoseInput {
 struct Model {
     std::function<void(const PoseInput&, std::vector<PartInstance>& out)> pose;
     float boundingRadius = 1.0f;  // around the object's origin, for culling; set by the library
+    float standingRadius = 1.0f;  // the same for its idle pose: its size on screen, for LOD
     float shadowRadius = 0.0f;    // blob shadow; 0: none
 };
 

@@ -26,7 +26,7 @@ struct SpiderLook {
 };
 
 struct SpiderMeshes {
-    int head, abdomen, eyes, upperLeg, lowerLeg, lowBody, lowLeg;
+    int body, eyes, upperLeg, lowerLeg, lowBody, lowLeg;
 };
 
 SpiderMeshes buildSpider(ModelLibrary& library, const SpiderLook& look) {
@@ -39,10 +39,9 @@ SpiderMeshes buildSpider(ModelLibrary& library, const SpiderLook& look) {
     colour(look.legs);
     b.cone({0.07f, 0.34f, 0.44f}, 0.04f, -0.16f, 3);
     b.cone({-0.07f, 0.34f, 0.44f}, 0.04f, -0.16f, 3);
-    m.head = library.addMesh({b.build(), {}, false});
 
     colour(look.body);
-    b.ellipsoid({0.0f, 0.5f, -0.42f}, {0.4f, 0.33f, 0.5f}, 6, 4, 0.08f, 7);
+    b.ellipsoid({0.0f, 0.5f, -0.42f}, {0.4f, 0.33f, 0.5f}, 7, 3, 0.08f, 7);
     colour(look.marking);
     b.ellipsoid({0.0f, 0.74f, -0.44f}, {0.13f, 0.08f, 0.26f}, 4, 2);
     for (int i = 0; i < look.spikes; ++i) {
@@ -50,7 +49,7 @@ SpiderMeshes buildSpider(ModelLibrary& library, const SpiderLook& look) {
         const float x = (i % 2 == 0 ? 0.18f : -0.18f);
         b.cone({x, 0.68f, z}, 0.06f, 0.28f, 3);
     }
-    m.abdomen = library.addMesh({b.build(), {}, false});
+    m.body = library.addMesh({b.build(), {}, false});
 
     colour(look.eyes);
     b.octahedron({0.08f, 0.5f, 0.46f}, {0.05f, 0.05f, 0.04f});
@@ -120,8 +119,7 @@ void poseSpider(const SpiderMeshes& m, float scale, const PoseInput& pose,
     if (pose.lod > 0) {
         out.push_back({m.lowBody, body, tint});
     } else {
-        out.push_back({m.head, body, tint});
-        out.push_back({m.abdomen, body, tint});
+        out.push_back({m.body, body, tint});
         out.push_back({m.eyes, body, Vector4{1.0f, 1.0f, 1.0f, 1.0f} * (1.0f - splay)});
     }
     static constexpr float ANGLES[4] = {0.9f, 0.3f, -0.28f, -0.82f};  // outward, radians from x
