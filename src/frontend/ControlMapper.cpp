@@ -101,7 +101,11 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     for (int b = 0; b < engine::GAMEPAD_BUTTON_COUNT && gamepad; ++b) {
         if (input.gamepadButtonPressed(static_cast<GamepadButton>(b))) gamepadLast_ = true;
     }
-    if (input.pointerPressed() || input.mouseWheel() != 0.0f) gamepadLast_ = false;
+    if (input.pointerPressed() || input.mouseWheel() != 0.0f ||
+        input.mousePosition() != lastMouse_) {
+        gamepadLast_ = false;
+    }
+    lastMouse_ = input.mousePosition();
 
     // Moving: keys, or the left stick.
     Vector2 move{0.0f};

@@ -66,6 +66,7 @@ class ControlMapper {
     engine::Vector2 lastAim_{0.0f, 1.0f};
     bool mouseFireBlocked_ = false;  // the left button went down on a widget
     bool gamepadLast_ = false;       // a gamepad control was used after the mouse or a finger
+    engine::Vector2 lastMouse_{0.0f};
     std::weak_ptr<engine::Button> focus_;
 };
 

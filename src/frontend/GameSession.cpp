@@ -3,6 +3,7 @@
 #ifdef ZERATHON_HAS_CONTENT
 #include "app/AppController.h"
 #include "content/GameContent.h"
+#include "engine/ui/Button.h"
 #endif
 
 namespace frontend {
@@ -29,6 +30,11 @@ GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
     if (s->game.app != nullptr) s->game.app->isDebugMode = debug;
     actions_.pause = [s] {
         if (s->game.app != nullptr && s->world.timeScale() > 0.0) s->game.app->pauseGame();
+    };
+    // The display's reload button, as a finger presses it.
+    actions_.reload = [s] {
+        engine::Button* button = s->game.survivor.reloadButton;
+        if (button != nullptr && s->world.timeScale() > 0.0) button->click();
     };
 }
 
