@@ -16,24 +16,33 @@ enum class AvoidanceQuality : uint8_t { NONE, LOW, MEDIUM, GOOD, HIGH };
 struct CrowdDetailLevel {
     float upToDistance;  // agents nearer to their destination than this use the level, units
     AvoidanceQuality avoidance;
-    bool optimizeVisibility;  // shortcut corners the agent can see (a ray cast a frame)
+    bool optimizeVisibility;    // shortcut corners the agent can see (a ray cast a frame)
+    float collisionQueryRadii;  // range searched for neighbours and walls, agent radii
 };
 
 struct CrowdSettings {
     // --- Capacity ---
-    int initialCapacity = 256;    // agents and obstacles before the crowd doubles its size
-    float maxAgentRadius = 1.0f;  // world units; larger radii are clamped to it
+    int initialCapacity = 256;  // agents and obstacles before the crowd doubles its size
+    // The radius the crowd's neighbour grid is made for: cells of three times this, so that
+    // an agent up to this radius takes at most four of the grid's four entries per place.
+    // Keep it at the usual agent radius: the crowd looks at no more than 32 agents in the cells
+    // around each agent, so in a packed crowd larger cells (or a longer neighbour range) miss
+    // the agents that actually touch and let them overlap. A few larger agents are fine.
+    float maxAgentRadius = 0.5f;  // world units
 
     // --- Detail levels, nearest first; agents beyond the last use it too ---
-    CrowdDetailLevel nearLevel{6.0f, AvoidanceQuality::GOOD, true};
-    CrowdDetailLevel middleLevel{15.0f, AvoidanceQuality::LOW, true};
-    CrowdDetailLevel farLevel{std::numeric_limits<float>::infinity(), AvoidanceQuality::NONE,
-                              false};
+    CrowdDetailLevel nearLevel{6.0f, AvoidanceQuality::LOW, true, 3.0f};
+    CrowdDetailLevel middleLevel{15.0f, AvoidanceQuality::NONE, true, 2.5f};
+    CrowdDetailLevel farLevel{std::numeric_limits<float>::infinity(), AvoidanceQuality::NONE, false,
+                              2.5f};
 
     // --- Neighbours ---
-    float collisionQueryRadii = 4.0f;  // range searched for neighbours and walls, agent radii
-    float separationWeight = 1.0f;     // push away from near neighbours while walking
-    bool optimizeTopology = true;      // re-plan the corridor locally every half second
+    float separationWeight = 1.0f;  // push away from near neighbours while walking
+    // An agent right behind another that walks its way keeps to that one's pace instead of
+    // pushing into it. Without it a crowd heading for one point presses together until the
+    // crowd's soft collisions let agents overlap.
+    bool keepPace = true;
+    bool optimizeTopology = true;  // re-plan the corridor locally every half second
 
     // --- Following a moving destination ---
     // An agent re-plans its path when the destination moved more than this fraction of the
@@ -50,10 +59,10 @@ struct CrowdSettings {
     static CrowdSettings stock() {
         CrowdSettings s;
         const CrowdDetailLevel all{std::numeric_limits<float>::infinity(), AvoidanceQuality::HIGH,
-                                   true};
+                                   true, 12.0f};
         s.nearLevel = s.middleLevel = s.farLevel = all;
-        s.collisionQueryRadii = 12.0f;
         s.separationWeight = 2.0f;
+        s.keepPace = false;
         s.retargetFraction = 0.0f;
         s.retargetMinimum = 0.0f;
         s.farRetargetsPerFrame = std::numeric_limits<int>::max();

@@ -34,6 +34,8 @@ class NavMeshObstacle;
 class Navigation final : public EngineSystem {
   public:
     static constexpr int ORDER = 200;
+    // Most members the crowd holds: its neighbour grid numbers entries (four a place) in 16 bits.
+    static constexpr int MAX_CAPACITY = 8192;
 
     explicit Navigation(World& world);
     ~Navigation() override;
@@ -56,7 +58,9 @@ class Navigation final : public EngineSystem {
     void setCrowdSettings(const CrowdSettings& settings);
     size_t agentCount() const { return agents_.size(); }  // enabled agents
     size_t obstacleCount() const { return obstacles_.size(); }
-    int capacity() const { return capacity_; }  // members the crowd holds before it grows
+    // Members the crowd holds before it grows (doubling, up to MAX_CAPACITY; beyond, joining
+    // agents are logged and stay out of the crowd).
+    int capacity() const { return capacity_; }
 
     // --- Frame ---
     void frameStep(double dt) override;
@@ -112,12 +116,12 @@ class Navigation final : public EngineSystem {
     void applyParameters(const AgentRecord& record, const dtCrowdAgent& crowdAgent, Level level,
                          float maxSpeed);
     Level levelFor(float distance) const;
+    float followingPace(const dtCrowdAgent& crowdAgent, float speed) const;
     float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
     Vector3 liveTarget(const AgentRecord& record) const;
     void pushOutOfObstacles();
     void writeBack(float dt);
 
-    World& world_;
     CrowdSettings settings_;
     DetourNavMeshPtr mesh_;
     DetourQueryPtr query_;
