@@ -3,6 +3,11 @@
 // the neighbour range and every new move request; an agent far from its destination needs
 // little of each, one about to arrive needs them all. Agents are sorted into detail levels by
 // their ground distance to the destination each frame.
+//
+// Measured (bench/crowd, one core, agents of radius 0.5 chasing points around a target moving
+// at 5 units/s, whole engine frame): the defaults cost about 0.1, 0.8, 2.0 and 4.5 ms a frame
+// for 100, 500, 1000 and 2000 agents; stock() about 0.6, 3.4, 6.1 and 11 ms, and lets that
+// crowd press agents fully into each other.
 
 #include <cstdint>
 #include <limits>
@@ -16,18 +21,21 @@ enum class AvoidanceQuality : uint8_t { NONE, LOW, MEDIUM, GOOD, HIGH };
 struct CrowdDetailLevel {
     float upToDistance;  // agents nearer to their destination than this use the level, units
     AvoidanceQuality avoidance;
-    bool optimizeVisibility;    // shortcut corners the agent can see (a ray cast a frame)
-    float collisionQueryRadii;  // range searched for neighbours and walls, agent radii
+    bool optimizeVisibility;  // shortcut corners the agent can see (a ray cast a frame)
+    // Range searched for neighbours and walls, agent radii; never less than the agent's radius
+    // plus maxAgentRadius plus 0.25, so that no neighbour is first seen overlapping.
+    float collisionQueryRadii;
 };
 
 struct CrowdSettings {
     // --- Capacity ---
     int initialCapacity = 256;  // agents and obstacles before the crowd doubles its size
-    // The radius the crowd's neighbour grid is made for: cells of three times this, so that
-    // an agent up to this radius takes at most four of the grid's four entries per place.
-    // Keep it at the usual agent radius: the crowd looks at no more than 32 agents in the cells
-    // around each agent, so in a packed crowd larger cells (or a longer neighbour range) miss
-    // the agents that actually touch and let them overlap. A few larger agents are fine.
+    // The radius the crowd's neighbour grid is made for: cells of three times this, so that an
+    // agent up to this radius lies in at most four cells (the grid holds four entries per place
+    // of capacity; a few larger agents are fine). Keep it at the usual agent radius: the crowd
+    // looks at no more than 32 agents in the cells around each agent, so in a packed crowd
+    // larger cells (or a longer neighbour range) miss the agents that actually touch and let
+    // them overlap.
     float maxAgentRadius = 0.5f;  // world units
 
     // --- Detail levels, nearest first; agents beyond the last use it too ---
@@ -39,8 +47,9 @@ struct CrowdSettings {
     // --- Neighbours ---
     float separationWeight = 1.0f;  // push away from near neighbours while walking
     // An agent right behind another that walks its way keeps to that one's pace instead of
-    // pushing into it. Without it a crowd heading for one point presses together until the
-    // crowd's soft collisions let agents overlap.
+    // pushing into it (a few multiplications a neighbour, against about 1 us for low avoidance).
+    // Without it a crowd heading for one point presses together until the crowd's soft
+    // collisions let agents overlap.
     bool keepPace = true;
     bool optimizeTopology = true;  // re-plan the corridor locally every half second
 
@@ -55,7 +64,8 @@ struct CrowdSettings {
     int farRetargetsPerFrame = 32;
 
     // The library demo's settings for every agent: high avoidance, visibility and topology
-    // optimisation, a neighbour range of 12 radii, and a new path for every destination change.
+    // optimisation, a neighbour range of 12 radii, separation 2, and a new path for every
+    // destination change.
     static CrowdSettings stock() {
         CrowdSettings s;
         const CrowdDetailLevel all{std::numeric_limits<float>::infinity(), AvoidanceQuality::HIGH,

@@ -5,11 +5,13 @@
 // Each frame, after update and routines (ORDER 200), frameStep:
 //   1. moves each obstacle in the crowd to its object's position;
 //   2. decides each agent's work: arrival (stand once within the stopping distance), braking,
-//      detail level by distance to the destination, and whether to re-plan its path;
+//      pace behind walkers ahead, detail level by distance to the destination, and whether to
+//      re-plan its path or slide its end along;
 //   3. updates the crowd (steering, avoidance, collisions between agents, moves on the mesh);
 //   4. keeps agents out of obstacles, then writes each agent's position to its object and
 //      turns the object toward its motion on the ground plane.
-// Nothing moves while the time scale is 0.
+// Nothing moves while the time scale is 0. Game code may enable, disable and destroy agents and
+// set destinations in any hook; the crowd reads them at the next frameStep.
 //
 // Cost: see CrowdSettings; about linear in the number of agents. The crowd starts with room
 // for CrowdSettings::initialCapacity members and doubles (re-created, members kept with their
