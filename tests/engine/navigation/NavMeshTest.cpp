@@ -174,3 +174,32 @@ TEST(NavMesh, RebakingUnderWalkingAgentsKeepsTheirDestinationsAndRoutesThemAroun
     EXPECT_LE(groundDistance(early->transform().position(), {12, 0, 3}), 0.06f);
     EXPECT_LE(groundDistance(late->transform().position(), {12, 0, -3}), 0.06f);
 }
+
+TEST(NavMesh, WarpPlacesAnAgentAtOnceOnTheMeshAndItWalksOn) {
+    World world;
+    Navigation& navigation = world.system<Navigation>();
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-20, 20, -20, 20);
+    input.addObstacle({0, 1, 0}, {4, 2, 4});
+    ASSERT_TRUE(navigation.buildNavMesh(input));
+    GameObject* o = world.createObject("agent");
+    o->transform().setPosition({-15, 0, 0});
+    auto* agent = o->addComponent<NavMeshAgent>();
+    agent->setDestination({15, 0, 5});
+    for (int f = 0; f < 60; ++f)
+        world.step(FRAME);
+    ASSERT_GT(glm::length(agent->velocity()), 1.0f);
+
+    // Into the middle of the box: the agent lands on the nearest walkable point, at rest.
+    EXPECT_TRUE(agent->warp({0.5f, 0, 1.2f}));
+    const Vector3 landed = o->transform().position();
+    EXPECT_NEAR(landed.z, 2.5f, 0.35f) << "beside the box's nearest face";
+    EXPECT_NEAR(landed.x, 0.5f, 0.05f);
+    EXPECT_EQ(agent->velocity(), Vector3(0.0f));
+    EXPECT_FALSE(agent->warp({0, 0, 500})) << "no mesh out there";
+    EXPECT_EQ(o->transform().position(), landed);
+
+    for (int f = 0; f < 10 * 60; ++f)
+        world.step(FRAME);
+    EXPECT_LE(groundDistance(o->transform().position(), {15, 0, 5}), 0.06f) << "walks on";
+}
