@@ -24,8 +24,9 @@ constexpr int QUERY_NODES = 2048;
 constexpr float MIN_ARRIVAL_DISTANCE = 0.05f;
 // Destination moves below this are ignored, units.
 constexpr float SLIDE_MIN_MOVE = 0.001f;
-// Agents slower than this keep their facing, units per second.
-constexpr float MIN_TURN_SPEED = 0.1f;
+// Below this an agent counts as still: it keeps its facing, and its way is unknown. Units/s.
+constexpr float STILL_SPEED = 0.1f;
+constexpr float FACING_TOLERANCE = 0.01f;  // degrees off the motion left as they are
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 constexpr float OBSTACLE_QUERY_RADII = 2.0f;
 constexpr float MIN_NEIGHBOUR_GAP = 0.25f;  // units
@@ -497,7 +498,7 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
 float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {
     // The way the agent wants to go, from the crowd's last steering.
     const Vector3 wanted{crowdAgent.dvel[0], 0.0f, crowdAgent.dvel[2]};
-    if (lengthSquared(wanted) < MIN_TURN_SPEED * MIN_TURN_SPEED) return speed;
+    if (lengthSquared(wanted) < STILL_SPEED * STILL_SPEED) return speed;
     const Vector3 way = glm::normalize(wanted);
     const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
     float pace = speed;
@@ -630,9 +631,10 @@ void Navigation::writeBack(float dt) {
         Transform& t = r.agent->transform();
         t.setPosition({a->npos[0], a->npos[1] - heightBias_, a->npos[2]});
         const Vector3 motion{a->vel[0], 0.0f, a->vel[2]};
-        if (lengthSquared(motion) < MIN_TURN_SPEED * MIN_TURN_SPEED) continue;
+        if (lengthSquared(motion) < STILL_SPEED * STILL_SPEED) continue;
         const float heading = headingDegrees(t.forward());
         const float turn = wrap180(headingDegrees(motion) - heading);
+        if (std::abs(turn) < FACING_TOLERANCE) continue;
         const float maxTurn = r.agent->settings_.angularSpeed * dt;
         t.setRotation(angleAxis(heading + std::clamp(turn, -maxTurn, maxTurn), VECTOR_UP));
     }

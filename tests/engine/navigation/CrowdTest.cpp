@@ -82,6 +82,8 @@ TEST_F(Crowd, AgentsConvergingOnThePlayerStopAtTheirStoppingDistanceWithoutOverl
     player->transform().setPosition({2, 0, 1});
     auto* obstacle = player->addComponent<NavMeshObstacle>();
     obstacle->setRadius(0.6f);
+    EXPECT_TRUE(obstacle->isInCrowd());
+    EXPECT_EQ(navigation.obstacleCount(), 1u);
 
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 30; ++i) {
