@@ -73,6 +73,8 @@ struct Circler : engine::ComponentT<Circler> {
     }
 };
 
+// The enemy every agent is copied from: what it carries is what each frame pays for. Components
+// an enemy adds later (its trigger collider, its animation) belong here.
 engine::GameObject* makeAgentTemplate(engine::World& world, const engine::Transform& target) {
     engine::GameObject* tmpl = world.createTemplate("enemy");
     auto* agent = tmpl->addComponent<engine::NavMeshAgent>();
@@ -83,9 +85,10 @@ engine::GameObject* makeAgentTemplate(engine::World& world, const engine::Transf
     return tmpl;
 }
 
+// A round body on the ground: an agent or the target.
 struct Body {
     const engine::Transform* transform;
-    float radius;
+    float radius;  // units
 };
 
 struct Overlaps {
