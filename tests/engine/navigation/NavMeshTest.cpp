@@ -73,10 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{"aboveTheGroundDownToIt", false, 0.0f, {-4, 1.5f, -4}, {-4, 0, -4}, 0.01f}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(NavMesh, AFailedBuildKeepsTheMeshInUse) {
+namespace {
+
+// Collects the engine log for one test and restores it however the test ends.
+struct LogCapture {
     std::vector<std::string> lines;
-    Log::setEnabled(true);
-    Log::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    bool wasEnabled = Log::enabled();
+    LogCapture() {
+        Log::setEnabled(true);
+        Log::setSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() {
+        Log::setSink(nullptr);
+        Log::setEnabled(wasEnabled);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+};
+
+}  // namespace
+
+TEST(NavMesh, AFailedBuildKeepsTheMeshInUse) {
+    LogCapture log;
     World world;
     Navigation& navigation = world.system<Navigation>();
     NavMeshBuildInput ground;
@@ -90,10 +108,8 @@ TEST(NavMesh, AFailedBuildKeepsTheMeshInUse) {
     EXPECT_TRUE(navigation.hasNavMesh());
     EXPECT_EQ(navigation.polygonCount(), polygons);
     EXPECT_TRUE(navigation.nearestPoint({3, 0, 3}).has_value());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Navigation - navigation mesh not built: no ground triangles");
-    Log::setSink(nullptr);
-    Log::setEnabled(false);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Navigation - navigation mesh not built: no ground triangles");
 }
 
 namespace {
