@@ -125,8 +125,7 @@ engine::GameObject* buildCamera(engine::World& world, engine::GameObject* playfi
                                 engine::GameObject* survivor) {
     engine::GameObject* camera = world.createObject("Main Camera", playfield);
     camera->setActive(false);  // starts once it is placed and aimed
-    const engine::Vector3 at = survivor->transform().position();
-    camera->transform().setPosition(at + CAMERA_OFFSET);
+    camera->transform().setPosition(PlayerController::START_POSITION + CAMERA_OFFSET);
     camera->transform().setRotation(engine::lookRotation(-CAMERA_OFFSET));
     camera->addComponent<engine::Camera>()->fieldOfView = CAMERA_FIELD_OF_VIEW;
     camera->addComponent<CameraFollow>()->target = &survivor->transform();
@@ -153,6 +152,8 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     engine::GameObject* survivor = world.createObject("Player", playfield);
     survivor->setActive(false);  // its components wake once they are wired
     survivor->setTag("Player");
+    // Where every game starts: the camera is placed from here before the survivor wakes.
+    survivor->transform().setPosition(PlayerController::START_POSITION);
     parts.survivor = survivor;
 
     auto* body = survivor->addComponent<engine::Rigidbody>();
