@@ -118,20 +118,20 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
     parts.healthBar = gauge(world, "HealthBar", hudCanvas, TOP_LEFT, {24.0f, -90.0f},
                             {320.0f, 26.0f}, HEALTH_COLOR);
 
-    // The weapon, its magazine and its gauges above the aiming joystick.
-    const float above = JOYSTICK_MARGIN + JOYSTICK_FRAME;
-    engine::GameObject* weapon = widget(world, "WeaponImage", hudCanvas, BOTTOM_RIGHT,
-                                        {-JOYSTICK_MARGIN, above + 30.0f}, {170.0f, 85.0f});
+    // The weapon, its magazine and its gauges under the top bar, left of the radar.
+    const float right = -300.0f;
+    engine::GameObject* weapon =
+        widget(world, "WeaponImage", hudCanvas, TOP_RIGHT, {right, -80.0f}, {170.0f, 85.0f});
     parts.weaponImage = image(weapon, engine::COLOR_WHITE);
     parts.weaponImage->raycastTarget = false;
-    engine::GameObject* ammo = widget(world, "AmmoText", hudCanvas, BOTTOM_RIGHT,
-                                      {-JOYSTICK_MARGIN - 180.0f, above + 50.0f}, {120.0f, 50.0f});
+    engine::GameObject* ammo =
+        widget(world, "AmmoText", hudCanvas, TOP_RIGHT, {right, -168.0f}, {170.0f, 44.0f});
     parts.ammoText = ammo->addComponent<engine::Text>();
     parts.ammoText->fontSize = 36.0f;
     parts.ammoText->alignment = engine::TextAnchor::MIDDLE_RIGHT;
     parts.ammoText->raycastTarget = false;
-    parts.ammoGauge = gauge(world, "AmmoGauge", hudCanvas, BOTTOM_RIGHT,
-                            {-JOYSTICK_MARGIN, above + 14.0f}, {170.0f, 10.0f}, AMMO_COLOR);
-    parts.shotGauge = gauge(world, "ShotGauge", hudCanvas, BOTTOM_RIGHT,
-                            {-JOYSTICK_MARGIN, above + 4.0f}, {170.0f, 6.0f}, SHOT_GAUGE_COLOR);
+    parts.ammoGauge = gauge(world, "AmmoGauge", hudCanvas, TOP_RIGHT, {right, -216.0f},
+                            {170.0f, 10.0f}, AMMO_COLOR);
+    parts.shotGauge = gauge(world, "ShotGauge", hudCanvas, TOP_RIGHT, {right, -230.0f},
+                            {170.0f, 6.0f}, SHOT_GAUGE_COLOR);
 }
