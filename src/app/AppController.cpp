@@ -21,7 +21,7 @@ void AppController::start() { startRoutine(startUp()); }
 
 engine::Routine AppController::startUp() {
     if (!isDebugMode) engine::Log::setEnabled(false);
-    GameData::initialize();
+    progress::GameData::initialize();
     openMainMenu();
     co_await engine::nextFrame();
 }

@@ -3,7 +3,7 @@
 // resuming games and going back to the main menu.
 
 #include "engine/World.h"
-#include "progress/GameLevel.h"
+#include "app/GameTypes.h"
 
 class GameController;
 class MenuController;

@@ -68,7 +68,7 @@ void GameController::initializeGameController() {
     player->getComponent<PlayerShoot>()->initializeGameData(pistol);
     setWeapon(pistol);
     gameStartTime = static_cast<float>(world().time());
-    setRadar(GameData::loadedGame->inGameRadarOn);
+    setRadar(progress::GameData::loadedGame->inGameRadarOn);
     miniGamePanelController->closeMiniGamePanel();
     if (groundTextureLoader != nullptr) groundTextureLoader->loadGroundTexture();
     clearGameField();
@@ -79,7 +79,7 @@ void GameController::finishGame() {
     const float accuracy =
         numOfShots == 0 ? 0.0f : static_cast<float>(numOfHits) / static_cast<float>(numOfShots);
     const float duration = gameFinishTime - gameStartTime;
-    GameData::loadedGame->updateGameData(currentGameLevel, currentGameLevelPart, score, duration,
+    progress::GameData::loadedGame->updateGameData(currentGameLevel, currentGameLevelPart, score, duration,
                                          numOfKills, accuracy, numOfGold, numOfCrystal);
     gameOverManager->finishGame(score, duration, numOfKills, numOfGold, numOfCrystal, accuracy);
     submitGameResult();

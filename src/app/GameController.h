@@ -8,8 +8,7 @@
 #include <string>
 
 #include "engine/World.h"
-#include "progress/GameLevel.h"
-#include "progress/WeaponType.h"
+#include "app/GameTypes.h"
 
 namespace engine {
 class Image;

@@ -15,8 +15,8 @@ constexpr float COUNT_UP_DURATION = 1.5f;   // seconds the count-up is meant to 
 
 void GameOverManager::awake() {
     initialize();
-    if (rewardAudio != nullptr && GameData::loadedGame != nullptr) {
-        rewardAudio->setVolume(GameData::loadedGame->sfxVolume);
+    if (rewardAudio != nullptr && progress::GameData::loadedGame != nullptr) {
+        rewardAudio->setVolume(progress::GameData::loadedGame->sfxVolume);
     }
 }
 
@@ -44,7 +44,7 @@ void GameOverManager::finishGame(int score, float deltaTime, int numOfKills, int
     timeText->text = getTimeInMinute(seconds);
     numOfKillsText->text = std::to_string(numOfKills);
     accuracyText->text = engine::NumberFormat::current().percent(accuracy);
-    const GameData& profile = *GameData::loadedGame;
+    const progress::GameData& profile = *progress::GameData::loadedGame;
     scoreHigh->setEnabled(score == profile.highScore);
     timeHigh->setEnabled(seconds == profile.highTime);
     killsHigh->setEnabled(numOfKills == profile.maxNumOfKill);
@@ -55,7 +55,7 @@ void GameOverManager::handleAfterVideoWatch() {
     engine::GameObject* found = world().findWithTag("GameController");
     if (found == nullptr) return;
     GameController* controller = found->getComponent<GameController>();
-    GameData::loadedGame->numOfGold += controller->numOfGold;
+    progress::GameData::loadedGame->numOfGold += controller->numOfGold;
     controller->submitGameResult();
     startRoutine(increaseTextFieldValue(controller->numOfGold, 2 * controller->numOfGold));
 }

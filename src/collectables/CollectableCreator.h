@@ -2,7 +2,7 @@
 // Turns a drop request into coins, a crystal or an ammo box on the playfield.
 
 #include "engine/World.h"
-#include "progress/WeaponType.h"
+#include "app/GameTypes.h"
 
 class CollectableCreator : public engine::ComponentT<CollectableCreator> {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/World.h"
-#include "progress/WeaponType.h"
+#include "app/GameTypes.h"
 
 class Weapon : public engine::ComponentT<Weapon> {
 public:

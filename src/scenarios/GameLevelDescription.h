@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "progress/GameLevel.h"
+#include "app/GameTypes.h"
 
 namespace engine {
 class GameObject;

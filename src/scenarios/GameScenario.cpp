@@ -37,7 +37,8 @@ void GameScenario::setPlayerState() {
 }
 
 void GameScenario::showLastScoresInTheBeginningAndStartScenario() {
-    const LevelBestScore* best = GameData::loadedGame->achievements.getLevelBestScore(level, levelPart);
+    const progress::LevelBestScore* best =
+        progress::GameData::loadedGame->achievements->getLevelBestScore(level, levelPart);
     if (best == nullptr || best->time <= 0) {
         startScenarioSpecificSteps();
         return;

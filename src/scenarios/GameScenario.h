@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/Math.h"
-#include "progress/GameLevel.h"
+#include "app/GameTypes.h"
 
 namespace engine {
 class GameObject;

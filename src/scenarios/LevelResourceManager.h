@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "progress/GameLevel.h"
+#include "app/GameTypes.h"
 
 class LevelResourceManager : public engine::ComponentT<LevelResourceManager> {
 public:
