@@ -30,7 +30,8 @@ void EnemyController::awake() {
     predefinedBonusAmmo = WeaponType::NONE;
     sound = gameObject().getComponent<engine::AudioSource>();
     if (sound != nullptr) {
-        const float sfx = GameData::loadedGame != nullptr ? GameData::loadedGame->sfxVolume : 1.0f;
+        const auto& profile = progress::GameData::loadedGame;
+        const float sfx = profile != nullptr ? profile->sfxVolume : 1.0f;
         sound->setVolume(sfx * enemy_sfx);
         sound->pause();
     } else {
@@ -103,10 +104,10 @@ void EnemyController::setMovementAnimation() {
         gameOver = true;
         return;
     }
-    const float stoppingDistance = agent != nullptr ? agent->stoppingDistance() : 0.0f;
+    const float reach = attackDistance();
     if (running) {
-        if (d < stoppingDistance && lookPlayer()) attack();
-    } else if (d >= stoppingDistance || !lookPlayer()) {
+        if (d < reach && lookPlayer()) attack();
+    } else if (d >= reach || !lookPlayer()) {
         run();
     }
 }
@@ -143,6 +144,10 @@ void EnemyController::run() {
 void EnemyController::attack() {
     setTrigger("attack");
     running = false;
+}
+
+float EnemyController::attackDistance() const {
+    return agent != nullptr ? agent->stoppingDistance() + ARRIVAL_TOLERANCE : 0.0f;
 }
 
 void EnemyController::setTrigger(std::string_view name) {

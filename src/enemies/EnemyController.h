@@ -7,8 +7,9 @@
 //   follow: at 6 or more from the survivor the enemy walks to its slot's outer point (15 from
 //   the survivor) while 16 or more away, else to the inner point (5); nearer than 6 it gives
 //   the slot back and walks straight at the survivor.
-//   setMovementAnimation: attacks once within the agent's stopping distance and facing the
-//   survivor (within 10°, turning a tenth of the way per frame until then); runs otherwise.
+//   setMovementAnimation: attacks once within the agent's stopping distance (where the agent
+//   comes to rest) and facing the survivor (within 10°, turning a tenth of the way per frame
+//   until then); runs otherwise.
 // A hit stops the agent for 0.1 s; the hit that takes health to 0 or below kills: score and
 // kill at once, the "die" animation, and waitSecondsAfterDie later the drop and removal.
 // When the survivor dies, every living enemy stands idle with its agent disabled for good.
@@ -20,9 +21,9 @@
 #include <memory>
 #include <string_view>
 
+#include "app/GameTypes.h"
 #include "enemies/Enemy.h"
 #include "engine/World.h"
-#include "progress/WeaponType.h"
 
 namespace engine {
 class Animator;
@@ -47,6 +48,9 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     static constexpr float FACING_DEGREES = 10.0f;
     // Fraction of the remaining turn taken per frame while not facing the survivor.
     static constexpr float TURN_FRACTION = 0.1f;
+    // The navigation agent comes to rest at its stopping distance from the survivor, a hair
+    // outside it; within this much beyond it the enemy counts as close enough to attack, units.
+    static constexpr float ARRIVAL_TOLERANCE = 0.1f;
     // How long a hit stops the agent, seconds of game time.
     static constexpr double FLINCH_SECONDS = 0.1;
 
@@ -120,6 +124,9 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     void idle();
     void run();
     void attack();
+    // Distance from the survivor below which the enemy attacks: the agent's stopping distance
+    // and the tolerance of its arrival.
+    float attackDistance() const;
 
     // --- Routines ---
     engine::Routine stop();  // the flinch, then the death sequence when the hit killed

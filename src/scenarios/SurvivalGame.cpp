@@ -18,10 +18,10 @@ void SurvivalGame::NestSchedule::advance() {
 }
 
 void SurvivalGame::startScenarioSpecificSteps() {
-    const auto& progress = GameData::loadedGame->achievements;
+    const auto& campaign = *progress::GameData::loadedGame->achievements;
     enemyTemplateList = getTemplateListWeightedAccordingToEnemyLevel(
-        LevelResourceManager::Instance->getEnemyInformationForLevel(progress.level,
-                                                                    progress.levelPart));
+        LevelResourceManager::Instance->getEnemyInformationForLevel(campaign.level,
+                                                                    campaign.levelPart));
     createEnemyHubs();
     controller->startRoutine(createRandomHubsWithTime());
 }

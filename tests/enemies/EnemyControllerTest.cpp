@@ -94,6 +94,9 @@ TEST_F(EnemyBehaviour, FacesTheSurvivorWithinTenDegreesAndTurnsATenthOtherwise) 
 TEST_F(EnemyBehaviour, RunsUntilCloseAndFacingThenAttacks) {
     const float stopping =
         game.resources->spiderSmall->getComponent<engine::NavMeshAgent>()->stoppingDistance();
+    // Where its agent comes to rest, a hair beyond the stopping distance, counts as close.
+    const float atRest = stopping + 0.9f * EnemyController::ARRIVAL_TOLERANCE;
+    const float beyond = stopping + EnemyController::ARRIVAL_TOLERANCE;
     struct Case {
         const char* what;
         bool running;
@@ -103,13 +106,13 @@ TEST_F(EnemyBehaviour, RunsUntilCloseAndFacingThenAttacks) {
         bool runningAfter;
     };
     const Case cases[] = {
-        {"attacking, survivor walked off", false, stopping, 0.0f, "run", true},
-        {"attacking, survivor slipped out of the cone", false, stopping * 0.5f, 20.0f, "run", true},
-        {"attacking and still facing: no new trigger", false, stopping * 0.5f, 5.0f, nullptr,
-         false},
-        {"running, close and facing", true, stopping * 0.5f, 5.0f, "attack", false},
+        {"attacking, survivor walked off", false, beyond, 0.0f, "run", true},
+        {"attacking, survivor slipped out of the cone", false, atRest, 20.0f, "run", true},
+        {"attacking and still facing: no new trigger", false, atRest, 5.0f, nullptr, false},
+        {"running, arrived and facing", true, atRest, 5.0f, "attack", false},
+        {"running, close and facing", true, stopping * 0.5f, 0.0f, "attack", false},
         {"running, close, not facing yet", true, stopping * 0.5f, 40.0f, nullptr, true},
-        {"running, not yet close", true, stopping, 0.0f, nullptr, true},
+        {"running, not yet close", true, beyond, 0.0f, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
