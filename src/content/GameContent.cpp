@@ -8,13 +8,9 @@
 #include "app/PopupMessageManager.h"
 #include "content/app/AppScreens.h"
 #include "content/ui/UiBuilder.h"
-#include "engine/render/Camera.h"
+#include "content/player/SurvivorContent.h"
 #include "engine/ui/Canvas.h"
-#include "player/PlayerController.h"
 #include "progress/OnlineManager.h"
-#include "player/PlayerHealth.h"
-#include "player/PlayerShoot.h"
-#include "player/WeaponDefinition.h"
 #include "scenarios/LevelResourceManager.h"
 
 namespace content {
@@ -27,31 +23,6 @@ engine::GameObject* inactiveRoot(engine::World& world, const char* name) {
     engine::GameObject* root = world.createObject(name);
     root->setActive(false);
     return root;
-}
-
-// The weapon registry with the pistol every game starts with.
-void buildWeapons(engine::World& world, engine::GameObject* parent) {
-    engine::GameObject* registry = world.createObject("WeaponDefinition", parent);
-    auto* definition = registry->addComponent<WeaponDefinition>();
-    auto pistol = std::make_shared<Weapon>();
-    pistol->weaponName = "Pistol";
-    pistol->weaponType = WeaponType::PISTOL;
-    pistol->ammoSize = 12;
-    pistol->accuracy = 85;
-    pistol->damage = 20;
-    pistol->fireRate = 0.35f;
-    pistol->reloadTime = 2.0f;
-    pistol->weaponDrawingImage = "weapon_pistol";
-    definition->weaponList.push_back(pistol);
-}
-
-engine::GameObject* buildSurvivor(engine::World& world, engine::GameObject* playfield) {
-    engine::GameObject* player = world.createObject("Player", playfield);
-    player->setTag("Player");
-    player->addComponent<PlayerController>();
-    player->addComponent<PlayerShoot>();
-    player->addComponent<PlayerHealth>();
-    return player;
 }
 
 }  // namespace
@@ -75,15 +46,14 @@ GameContent buildGame(engine::World& world) {
     controllerObject->setTag("GameController");
     c.gameController = controllerObject->addComponent<GameController>();
     c.resources = controllerObject->addComponent<LevelResourceManager>();
-    buildWeapons(world, c.gameScene);
+    buildWeaponRegistry(world, c.gameScene);
     c.playfield = world.createObject("Game", c.gameScene);
-    c.player = buildSurvivor(world, c.playfield);
-    engine::GameObject* cameraObject = world.createObject("MainCamera", c.gameScene);
-    cameraObject->addComponent<engine::Camera>();
-    cameraObject->transform().setPosition({82.0f, 22.0f, -13.0f});
-    cameraObject->transform().lookAt({82.0f, 0.0f, 0.0f});
     engine::Canvas* hud = ui::canvas(world, "Display", c.gameScene, DISPLAY_SORTING_ORDER);
     buildDisplay(world, &hud->gameObject(), *c.gameController, *c.app);
+    c.survivor = buildSurvivor(world, c.playfield, &hud->gameObject());
+    c.player = c.survivor.survivor;
+    c.survivor.camera->setParent(c.gameScene);
+    c.gameController->weaponImage = c.survivor.weaponImage;
 
     // The overlay sits outside both scenes: the options panel opens over the main menu too.
     engine::GameObject* overlayRoot = inactiveRoot(world, "Overlay");

@@ -6,6 +6,7 @@
 // Objects are built inactive, their references set, then activated in a fixed order, so that
 // every component's creation step sees its scene references as a loaded scene would.
 
+#include "content/player/SurvivorContent.h"
 #include "engine/World.h"
 
 class AppController;
@@ -28,6 +29,7 @@ struct GameContent {
     GameController* gameController = nullptr;
     engine::GameObject* playfield = nullptr;  // the game's root, parent of what a game creates
     engine::GameObject* player = nullptr;     // the survivor
+    SurvivorParts survivor;                   // the survivor's components, camera and controls
     MiniGamePanelController* panels = nullptr;
     GameOverManager* results = nullptr;
     LevelResourceManager* resources = nullptr;

@@ -13,15 +13,23 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderResources.h"
+#include "engine/ui/EventSystem.h"
+#include "frontend/AudioMixer.h"
+#include "frontend/ControlMapper.h"
 #include "frontend/DemoScene.h"
 #include "frontend/GameWindow.h"
+#include "frontend/InputFeeder.h"
 #include "frontend/OverlayRenderer.h"
 #include "frontend/PoseReader.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/TextCache.h"
+#include "frontend/TextureCache.h"
+#include "frontend/UiRenderer.h"
 #include "frontend/art/ModelLibrary.h"
+#include "frontend/art/Pictures.h"
 #include "frontend/art/ProceduralTextures.h"
 
 namespace frontend {
@@ -88,8 +96,10 @@ int runFrontend(const CommandLine& options) {
     const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
     engine::World world(seed);
     installTextures(world.system<engine::RenderResources>());
+    installPictures(world.system<engine::RenderResources>());
     const ModelLibrary library;
-    SceneRenderer renderer(library);
+    TextureCache textures;
+    SceneRenderer renderer(library, textures);
     if (!renderer.valid()) {
         std::fprintf(stderr,
                      "zerathon: the renderer does not start (run with --debug for the log)\n");
@@ -97,7 +107,17 @@ int runFrontend(const CommandLine& options) {
     }
     OverlayRenderer overlay;
     TextCache text;
+    UiRenderer ui(overlay, text, textures);
     const PoseReader poses;
+    AudioMixer mixer;
+    InputFeeder feeder;
+    ControlMapper controls;
+    auto& input = world.system<engine::Input>();
+    auto& events = world.system<engine::EventSystem>();
+    feeder.start(input);
+    GameActions actions;
+    // Until a game is running, pausing holds the scene's time.
+    actions.pause = [&world] { world.setTimeScale(world.timeScale() > 0.0 ? 0.0 : 1.0); };
     const DemoSceneStats demo =
         buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
 
@@ -110,20 +130,34 @@ int runFrontend(const CommandLine& options) {
     bool running = true;
     int exitCode = 0;
     while (running && !engine::Application::quitRequested()) {
+        int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
+        window->drawableSize(width, height);
+        window->windowSize(windowWidth, windowHeight);
+        // Input first, then the widgets it reaches, then the frame that reads both.
+        input.beginFrame();
+        feeder.setSurface(input, windowWidth, windowHeight, width, height);
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (event.type == SDL_QUIT) running = false;
             if (window->handleWindowKey(event)) continue;
+            feeder.feed(input, event);
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+                actions.pause && world.timeScale() > 0.0) {
+                actions.pause();
+            }
         }
+        events.process();
+        controls.apply(world, feeder, renderer, actions, height);
         const auto now = std::chrono::steady_clock::now();
         const double realDelta = std::chrono::duration<double>(now - last).count();
         last = now;
         world.step(std::clamp(realDelta, 0.0, MAX_FRAME_DELTA));
+        mixer.update(world);
 
-        int width = 0, height = 0;
-        window->drawableSize(width, height);
         renderer.render(world, width, height, poses);
         overlay.begin(width, height);
+        ui.draw(world, renderer, height);
+        controls.drawFocus(overlay, height);
         fpsFrames += 1;
         fpsClock += realDelta;
         if (fpsClock >= 0.5) {

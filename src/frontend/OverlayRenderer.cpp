@@ -125,9 +125,27 @@ void OverlayRenderer::rect(float x, float y, float w, float h, const Vector4& co
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
+void OverlayRenderer::polygon(const Vector2* points, const Vector2* uvs, int count,
+                              const Vector4& colour, GLuint texture) {
+    if (count < 3 || count > 64) return;
+    const GLuint id = texture == 0 ? white_ : texture;
+    if (id != currentTexture_) {
+        flush();
+        currentTexture_ = id;
+    }
+    const auto corner = [&](int i) {
+        return Vertex{points[i].x, points[i].y, uvs[i].x, uvs[i].y, colour};
+    };
+    for (int i = 1; i + 1 < count; ++i)
+        vertices_.insert(vertices_.end(), {corner(0), corner(i), corner(i + 1)});
+}
+
 Vector2 OverlayRenderer::text(TextCache& cache, const std::string& text, int pixelSize, float x,
                               float y, const Vector4& colour, Align align, bool bold) {
-    const TextCache::Text* rendered = cache.get(text, pixelSize, bold);
+    const auto lines = align == Align::LEFT     ? TextCache::LineAlign::LEFT
+                       : align == Align::CENTER ? TextCache::LineAlign::CENTER
+                                                : TextCache::LineAlign::RIGHT;
+    const TextCache::Text* rendered = cache.get(text, pixelSize, bold, lines);
     if (rendered == nullptr) return {0.0f, 0.0f};
     const auto w = static_cast<float>(rendered->width), h = static_cast<float>(rendered->height);
     const float left = align == Align::LEFT ? x : align == Align::CENTER ? x - w * 0.5f : x - w;

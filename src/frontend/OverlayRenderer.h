@@ -28,6 +28,10 @@ class OverlayRenderer {
     // area as (u0, v0, u1, v1). `degrees` turns it about its centre.
     void rect(float x, float y, float w, float h, const engine::Vector4& colour, GLuint texture = 0,
               const engine::Vector4& uv = {0.0f, 0.0f, 1.0f, 1.0f}, float degrees = 0.0f);
+    // A convex polygon (a fan from the first point), points in pixels with their texture
+    // coordinates; up to 64 points.
+    void polygon(const engine::Vector2* points, const engine::Vector2* uvs, int count,
+                 const engine::Vector4& colour, GLuint texture = 0);
     // A text whose top is at y, aligned on x; returns its size in pixels.
     engine::Vector2 text(TextCache& cache, const std::string& text, int pixelSize, float x, float y,
                          const engine::Vector4& colour, Align align = Align::LEFT,

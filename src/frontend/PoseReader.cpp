@@ -2,13 +2,19 @@
 
 #include <cstdint>
 
+#include "engine/animation/Animator.h"
 #include "engine/render/AnimationPose.h"
 
 namespace frontend {
 
 PoseInput PoseReader::read(const engine::GameObject& object, float clock) const {
     PoseInput pose;
-    if (const auto* scripted = object.getComponent<engine::ScriptedPose>()) {
+    if (const auto* animator = object.getComponent<engine::Animator>();
+        animator != nullptr && animator->stateIndex() >= 0) {
+        // The state's name and its clip's name both say what the model does.
+        pose = PoseInput::classify(animator->currentStateName() + " " + animator->currentClip(),
+                                   static_cast<float>(animator->normalizedTime()));
+    } else if (const auto* scripted = object.getComponent<engine::ScriptedPose>()) {
         const engine::AnimationPose state = scripted->pose();
         pose = PoseInput::classify(state.state, state.normalizedTime);
     }

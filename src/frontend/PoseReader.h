@@ -1,6 +1,7 @@
 #pragma once
-// Reads the animation state of a scene object for the renderer: the object's scripted pose
-// when it has one, else idle. The game's animation controller plugs in here.
+// Reads the animation state of a scene object for the renderer: its animation controller's
+// current state and clip (by keywords, see PoseInput::classify) and normalised time, else its
+// scripted pose, else idle.
 
 #include "engine/GameObject.h"
 #include "frontend/art/Rig.h"

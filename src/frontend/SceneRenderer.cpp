@@ -100,7 +100,8 @@ bool sphereVisible(const Vector4 planes[6], const Vector3& center, float radius)
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const ModelLibrary& library) : library_(library) {
+SceneRenderer::SceneRenderer(const ModelLibrary& library, TextureCache& textures)
+    : library_(library), textures_(textures) {
     program_ = std::make_unique<GlProgram>(VERTEX_SHADER, FRAGMENT_SHADER);
     if (!program_->valid()) return;
     uViewProjection_ = program_->uniform("uViewProjection");
@@ -130,8 +131,6 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &mesh.vertexBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
-    for (auto& entry : textures_)
-        glDeleteTextures(1, &entry.second.id);
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -198,32 +197,6 @@ int SceneRenderer::contentMesh(const engine::World& world, const std::string& na
     return index;
 }
 
-GLuint SceneRenderer::texture(const engine::World& world, const std::string& name) {
-    if (name.empty()) return 0;
-    const auto* resources = world.findSystem<engine::RenderResources>();
-    const engine::TextureData* data = resources ? resources->texture(name) : nullptr;
-    if (data == nullptr || data->width <= 0 || data->height <= 0 ||
-        data->rgba.size() < static_cast<size_t>(data->width * data->height * 4)) {
-        return 0;
-    }
-    const uint64_t revision = resources->textureRevision(name);
-    GpuTexture& cached = textures_[name];
-    if (cached.id != 0 && cached.revision == revision) return cached.id;
-    if (cached.id == 0) glGenTextures(1, &cached.id);
-    cached.revision = revision;
-    glBindTexture(GL_TEXTURE_2D, cached.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, data->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    const GLint wrap = data->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    return cached.id;
-}
-
 void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& instance) {
     const GpuMesh& gpu = meshes_[static_cast<size_t>(mesh)];
     Pass pass = Pass::OPAQUE;
@@ -266,6 +239,8 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
                          std::max(0.001f, camera->nearClipPlane),
                          std::max(camera->nearClipPlane + 0.01f, camera->farClipPlane));
     viewProjection_ = projection * view;
+    eye_ = eyePosition;
+    tanHalfFov_ = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
     Vector4 planes[6];
     frustumPlanes(viewProjection_, planes);
 
@@ -281,7 +256,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
         const Model* model = library_.find(renderer->mesh);
         const Vector4 colour = renderer->material.color;
         const bool blend = colour.w < 0.999f;
-        const GLuint overrideTexture = texture(world, renderer->material.mainTexture);
+        const GLuint overrideTexture = textures_.get(world, renderer->material.mainTexture);
         if (model != nullptr) {
             if (!sphereVisible(planes, position, model->boundingRadius * scale)) continue;
             PoseInput pose = poses.read(object, clock);
@@ -294,7 +269,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
                 const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
                 const GLuint tex = overrideTexture != 0 && !gpu.additive
                                        ? overrideTexture
-                                       : texture(world, gpu.texture);
+                                       : textures_.get(world, gpu.texture);
                 add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour});
             }
             if (model->shadowRadius > 0.0f) {
@@ -303,7 +278,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
                 Matrix4 shadow =
                     glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
                 shadow = glm::scale(shadow, Vector3{r, 1.0f, r});
-                add(library_.shadowMesh(), texture(world, std::string(TEXTURE_BLOB)), true,
+                add(library_.shadowMesh(), textures_.get(world, TEXTURE_BLOB), true,
                     {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}});
             }
         } else {
@@ -317,7 +292,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, const Po
                 const float r = data->shadowRadius * scale;
                 Matrix4 shadow =
                     glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
-                add(library_.shadowMesh(), texture(world, std::string(TEXTURE_BLOB)), true,
+                add(library_.shadowMesh(), textures_.get(world, TEXTURE_BLOB), true,
                     {glm::scale(shadow, Vector3{r, 1.0f, r}), Vector4{1.0f}});
             }
         }
@@ -414,6 +389,11 @@ bool SceneRenderer::worldToScreen(const Vector3& world, engine::Vector2& pixel) 
     pixel = {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width_),
              (0.5f - ndc.y * 0.5f) * static_cast<float>(height_)};
     return true;
+}
+
+float SceneRenderer::pixelsPerUnitAt(const Vector3& world) const {
+    const float distance = std::max(0.01f, glm::length(world - eye_));
+    return static_cast<float>(height_) / (2.0f * distance * tanHalfFov_);
 }
 
 }  // namespace frontend

@@ -14,6 +14,7 @@
 
 #include "engine/World.h"
 #include "frontend/PoseReader.h"
+#include "frontend/TextureCache.h"
 #include "frontend/art/ModelLibrary.h"
 #include "frontend/gl/GlProgram.h"
 
@@ -29,7 +30,7 @@ class SceneRenderer {
     };
 
     // Needs a current OpenGL 3.3 core context; uploads the library's meshes.
-    explicit SceneRenderer(const ModelLibrary& library);
+    SceneRenderer(const ModelLibrary& library, TextureCache& textures);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -43,6 +44,8 @@ class SceneRenderer {
     const Stats& stats() const { return stats_; }
     // World to window pixels (origin top left) through the last frame's camera; false behind it.
     bool worldToScreen(const engine::Vector3& world, engine::Vector2& pixel) const;
+    // Window pixels that one world unit spans at a point, seen face on.
+    float pixelsPerUnitAt(const engine::Vector3& world) const;
 
   private:
     struct GpuMesh {
@@ -67,7 +70,6 @@ class SceneRenderer {
     int uploadMesh(const engine::MeshData& data, GpuMesh mesh);
     void updateMesh(GpuMesh& mesh, const engine::MeshData& data);
     int contentMesh(const engine::World& world, const std::string& name);
-    GLuint texture(const engine::World& world, const std::string& name);
     void add(int mesh, GLuint texture, bool blend, const Instance& instance);
     void drawPass(Pass pass, GLsizeiptr& offset);
 
@@ -78,11 +80,7 @@ class SceneRenderer {
           uTexture_ = -1;
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> contentMeshes_;
-    struct GpuTexture {
-        GLuint id = 0;
-        uint64_t revision = 0;
-    };
-    std::unordered_map<std::string, GpuTexture> textures_;
+    TextureCache& textures_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
 
@@ -91,6 +89,8 @@ class SceneRenderer {
     std::vector<PartInstance> parts_;
     std::vector<Instance> upload_;
     engine::Matrix4 viewProjection_{1.0f};
+    engine::Vector3 eye_{0.0f};
+    float tanHalfFov_ = 0.577f;
     int width_ = 1, height_ = 1;
     Stats stats_;
 };

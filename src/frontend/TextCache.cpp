@@ -42,9 +42,11 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     return opened;
 }
 
-const TextCache::Text* TextCache::get(const std::string& text, int pixelSize, bool bold) {
+const TextCache::Text* TextCache::get(const std::string& text, int pixelSize, bool bold,
+                                      LineAlign lines) {
     if (!ready_ || text.empty()) return nullptr;
-    std::string key = std::to_string(pixelSize) + (bold ? "b|" : "|") + text;
+    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") +
+                      std::to_string(static_cast<int>(lines)) + "|" + text;
     const auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUse = frame_;
@@ -52,6 +54,9 @@ const TextCache::Text* TextCache::get(const std::string& text, int pixelSize, bo
     }
     TTF_Font* f = font(pixelSize, bold);
     if (f == nullptr) return nullptr;
+    TTF_SetFontWrappedAlign(f, lines == LineAlign::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                               : lines == LineAlign::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* rendered =
         TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (rendered == nullptr) return nullptr;

@@ -29,8 +29,12 @@ class TextCache {
     TextCache& operator=(const TextCache&) = delete;
 
     bool valid() const { return ready_; }
-    // The text at `pixelSize` (lines split at '\n'); null for an empty text or a missing font.
-    const Text* get(const std::string& text, int pixelSize, bool bold = false);
+    enum class LineAlign { LEFT = 0, CENTER = 1, RIGHT = 2 };
+
+    // The text at `pixelSize` (lines split at '\n' and aligned among themselves); null for an
+    // empty text or a missing font.
+    const Text* get(const std::string& text, int pixelSize, bool bold = false,
+                    LineAlign lines = LineAlign::LEFT);
     // Drops the textures not used for a while; call once a frame.
     void endFrame();
     size_t size() const { return texts_.size(); }

@@ -369,7 +369,7 @@ class GraphWriter {
                    {systemClass(listName(ProfileFormat::WEAPON_DATA))});
     }
 
-    Result<std::vector<std::uint8_t>> gameData(const GameData& profile) {
+    nrbf::Stream gameData(const GameData& profile) {
         const auto i32 = primitive(PrimitiveType::Int32);
         const auto f32 = primitive(PrimitiveType::Single);
         const auto text = stringType();
@@ -390,10 +390,10 @@ class GraphWriter {
             string(profile.last1FreeCrystalDate), string(profile.last2FreeCrystalDate),
             achievements(*profile.achievements),  weapons(*profile.weapons)};
         add(ROOT_ID, nrbf::ClassObject{root, std::move(values)}, false);
-        return nrbf::write(stream_);
+        return std::move(stream_);
     }
 
-    Result<std::vector<std::uint8_t>> online(const GameData::OnlineGameData& payload) {
+    nrbf::Stream online(const GameData::OnlineGameData& payload) {
         const auto i32 = primitive(PrimitiveType::Int32);
         const auto text = stringType();
         const auto root = layout(
@@ -409,7 +409,7 @@ class GraphWriter {
             string(payload.last1FreeCrystalDate), string(payload.last2FreeCrystalDate),
             achievements(*payload.achievements),  weapons(*payload.weapons)};
         add(ROOT_ID, nrbf::ClassObject{root, std::move(values)}, false);
-        return nrbf::write(stream_);
+        return std::move(stream_);
     }
 
   private:
@@ -585,13 +585,21 @@ Result<GameData::OnlineGameData> ProfileFormat::readOnlineGameData(
     return onlineGameDataFromStream(stream.value());
 }
 
-Result<std::vector<std::uint8_t>> ProfileFormat::writeGameData(const GameData& gameData) {
+nrbf::Stream ProfileFormat::gameDataToStream(const GameData& gameData) {
     return GraphWriter(ProfileConfig::libraryName()).gameData(gameData);
+}
+
+nrbf::Stream ProfileFormat::onlineGameDataToStream(const GameData::OnlineGameData& payload) {
+    return GraphWriter(ProfileConfig::libraryName()).online(payload);
+}
+
+Result<std::vector<std::uint8_t>> ProfileFormat::writeGameData(const GameData& gameData) {
+    return nrbf::write(gameDataToStream(gameData));
 }
 
 Result<std::vector<std::uint8_t>> ProfileFormat::writeOnlineGameData(
     const GameData::OnlineGameData& payload) {
-    return GraphWriter(ProfileConfig::libraryName()).online(payload);
+    return nrbf::write(onlineGameDataToStream(payload));
 }
 
 }  // namespace progress

@@ -61,6 +61,9 @@ class ProfileFormat {
     static Result<std::vector<std::uint8_t>> writeGameData(const GameData& gameData);
     static Result<std::vector<std::uint8_t>> writeOnlineGameData(
         const GameData::OnlineGameData& payload);
+    // The record graph that the writers above serialize.
+    static platform::nrbf::Stream gameDataToStream(const GameData& gameData);
+    static platform::nrbf::Stream onlineGameDataToStream(const GameData::OnlineGameData& payload);
 };
 
 }  // namespace progress

@@ -79,14 +79,14 @@ TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheGameSceneOff) {
     EXPECT_TRUE(shown("MenuScene/PauseMenu"));
     EXPECT_FALSE(shown("MenuScene/MainMenu"));
     EXPECT_TRUE(g.game.gameScene->activeSelf()) << "the game scene stays, frozen";
-    EXPECT_FALSE(g.object("GameScene/MainCamera")->activeSelf());
+    EXPECT_FALSE(g.object("GameScene/Main Camera")->activeSelf());
     EXPECT_FALSE(g.object("GameScene/Display")->getComponent<engine::Canvas>()->enabled());
 
     g.click("MenuScene/PauseMenu/ReturnGame");
     g.frames(1);
     EXPECT_GT(g.world.time(), frozen);
     EXPECT_FALSE(g.game.menuScene->activeSelf());
-    EXPECT_TRUE(g.object("GameScene/MainCamera")->activeSelf());
+    EXPECT_TRUE(g.object("GameScene/Main Camera")->activeSelf());
     EXPECT_TRUE(g.object("GameScene/Display")->getComponent<engine::Canvas>()->enabled());
 }
 

@@ -7,10 +7,9 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 
 #include "ProfileDump.h"
+#include "TestSupport.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "progress/GameData.h"
@@ -21,19 +20,10 @@ using namespace progress;
 using engine::Application;
 using engine::Log;
 using profile_test::dump;
+using profile_test::fileBytes;
+using profile_test::putFile;
 
 namespace {
-
-std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void putFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::uint8_t> bytesOf(const GameData& g) {
     return ProfileFormat::writeGameData(g).value();
@@ -42,9 +32,8 @@ std::vector<std::uint8_t> bytesOf(const GameData& g) {
 class ProfileStorage : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zerathon-profile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = profile_test::makeTempDirectory();
+        ASSERT_FALSE(dir_.empty());
         Application::setDataDirectoryOverride(dir_);
         GameData::loadedGame.reset();
         Log::setEnabled(true);
