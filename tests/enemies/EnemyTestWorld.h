@@ -19,6 +19,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "player/ShotController.h"
+#include "progress/GameData.h"
 #include "scenarios/LevelResourceManager.h"
 #include "scenarios/ScenarioEnemyCreator.h"
 
@@ -26,8 +27,10 @@ class EnemyTestWorld {
   public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr float GAME_SPEED = 0.7f;
+    static constexpr int SURVIVOR_HEALTH = 1000000;
 
     explicit EnemyTestWorld(uint64_t seed = 7) : world(seed) {
+        progress::GameData::loadedGame = std::make_shared<progress::GameData>();
         engine::GameObject* scene = world.createObject("gameScene");
         engine::GameObject* control = world.createObject("gameController", scene);
         control->setTag("GameController");
@@ -37,6 +40,8 @@ class EnemyTestWorld {
         survivor->setTag("Player");
         survivorMovement = survivor->addComponent<PlayerController>();
         survivorHealth = survivor->addComponent<PlayerHealth>();
+        survivorHealth->startingHealth = SURVIVOR_HEALTH;
+        survivorHealth->initializeHealth();
         addAttackSlots(world, survivor);
         slots = survivor->getComponent<PlayerSlotController>();
         controller = control->addComponent<GameController>();

@@ -11,7 +11,6 @@
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -19,6 +18,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ArtNames.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralSounds.h"
 #include "scenarios/LevelResourceManager.h"
 
 namespace {
@@ -77,16 +77,14 @@ constexpr float QUICK_RUN_ABOVE = 0.5f;
 constexpr float SURVIVOR_OBSTACLE_RADIUS = 0.5f;
 
 struct FamilyLook {
-    std::string_view prefix;  // of clip and sound names
-    double runSeconds;        // one stride cycle of the run clip
-    double quickRunSpeed;     // playback factor of the quicker run
+    double runSeconds;     // one stride cycle of the run clip
+    double quickRunSpeed;  // playback factor of the quicker run
     double dieSeconds;
-    double biteSoundSeconds, runSoundSeconds, dieSoundSeconds;
 };
 
 FamilyLook lookOf(Family family) {
-    if (family == Family::SPIDER) return {"spider", 0.6, 1.2, 1.4, 0.4, 0.6, 1.0};
-    return {"monster", 0.8, 1.15, 1.6, 0.5, 0.8, 1.2};
+    if (family == Family::SPIDER) return {0.6, 1.2, 1.4};
+    return {0.8, 1.15, 1.6};
 }
 
 // Parameters "random", "run", "attack", "stop", "die"; states idle, run (two paces), attack
@@ -132,12 +130,14 @@ struct FamilySounds {
     std::shared_ptr<const engine::AudioClip> run, die, bite;
 };
 
-FamilySounds makeSounds(Family family) {
-    const FamilyLook look = lookOf(family);
-    const std::string prefix(look.prefix);
-    return {engine::AudioClip::silent(prefix + "Run", look.runSoundSeconds),
-            engine::AudioClip::silent(prefix + "Die", look.dieSoundSeconds),
-            engine::AudioClip::silent(prefix + "Bite", look.biteSoundSeconds)};
+FamilySounds soundsOf(Family family) {
+    namespace sounds = engine::sounds;
+    if (family == Family::SPIDER) {
+        return {sounds::clip(sounds::SPIDER_RUN), sounds::clip(sounds::SPIDER_DEATH),
+                sounds::clip(sounds::SPIDER_BITE)};
+    }
+    return {sounds::clip(sounds::MONSTER_RUN), sounds::clip(sounds::MONSTER_DEATH),
+            sounds::clip(sounds::MONSTER_BITE)};
 }
 
 GameObject* makeEnemyTemplate(engine::World& world, const EnemyKind& kind,
@@ -194,8 +194,8 @@ GameObject* makeNestTemplate(engine::World& world) {
 }  // namespace
 
 void buildEnemyTemplates(engine::World& world, LevelResourceManager& resources) {
-    const FamilySounds spiderSounds = makeSounds(Family::SPIDER);
-    const FamilySounds monsterSounds = makeSounds(Family::MONSTER);
+    const FamilySounds spiderSounds = soundsOf(Family::SPIDER);
+    const FamilySounds monsterSounds = soundsOf(Family::MONSTER);
     for (const EnemyKind& kind : ENEMY_KINDS) {
         const FamilySounds& sounds = kind.family == Family::SPIDER ? spiderSounds : monsterSounds;
         resources.*kind.field = makeEnemyTemplate(world, kind, sounds);
