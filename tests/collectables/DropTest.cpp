@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "collectables/AmmoController.h"
 #include "collectables/CoinController.h"
@@ -210,4 +211,27 @@ TEST_F(Drop, TheGameControllerDropsAtPickupHeightUnderThePlayfield) {
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0]->gameObject().parent(), g.game.playfield);
     EXPECT_FLOAT_EQ(dropped[0]->transform().position().y, 0.7f);
+}
+
+// The weapon ratios belong to the process, so their first draw is watched in a fresh one.
+TEST(DeciderRun, TheWeaponRatiosAreDrawnOnceBeforeTheFirstChanceInTheOrderPistolAk47Uzi) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::Random random(42);
+            engine::Random expected(42);
+            CollectableDecider::isCrystalSuitable(random, 0);
+            const float pistol = expected.range(0.01f, 50.0f);
+            const float ak47 = expected.range(0.01f, 50.0f);
+            const float uzi = expected.range(0.01f, 50.0f);
+            bool right = CollectableDecider::pistolRatio == pistol &&
+                         CollectableDecider::ak47Ratio == ak47 &&
+                         CollectableDecider::uziRatio == uzi;
+            expected.range(0.0f, 100.0f);            // the crystal's own draw
+            CollectableDecider::initialize(random);  // a later game: nothing is drawn again
+            right = right && CollectableDecider::pistolRatio == pistol &&
+                    random.nextUInt32() == expected.nextUInt32();
+            std::exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
