@@ -46,7 +46,7 @@ double peakResidentMegabytes() {
 
 // A data directory for the run: the one asked for, or a temporary one removed at the end.
 class RunDirectory {
-public:
+  public:
     explicit RunDirectory(const std::filesystem::path& asked) {
         if (!asked.empty()) {
             path_ = asked;
@@ -67,7 +67,7 @@ public:
     RunDirectory& operator=(const RunDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     bool temporary_ = false;
 };
@@ -166,7 +166,8 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!frameMs.empty()) {
         double sum = 0.0;
-        for (const double ms : frameMs) sum += ms;
+        for (const double ms : frameMs)
+            sum += ms;
         result.meanFrameMs = sum / static_cast<double>(frameMs.size());
         std::vector<double> sorted = frameMs;
         const size_t rank = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
