@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -43,9 +44,11 @@ bool isKnobFrame(const engine::ScrollRect& frame) {
 void ControlMapper::findJoysticks(engine::World& world) {
     frames_.clear();
     stack_.clear();
-    for (const auto& root : world.roots()) {
-        if (root->activeInHierarchy()) stack_.push_back(root.get());
-    }
+    // Joysticks are widgets: only the canvases' trees are searched, not the whole scene.
+    canvases_.clear();
+    world.system<engine::EventSystem>().collectRootCanvases(canvases_);
+    for (const engine::Canvas* canvas : canvases_)
+        stack_.push_back(&canvas->gameObject());
     while (!stack_.empty()) {
         const engine::GameObject* object = stack_.back();
         stack_.pop_back();

@@ -60,6 +60,7 @@ class ControlMapper {
 
     VirtualFinger left_{-0x5a01, {}, false, {}}, right_{-0x5a02, {}, false, {}};
     std::vector<engine::ScrollRect*> frames_;
+    std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::GameObject*> stack_;
     engine::ScrollRect* leftFrame_ = nullptr;
     engine::ScrollRect* rightFrame_ = nullptr;
