@@ -24,14 +24,15 @@ namespace {
 // across on a 720 pixel high, 60 degree view) are drawn with fewer triangles.
 constexpr float LOD_APPARENT_SIZE = 0.045f;
 
-const char* VERTEX_SHADER = R"(#version 330 core
+// The shaders, compiled once for each kind of surface (see Shading): uniform branches cost a
+// software renderer on every pixel, so each kind gets only the work it needs.
+const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
-uniform float uWorldTexture;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vUv;
@@ -39,22 +40,24 @@ void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColor = aColor * iTint;
-    // Ground textures repeat every 8 world units.
-    vUv = uWorldTexture > 0.5 ? world.xz / 8.0 : aUv;
+#if GROUND
+    vUv = world.xz / 8.0;  // ground textures repeat every 8 world units
+#else
+    vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Each triangle is lit by its own face: the normal comes from the screen-space slopes of the
-// world position, turned toward the eye (the world's handedness does not matter then).
-const char* FRAGMENT_SHADER = R"(#version 330 core
+// Lit surfaces: each triangle by its own face, the normal from the screen-space slopes of the
+// world position turned toward the eye (so the world's handedness does not matter); the ground
+// faces up, and the same texture at a much larger scale shades it unevenly so that its repeats
+// do not show.
+const char* FRAGMENT_SHADER = R"(
 in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform float uTextured;
-uniform float uEmissive;
-uniform float uWorldTexture;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -62,24 +65,33 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 texel = uTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
-    // Ground: the same texture at a much larger scale shades it unevenly, so its repeats
-    // do not show.
-    if (uWorldTexture > 0.5) texel.rgb *= 0.7 + 0.6 * texture(uTexture, vUv * 0.11 + 0.37).g;
-    vec3 light = vec3(1.0);
-    if (uEmissive < 0.5) {
-        // The ground faces up; everything else by its face.
-        vec3 n = vec3(0.0, 1.0, 0.0);
-        if (uWorldTexture < 0.5) {
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uEye - vWorld) < 0.0) n = -n;
-        }
-        float diffuse = max(dot(n, uLightDirection), 0.0);
-        light = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
-    }
-    fragColor = vec4(vColor.rgb * light, vColor.a) * texel;
+    vec4 colour = vColor;
+#if TEXTURED
+    colour *= texture(uTexture, vUv);
+#endif
+#if GROUND
+    colour.rgb *= 0.7 + 0.6 * texture(uTexture, vUv * 0.11 + 0.37).g;
+    vec3 n = vec3(0.0, 1.0, 0.0);
+#elif LIT
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+#endif
+#if LIT
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    colour.rgb *= mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+#endif
+    fragColor = colour;
 }
 )";
+
+// The defines of each Shading, in its order.
+const char* SHADING_DEFINES[] = {
+    "#define LIT 1\n#define TEXTURED 0\n#define GROUND 0\n",
+    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n",
+    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 0\n",
+    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 1\n",
+};
 
 float maxScale(const Matrix4& m) {
     return std::max(
@@ -110,18 +122,20 @@ bool sphereVisible(const Vector4 planes[6], const Vector3& center, float radius)
 
 SceneRenderer::SceneRenderer(const ModelLibrary& library, TextureCache& textures)
     : library_(library), textures_(textures) {
-    program_ = std::make_unique<GlProgram>(VERTEX_SHADER, FRAGMENT_SHADER);
-    if (!program_->valid()) return;
-    uViewProjection_ = program_->uniform("uViewProjection");
-    uLightDirection_ = program_->uniform("uLightDirection");
-    uLightColor_ = program_->uniform("uLightColor");
-    uSky_ = program_->uniform("uSky");
-    uGround_ = program_->uniform("uGround");
-    uEmissive_ = program_->uniform("uEmissive");
-    uEye_ = program_->uniform("uEye");
-    uWorldTexture_ = program_->uniform("uWorldTexture");
-    uTextured_ = program_->uniform("uTextured");
-    uTexture_ = program_->uniform("uTexture");
+    for (size_t i = 0; i < shadings_.size(); ++i) {
+        const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i];
+        Shading& shading = shadings_[i];
+        shading.program = std::make_unique<GlProgram>((header + VERTEX_SHADER).c_str(),
+                                                      (header + FRAGMENT_SHADER).c_str());
+        if (!shading.program->valid()) return;
+        shading.viewProjection = shading.program->uniform("uViewProjection");
+        shading.lightDirection = shading.program->uniform("uLightDirection");
+        shading.lightColor = shading.program->uniform("uLightColor");
+        shading.sky = shading.program->uniform("uSky");
+        shading.ground = shading.program->uniform("uGround");
+        shading.eye = shading.program->uniform("uEye");
+        shading.texture = shading.program->uniform("uTexture");
+    }
     glGenBuffers(1, &instanceBuffer_);
     for (const PartMesh& part : library_.meshes()) {
         GpuMesh mesh;
@@ -325,16 +339,19 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
 
-    program_->use();
     // Light from high above, a little from the left and the bottom of the screen.
     const Vector3 toLight = glm::normalize(Vector3{-0.35f, 0.85f, -0.4f});
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    glUniform3f(uLightDirection_, toLight.x, toLight.y, toLight.z);
-    glUniform3f(uEye_, eyePosition.x, eyePosition.y, eyePosition.z);
-    glUniform3f(uLightColor_, 0.95f, 0.88f, 0.78f);
-    glUniform3f(uSky_, 0.42f, 0.45f, 0.55f);
-    glUniform3f(uGround_, 0.22f, 0.17f, 0.16f);
-    glUniform1i(uTexture_, 0);
+    for (const Shading& shading : shadings_) {
+        shading.program->use();
+        glUniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+        glUniform3f(shading.lightDirection, toLight.x, toLight.y, toLight.z);
+        glUniform3f(shading.eye, eyePosition.x, eyePosition.y, eyePosition.z);
+        glUniform3f(shading.lightColor, 0.95f, 0.88f, 0.78f);
+        glUniform3f(shading.sky, 0.42f, 0.45f, 0.55f);
+        glUniform3f(shading.ground, 0.22f, 0.17f, 0.16f);
+        glUniform1i(shading.texture, 0);
+    }
+    current_ = -1;
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -378,9 +395,14 @@ void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(
                                   offset + static_cast<GLsizeiptr>(offsetof(Instance, tint))));
-        glUniform1f(uEmissive_, mesh.emissive ? 1.0f : 0.0f);
-        glUniform1f(uWorldTexture_, mesh.worldTexture ? 1.0f : 0.0f);
-        glUniform1f(uTextured_, bucket.texture != 0 ? 1.0f : 0.0f);
+        const bool textured = bucket.texture != 0;
+        const int shading = mesh.worldTexture && textured ? GROUND
+                            : mesh.emissive               ? (textured ? UNLIT_TEXTURED : UNLIT)
+                                                          : (textured ? LIT_TEXTURED : LIT);
+        if (shading != current_) {
+            shadings_[static_cast<size_t>(shading)].program->use();
+            current_ = shading;
+        }
         glBindTexture(GL_TEXTURE_2D, bucket.texture);
         const auto count = static_cast<GLsizei>(bucket.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);

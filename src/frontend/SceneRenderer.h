@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    bool valid() const { return program_ && program_->valid(); }
+    bool valid() const { return shadings_.back().program && shadings_.back().program->valid(); }
 
     // Clears the viewport and draws the scene; false when nothing was drawn (no camera, or
     // nothing in its view): the picture is then the clear colour.
@@ -75,10 +76,15 @@ class SceneRenderer {
     void drawPass(Pass pass, GLsizeiptr& offset);
 
     const ModelLibrary& library_;
-    std::unique_ptr<GlProgram> program_;
-    GLint uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uSky_ = -1,
-          uGround_ = -1, uEmissive_ = -1, uEye_ = -1, uWorldTexture_ = -1, uTextured_ = -1,
-          uTexture_ = -1;
+    // The kinds of surface, each with its own program.
+    enum ShadingKind { LIT, LIT_TEXTURED, UNLIT, UNLIT_TEXTURED, GROUND, SHADING_COUNT };
+    struct Shading {
+        std::unique_ptr<GlProgram> program;
+        GLint viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1,
+              eye = -1, texture = -1;
+    };
+    std::array<Shading, SHADING_COUNT> shadings_;
+    int current_ = -1;  // the program in use while drawing
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> contentMeshes_;
     TextureCache& textures_;
