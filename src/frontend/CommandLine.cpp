@@ -43,12 +43,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::s
         std::string text;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
         } else if (arg == "--debug") {
             options.debug = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
         } else if (arg == "--demo") {
             options.demo = true;
         } else if (arg == "--windowed") {
@@ -122,8 +118,7 @@ std::string CommandLine::usage() {
            "  --demo                 show the render demo instead of the game\n"
            "  --bench-render N       draw N animated enemies around the survivor and print the\n"
            "                         frame rate\n"
-           "  --bench-seconds S      length of the render benchmark (default 5)\n"
-           "  --headless             run without a window\n";
+           "  --bench-seconds S      length of the render benchmark (default 5)\n";
 }
 
 }  // namespace frontend

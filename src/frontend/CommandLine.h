@@ -1,6 +1,7 @@
 #pragma once
-// The executable's command line, parsed into options. Parsing has no side effects, so that the
-// caller decides what to print and which services to configure.
+// The windowed game's command line, parsed into options (--version and the headless autoplay's
+// options are read before, by main). Parsing has no side effects, so that the caller decides
+// what to print and which services to configure.
 
 #include <cstdint>
 #include <optional>
@@ -14,8 +15,6 @@ struct CommandLine {
 
     // --- What to do ---
     bool help = false;            // print the usage and exit
-    bool version = false;         // print the version and exit
-    bool headless = false;        // run without a window
     bool demo = false;            // show the render demo instead of the game
     int benchRenderEnemies = -1;  // >= 0: render demo with this many enemies, print frame rates
 

@@ -59,8 +59,9 @@ class SdlSession {
             engine::Log::write(std::string("Input - no game controllers: ") + SDL_GetError());
         }
         // Without a sound card the game goes on silently.
-        audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!audio_) engine::Log::write(std::string("Audio - no sound: ") + SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            engine::Log::write(std::string("Audio - no sound: ") + SDL_GetError());
+        }
     }
     ~SdlSession() {
         if (ready_) SDL_Quit();
@@ -68,11 +69,9 @@ class SdlSession {
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     bool ready() const { return ready_; }
-    bool audio() const { return audio_; }
 
   private:
     bool ready_ = false;
-    bool audio_ = false;
 };
 
 }  // namespace

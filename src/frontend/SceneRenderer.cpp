@@ -195,6 +195,7 @@ void SceneRenderer::updateMesh(GpuMesh& mesh, const engine::MeshData& data) {
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     mesh.emissive = data.emissive;
     mesh.worldTexture = data.worldTextureSpace;
+    mesh.doubleSided = data.doubleSided;
 }
 
 int SceneRenderer::contentMesh(const engine::World& world, const std::string& name) {
@@ -404,8 +405,10 @@ void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
             current_ = shading;
         }
         glBindTexture(GL_TEXTURE_2D, bucket.texture);
+        if (mesh.doubleSided) glDisable(GL_CULL_FACE);
         const auto count = static_cast<GLsizei>(bucket.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        if (mesh.doubleSided) glEnable(GL_CULL_FACE);
         offset += static_cast<GLsizeiptr>(bucket.instances.size() * sizeof(Instance));
         ++stats_.drawCalls;
         stats_.instances += count;

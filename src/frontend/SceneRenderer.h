@@ -53,7 +53,7 @@ class SceneRenderer {
     struct GpuMesh {
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
-        bool emissive = false, additive = false, worldTexture = false;
+        bool emissive = false, additive = false, worldTexture = false, doubleSided = false;
         std::string texture;
         uint64_t revision = 0;
     };

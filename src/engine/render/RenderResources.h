@@ -31,6 +31,7 @@ struct MeshData {
     float shadowRadius = 0.0f;       // blob shadow under moving objects; 0: none
     bool emissive = false;           // drawn unlit, as a light of its own
     bool worldTextureSpace = false;  // the texture follows world x-z (ground), not the uv
+    bool doubleSided = false;        // seen from both sides (flat, thin things)
     size_t triangleCount() const { return indices.size() / 3; }
 };
 

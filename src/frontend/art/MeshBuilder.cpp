@@ -98,6 +98,15 @@ void MeshBuilder::limb(int sides, float r0, float r1, bool caps) {
     }
 }
 
+void MeshBuilder::ribbon(float w0, float w1) {
+    const Vector3 a{0.0f, 0.0f, -w0}, b{0.0f, 0.0f, w0}, c{1.0f, 0.0f, w1}, d{1.0f, 0.0f, -w1};
+    if (w1 <= 0.0f) {
+        triangle(a, b, c);
+    } else {
+        quad(a, b, c, d);
+    }
+}
+
 void MeshBuilder::ellipsoid(const Vector3& center, const Vector3& radii, int segments, int rings,
                             float jitter, uint32_t seed) {
     // Corners on a grid of longitude x latitude; the poles are single points.

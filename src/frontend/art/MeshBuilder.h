@@ -39,6 +39,9 @@ class MeshBuilder {
     // A prism along +x from 0 to 1 with `sides` faces, radius r0 at 0 and r1 at 1 (0: a point),
     // for limbs posed by a part matrix. 2 * sides triangles (a point end saves one per side).
     void limb(int sides, float r0, float r1, bool caps = false);
+    // A flat strip along +x from 0 to 1 in the x-z plane, half width w0 at 0 and w1 at 1 (0: a
+    // point), for thin limbs: 2 triangles (1 with a point end). Mark its mesh double-sided.
+    void ribbon(float w0, float w1);
     // Ellipsoid with `segments` around y and `rings` from pole to pole; `jitter` moves corners
     // outward by up to that fraction, deterministic for `seed`.
     void ellipsoid(const engine::Vector3& center, const engine::Vector3& radii, int segments,

@@ -63,14 +63,17 @@ SpiderMeshes buildSpider(ModelLibrary& library, const SpiderLook& look) {
     eyes.data.emissive = true;
     m.eyes = library.addMesh(std::move(eyes));
 
-    colour(look.legs);
-    b.limb(3, 0.045f, 0.035f);
-    m.upperLeg = library.addMesh({b.build(), {}, false});
-    colour(look.legs * 0.8f);
-    b.limb(3, 0.035f, 0.0f);
-    m.lowerLeg = library.addMesh({b.build(), {}, false});
-    b.limb(3, 0.04f, 0.0f);
-    m.lowLeg = library.addMesh({b.build(), {}, false});
+    // Legs are thin strips: from above they read as legs at a fraction of a tube's triangles.
+    const auto leg = [&](float w0, float w1, const Vector3& c) {
+        colour(c);
+        b.ribbon(w0, w1);
+        PartMesh mesh{b.build(), {}, false};
+        mesh.data.doubleSided = true;
+        return library.addMesh(std::move(mesh));
+    };
+    m.upperLeg = leg(0.05f, 0.035f, look.legs);
+    m.lowerLeg = leg(0.035f, 0.0f, look.legs * 0.8f);
+    m.lowLeg = leg(0.045f, 0.0f, look.legs * 0.9f);
 
     colour(look.body * 1.1f);
     b.ellipsoid({0.0f, 0.42f, 0.2f}, {0.26f, 0.19f, 0.3f}, 5, 2);
