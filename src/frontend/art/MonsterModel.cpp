@@ -73,16 +73,16 @@ MonsterMeshes buildMonster(ModelLibrary& library, const MonsterLook& look) {
     m.eyes = library.addMesh(std::move(eyes));
 
     colour(look.dark);
-    b.limb(4, 0.12f, 0.09f);
+    b.limb(3, 0.13f, 0.1f);
     m.thigh = library.addMesh({b.build(), {}, false});
     colour(look.skin * 0.85f);
-    b.limb(4, 0.09f, 0.12f, true);
+    b.limb(3, 0.1f, 0.13f, true);
     m.shin = library.addMesh({b.build(), {}, false});
     colour(look.skin);
-    b.limb(4, 0.11f, 0.08f);
+    b.limb(3, 0.12f, 0.09f);
     m.upperArm = library.addMesh({b.build(), {}, false});
     colour(look.dark * 1.2f);
-    b.limb(4, 0.08f, 0.14f, true);
+    b.limb(3, 0.09f, 0.15f, true);
     m.forearm = library.addMesh({b.build(), {}, false});
 
     colour(look.skin);
