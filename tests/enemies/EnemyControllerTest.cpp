@@ -169,6 +169,7 @@ TEST_F(EnemyBehaviour, SpeedIsTheTemplateSpeedPlusExtraTimesTheGameSpeedOfItsCre
 
 TEST_F(EnemyBehaviour, ShotsCountOnlyWhileAliveAndHitBeforeTheDamage) {
     const auto enemy = spiderSouth(30.0f);
+    enemy->health = 40;  // the arithmetic below, whatever the template's tuning
     std::vector<int> healthSeenByHitMethod;
     enemy->setAfterShotHitMethod([&] { healthSeenByHitMethod.push_back(enemy->health); });
 
@@ -194,6 +195,7 @@ TEST_F(EnemyBehaviour, ShotsCountOnlyWhileAliveAndHitBeforeTheDamage) {
 
 TEST_F(EnemyBehaviour, AHitStopsTheAgentForATenthOfASecond) {
     const auto enemy = spiderSouth(30.0f);
+    enemy->health = 40;
     enemy->takeHit(5);
     EXPECT_FALSE(enemy->agent->enabled());
     EXPECT_EQ(enemy->health, 35);
