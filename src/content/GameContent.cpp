@@ -7,6 +7,7 @@
 #include "app/MiniGamePanelController.h"
 #include "app/PopupMessageManager.h"
 #include "content/app/AppScreens.h"
+#include "content/collectables/CollectableContent.h"
 #include "content/ui/UiBuilder.h"
 #include "content/player/SurvivorContent.h"
 #include "engine/ui/Canvas.h"
@@ -46,6 +47,7 @@ GameContent buildGame(engine::World& world) {
     controllerObject->setTag("GameController");
     c.gameController = controllerObject->addComponent<GameController>();
     c.resources = controllerObject->addComponent<LevelResourceManager>();
+    buildCollectables(world, controllerObject);
     buildWeaponRegistry(world, c.gameScene);
     c.playfield = world.createObject("Game", c.gameScene);
     engine::Canvas* hud = ui::canvas(world, "Display", c.gameScene, DISPLAY_SORTING_ORDER);
