@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameController.h"
+#include "collectables/CollectableAnimation.h"
 #include "content/enemies/EnemyContent.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
@@ -48,10 +49,21 @@ class SurvivalPlaythrough : public ::testing::Test {
         return static_cast<int>(heading / 45.0f) % 8;
     }
 
+    // Notes every pickup on the playfield that was not there before.
+    void notePickups() {
+        for (CollectableAnimation* pickup : onPlayfield<CollectableAnimation>()) {
+            if (std::none_of(pickups.begin(), pickups.end(),
+                             [&](const auto& seen) { return seen.get() == pickup; })) {
+                pickups.push_back(engine::sharedFrom(pickup));
+            }
+        }
+    }
+
     GameController& controller() const { return *g.game.gameController; }
     PlayerController& survivor() const { return *g.game.survivor.controller; }
 
     GameWorld g;
+    std::vector<std::shared_ptr<CollectableAnimation>> pickups;  // every pickup seen
 };
 
 TEST_F(SurvivalPlaythrough, AStandingSurvivorIsAttackedFromSeveralSidesAndTheGameEndsAfterDeath) {
@@ -138,6 +150,7 @@ TEST_F(SurvivalPlaythrough, AShootingSurvivorKillsEnemiesAndANest) {
         const engine::Vector3 direction = engine::normalizedOrZero(target - here);
         aim.movementVector = {direction.x, direction.z};
         g.frames(1);
+        notePickups();
         for (EnemyController* enemy : onPlayfield<EnemyController>()) {
             if (enemy->dieHappened &&
                 killed.end() == std::find_if(killed.begin(), killed.end(),
