@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/GameController.h"
@@ -19,6 +20,7 @@
 #include "player/PlayerHealth.h"
 #include "player/PlayerShoot.h"
 #include "player/TouchController.h"
+#include "progress/GameData.h"
 #include "scenarios/LevelResourceManager.h"
 #include "support/GameWorld.h"
 
@@ -105,6 +107,7 @@ TEST_F(SurvivalPlaythrough, AStandingSurvivorIsAttackedFromSeveralSidesAndTheGam
 
     g.frames(1);
     for (const EnemyController* enemy : onPlayfield<EnemyController>()) {
+        EXPECT_EQ(enemy->gameObject().name(), "spiderSmall") << "a new profile's only kind";
         EXPECT_TRUE(enemy->gameOver);
         EXPECT_TRUE(enemy->anim->isInState("stopped"));
     }
@@ -176,6 +179,28 @@ TEST_F(SurvivalPlaythrough, AShootingSurvivorKillsEnemiesAndANest) {
     EXPECT_TRUE(inner->isDestroyed());
     for (const auto& enemy : killed)
         EXPECT_TRUE(enemy->isDestroyed());
+}
+
+TEST_F(SurvivalPlaythrough, EveryNestBreedsTheKindsOfTheCampaignPositionWeightedByLevel) {
+    progress::GameData::loadedGame->achievements->level = GameLevel::EPISODE3;
+    g.click("MenuScene/MainMenu/Survival");
+    const LevelResourceManager& r = *g.game.resources;
+    // Levels 1, 3, 2, 1, 3, 2, 4, 4: top level 4.
+    std::vector<engine::GameObject*> expected;
+    for (const auto& [kind, copies] : {std::pair{r.spiderSmall, 4},
+                                       {r.spiderLarge, 2},
+                                       {r.spiderMedium, 3},
+                                       {r.monsterSmall, 4},
+                                       {r.monsterLarge, 2},
+                                       {r.monsterMedium, 3},
+                                       {r.spiderXLarge, 1},
+                                       {r.monsterXLarge, 1}}) {
+        expected.insert(expected.end(), static_cast<size_t>(copies), kind);
+    }
+    const std::vector<EnemyHubController*> nests = onPlayfield<EnemyHubController>();
+    ASSERT_EQ(nests.size(), 5u);
+    for (const EnemyHubController* nest : nests)
+        EXPECT_EQ(nest->enemyTemplates, expected);
 }
 
 }  // namespace
