@@ -12,6 +12,7 @@
 #include "app/GameController.h"
 #include "app/MiniGamePanelController.h"
 #include "autoplay/SurvivorBot.h"
+#include "collectables/CollectableDecider.h"
 #include "content/GameContent.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
+#include "progress/GameData.h"
 
 namespace autoplay {
 
@@ -46,7 +48,7 @@ double peakResidentMegabytes() {
 
 // A data directory for the run: the one asked for, or a temporary one removed at the end.
 class RunDirectory {
-public:
+  public:
     explicit RunDirectory(const std::filesystem::path& asked) {
         if (!asked.empty()) {
             path_ = asked;
@@ -67,7 +69,7 @@ public:
     RunDirectory& operator=(const RunDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     bool temporary_ = false;
 };
@@ -103,6 +105,9 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         return result;
     }
     engine::Application::setDataDirectoryOverride(directory.path());
+    // Each run is a new start of the application: no profile in memory, no drop chances drawn.
+    progress::GameData::loadedGame.reset();
+    CollectableDecider::startNewRun();
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> frameMs;
@@ -166,7 +171,8 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!frameMs.empty()) {
         double sum = 0.0;
-        for (const double ms : frameMs) sum += ms;
+        for (const double ms : frameMs)
+            sum += ms;
         result.meanFrameMs = sum / static_cast<double>(frameMs.size());
         std::vector<double> sorted = frameMs;
         const size_t rank = std::min(sorted.size() - 1, sorted.size() * 99 / 100);

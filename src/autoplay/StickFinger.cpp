@@ -6,7 +6,9 @@
 
 namespace autoplay {
 
-engine::Vector2 StickFinger::centre() const { return frame_->viewport()->screenRect().center(); }
+engine::Vector2 StickFinger::centre() const {
+    return frame_->viewport()->screenRect().center();
+}
 
 float StickFinger::travel() const {
     const float view = frame_->viewport()->screenRect().width();

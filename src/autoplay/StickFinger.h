@@ -14,7 +14,7 @@ class ScrollRect;
 namespace autoplay {
 
 class StickFinger {
-public:
+  public:
     StickFinger(engine::EventSystem& events, engine::ScrollRect& frame, int64_t fingerId)
         : events_(&events), frame_(&frame), fingerId_(fingerId) {}
 
@@ -25,7 +25,7 @@ public:
     void lift();
     bool isDown() const { return down_; }
 
-private:
+  private:
     engine::Vector2 centre() const;  // the frame's centre, pixels
     float travel() const;            // pixels from the centre to an end of the knob's travel
 

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerShoot.h"
 #include "scenarios/GameScenario.h"
@@ -15,14 +15,16 @@ namespace autoplay {
 namespace {
 
 // How the bot weighs what it sees, in world units.
-constexpr float DANGER_RADIUS = 9.0f;   // enemies closer than this push it away
-constexpr float AIM_RANGE = 24.0f;      // enemies it shoots at
-constexpr float NEST_AIM_RANGE = 30.0f; // nests it shoots at when no enemy is near
-constexpr float WALL_MARGIN = 7.0f;     // distance from the area's edge where walls push back
-constexpr float CENTRE_PULL = 0.02f;    // drift toward the area's centre, per unit away
-constexpr float STILL = 0.15f;          // a wish shorter than this is no reason to walk
+constexpr float DANGER_RADIUS = 9.0f;    // enemies closer than this push it away
+constexpr float AIM_RANGE = 24.0f;       // enemies it shoots at
+constexpr float NEST_AIM_RANGE = 30.0f;  // nests it shoots at when no enemy is near
+constexpr float WALL_MARGIN = 7.0f;      // distance from the area's edge where walls push back
+constexpr float CENTRE_PULL = 0.02f;     // drift toward the area's centre, per unit away
+constexpr float STILL = 0.15f;           // a wish shorter than this is no reason to walk
 
-engine::Vector2 ground(const engine::Vector3& v) { return {v.x, v.z}; }
+engine::Vector2 ground(const engine::Vector3& v) {
+    return {v.x, v.z};
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void SurvivorBot::play() {
             const engine::Vector2 at = ground(child->transform().position());
             const engine::Vector2 offset = me - at;
             const float d = glm::length(offset);
-            if (d < DANGER_RADIUS && d > 1e-3f) away += offset / d * (DANGER_RADIUS - d) / DANGER_RADIUS;
+            if (d < DANGER_RADIUS && d > 1e-3f)
+                away += offset / d * (DANGER_RADIUS - d) / DANGER_RADIUS;
             if (d < nearestEnemy) {
                 nearestEnemy = d;
                 enemyTarget = at;

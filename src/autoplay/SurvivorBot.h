@@ -16,7 +16,7 @@ struct PlayfieldCensus {
 };
 
 class SurvivorBot {
-public:
+  public:
     static constexpr int64_t MOVE_FINGER = 101;
     static constexpr int64_t AIM_FINGER = 102;
 
@@ -29,7 +29,7 @@ public:
 
     const PlayfieldCensus& census() const { return census_; }
 
-private:
+  private:
     engine::World* world_;
     const content::GameContent* game_;
     StickFinger move_;

@@ -25,6 +25,8 @@ class CollectableDecider {
     // Draws the three weapon ratios in [0.01, 50], in the order pistol, AK47, UZI, the first
     // time it is called in the run; later calls do nothing. The chances call it themselves.
     static void initialize(engine::Random& random);
+    // Forgets the run's ratios, as a new start of the application does (the autoplay's runs).
+    static void startNewRun();
 
     // --- Chances (each draws at most once) ---
     // A crystal: true resets crystalRatio to 0.01, false raises it by 0.01.
