@@ -10,12 +10,10 @@
 
 #include "app/GameController.h"
 #include "collectables/CollectableAnimation.h"
-#include "content/enemies/EnemyContent.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/Navigation.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerShoot.h"
@@ -31,12 +29,6 @@ namespace {
 class SurvivalPlaythrough : public ::testing::Test {
   protected:
     static constexpr float SURVIVOR_ROOM = 0.5f;  // radius of the survivor's obstacle
-    void SetUp() override {
-        // The enemies' part of the game scene.
-        buildEnemyTemplates(g.world, *g.game.resources);
-        addAttackSlots(g.world, g.game.player);
-        ASSERT_TRUE(g.world.system<engine::Navigation>().buildNavMesh(playfieldNavigation()));
-    }
 
     template <class T>
     std::vector<T*> onPlayfield() const {
