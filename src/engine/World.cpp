@@ -28,6 +28,7 @@ World::~World() {
     templates_.clear();
     for (auto& pending : destroys_) releaseTree(*pending.object);
     destroys_.clear();
+    stepping_.clear();
     systems_.clear();
 }
 
@@ -331,6 +332,7 @@ void World::addSystem(std::unique_ptr<EngineSystem> system, int order) {
     const auto at = std::find_if(systems_.begin(), systems_.end(),
                                  [order](const SystemEntry& e) { return e.order > order; });
     systems_.insert(at, SystemEntry{order, std::move(system)});
+    systemsChanged_ = true;
 }
 
 void World::step(double unscaledDeltaSeconds) {
@@ -342,6 +344,12 @@ void World::step(double unscaledDeltaSeconds) {
     time_ += deltaTime_;
     routines_.frame_ = frame_;
     routines_.time_ = time_;
+    if (systemsChanged_) {
+        // Systems made during a frame join from the next one, so no list changes mid-walk.
+        stepping_.clear();
+        for (const SystemEntry& entry : systems_) stepping_.push_back(entry.system.get());
+        systemsChanged_ = false;
+    }
 
     runStarts();
 
@@ -352,7 +360,7 @@ void World::step(double unscaledDeltaSeconds) {
             inFixedStep_ = true;
             routines_.time_ = fixedTime();
             runHook(fixedUpdates_, Component::HOOK_FIXED_UPDATE);
-            for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->fixedStep(FIXED_DELTA_TIME);
+            for (EngineSystem* system : stepping_) system->fixedStep(FIXED_DELTA_TIME);
             routines_.runFixedStep();
             inFixedStep_ = false;
             runStarts();
@@ -362,7 +370,7 @@ void World::step(double unscaledDeltaSeconds) {
 
     runHook(updates_, Component::HOOK_UPDATE);
     routines_.runFrame(time_, frame_, timeScale_ > 0.0);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->frameStep(deltaTime_);
+    for (EngineSystem* system : stepping_) system->frameStep(deltaTime_);
     runHook(lateUpdates_, Component::HOOK_LATE_UPDATE);
     processDestroys();
 }

@@ -133,6 +133,8 @@ private:
         std::unique_ptr<EngineSystem> system;
     };
     std::vector<SystemEntry> systems_;
+    std::vector<EngineSystem*> stepping_;  // the systems this frame walks, in ORDER
+    bool systemsChanged_ = false;
     RoutineScheduler routines_;
     Random random_;
     double time_ = 0.0, deltaTime_ = 0.0, unscaledTime_ = 0.0, unscaledDeltaTime_ = 0.0;

@@ -1,0 +1,80 @@
+#include "app/AppController.h"
+
+#include <vector>
+
+#include "app/GameController.h"
+#include "app/MenuController.h"
+#include "app/MiniGamePanelController.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "progress/GameData.h"
+
+void AppController::awake() {
+    isDebugMode = engine::Application::debugMode();
+    Instance = this;
+}
+
+void AppController::start() { startRoutine(startUp()); }
+
+engine::Routine AppController::startUp() {
+    if (!isDebugMode) engine::Log::setEnabled(false);
+    progress::GameData::initialize();
+    openMainMenu();
+    co_await engine::nextFrame();
+}
+
+void AppController::startSurvivalGame() {
+    startGame();
+    gameController->initializeSurvivalGame();
+}
+
+void AppController::startEpisodeGame(GameLevel level, int part) {
+    startGame();
+    gameController->initializeEpisodeGame(level, part);
+}
+
+void AppController::startGame() {
+    unpauseGame();
+    menuScene->setActive(false);
+    gameScene->setActive(true);
+}
+
+void AppController::pauseGame() {
+    if (!gameController->isGameInPlayMode()) return;
+    world().setTimeScale(0.0);
+    menuScene->setActive(true);
+    setGameSceneActive(gameScene, false);
+    menuController->activatePauseMenu();
+}
+
+void AppController::unpauseGame() {
+    world().setTimeScale(1.0);
+    menuScene->setActive(false);
+    setGameSceneActive(gameScene, true);
+}
+
+void AppController::setGameSceneActive(engine::GameObject* scene, bool isActive) {
+    if (auto* camera = scene->getComponentInChildren<engine::Camera>(true)) {
+        camera->gameObject().setActive(isActive);
+    }
+    std::vector<engine::Canvas*> canvases;
+    scene->getComponentsInChildren(canvases);
+    for (engine::Canvas* canvas : canvases) canvas->setEnabled(isActive);
+    std::vector<engine::AudioSource*> sources;
+    scene->getComponentsInChildren(sources);
+    for (engine::AudioSource* source : sources) source->setEnabled(isActive);
+}
+
+void AppController::openMainMenu() {
+    world().setTimeScale(1.0);
+    gameController->clearGameField();
+    miniGamePanelController->closeMiniGamePanel();
+    menuScene->setActive(true);
+    gameScene->setActive(false);
+    menuController->activateMainMenu();
+}
+
+void AppController::openOptionsMenu() { miniGamePanelController->openOptionsPanel(); }

@@ -1,0 +1,47 @@
+#pragma once
+// The top of the application: the start-up, the menu and game scenes, starting, pausing and
+// resuming games and going back to the main menu.
+
+#include "engine/World.h"
+#include "app/GameTypes.h"
+
+class GameController;
+class MenuController;
+class MiniGamePanelController;
+class PopupMessageManager;
+
+class AppController : public engine::ComponentT<AppController> {
+public:
+    static inline AppController* Instance = nullptr;
+
+    // --- Scene references ---
+    engine::GameObject* menuScene = nullptr;  // root of every menu screen
+    engine::GameObject* gameScene = nullptr;  // root of the playfield, its camera and display
+    PopupMessageManager* popupManager = nullptr;
+    GameController* gameController = nullptr;
+    MenuController* menuController = nullptr;
+    MiniGamePanelController* miniGamePanelController = nullptr;
+
+    // The engine log stays on in debug mode; set from the command line's --debug.
+    bool isDebugMode = false;
+
+    // --- Hooks ---
+    void awake() override;
+    void start() override;  // runs the start-up routine
+
+    // --- Games ---
+    void startSurvivalGame();
+    void startEpisodeGame(GameLevel level, int part);
+    void startGame();
+    void pauseGame();    // only while the survivor is alive
+    void unpauseGame();
+    // Switches the game scene's camera, and its active canvases and audio sources, on or off.
+    void setGameSceneActive(engine::GameObject* scene, bool isActive);
+
+    // --- Screens ---
+    void openMainMenu();
+    void openOptionsMenu();
+
+private:
+    engine::Routine startUp();
+};

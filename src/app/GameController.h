@@ -1,0 +1,92 @@
+#pragma once
+// Runs one game at a time, from its set-up to its end: the running game's counters and their
+// display, the survivor's and the playfield's reset, the scenario, and folding the results
+// into the profile. Enemies, shots and pickups report through it; the game-wide speed and the
+// survivor's weapon are set through it.
+
+#include <memory>
+#include <string>
+
+#include "engine/World.h"
+#include "app/GameTypes.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+class CollectableCreator;
+class GameOverManager;
+class GameScenario;
+class GroundTextureLoader;
+class MiniGamePanelController;
+class OnlineManager;
+class Weapon;
+
+class GameController : public engine::ComponentT<GameController> {
+public:
+    static inline GameController* Instance = nullptr;
+
+    // --- Scene references ---
+    engine::Text* scoreText = nullptr;    // score of the running game on the display
+    engine::Text* coinText = nullptr;     // gold of the running game
+    engine::Text* crystalText = nullptr;  // crystals of the running game
+    engine::GameObject* game = nullptr;   // the playfield root: parent of what a game creates
+    engine::GameObject* player = nullptr;  // the survivor
+    engine::GameObject* radar = nullptr;   // the in-game radar display
+    MiniGamePanelController* miniGamePanelController = nullptr;
+    GameOverManager* gameOverManager = nullptr;
+    GroundTextureLoader* groundTextureLoader = nullptr;
+    engine::Image* weaponImage = nullptr;  // icon of the weapon in use
+    OnlineManager* onlineManager = nullptr;            // found at creation
+    CollectableCreator* collectableCreator = nullptr;  // found at creation
+
+    // --- The running game ---
+    float gameSpeed = 1.0f;       // game-wide speed factor
+    int score = 0;                // points
+    float gameStartTime = 0.0f;   // engine time (scaled seconds) when the game was set up
+    float gameFinishTime = 0.0f;  // engine time when the game finished
+    int numOfKills = 0;           // enemies and nests killed
+    int numOfGold = 0;            // gold collected
+    int numOfCrystal = 0;         // crystals collected
+    int numOfHits = 0;            // shots that hit something
+    int numOfShots = 0;           // shots fired
+    GameLevel currentGameLevel = GameLevel::SURVIVAL;
+    int currentGameLevelPart = 0;  // mission within the level; 0 in survival
+
+    // The scenario of the running game; dropped when the next game makes its own.
+    std::shared_ptr<GameScenario> scenario;
+
+    // --- Hooks ---
+    void awake() override;
+    void update() override;  // writes score, gold and crystals on the display
+
+    // --- Set-up and end ---
+    void initializeSurvivalGame();
+    void initializeEpisodeGame(GameLevel level, int part);
+    void initializeGame(std::shared_ptr<GameScenario> gameScenario);
+    void initializeGameController();
+    void finishGame();
+    void submitGameResult();
+    void clearGameField();
+    bool isGameInPlayMode() const;
+
+    // --- Reports from the playfield ---
+    void addScore(int point);
+    void addGold() { numOfGold += 1; }
+    void addGold(int nGold) { numOfGold += nGold; }
+    void addCrystal() { numOfCrystal += 1; }
+    void addCrystal(int nCrystal) { numOfCrystal += nCrystal; }
+    void addShot() { numOfShots += 1; }
+    void addHit() { numOfHits += 1; }
+
+    // --- Other services ---
+    // Drops collectables around (center.x, 0.7, center.z) under the playfield, with
+    // `predefinedWeapon` as the ammo box this drop must contain (NONE for none).
+    void createCoins(int numberOfCoins, engine::Vector3 centerOfCreation,
+                     WeaponType predefinedWeapon = WeaponType::NONE);
+    void setSpeed(float speed);
+    void setRadar(bool isOn);
+    void setWeapon(std::shared_ptr<Weapon> weapon);
+    WeaponType getActiveWeaponType() const;
+    void updateAmmoWeaponImage(const std::string& weaponSprite);
+};

@@ -1,0 +1,84 @@
+#include "app/GameOverManager.h"
+
+#include "app/AppController.h"
+#include "app/GameController.h"
+#include "engine/NumberFormat.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "progress/GameData.h"
+
+namespace {
+constexpr double COUNT_UP_DELAY = 0.5;      // seconds before the gold starts counting
+constexpr float COUNT_UP_DURATION = 1.5f;   // seconds the count-up is meant to take
+}  // namespace
+
+void GameOverManager::awake() {
+    initialize();
+    if (rewardAudio != nullptr && progress::GameData::loadedGame != nullptr) {
+        rewardAudio->setVolume(progress::GameData::loadedGame->sfxVolume);
+    }
+}
+
+void GameOverManager::initialize() {
+    scoreHigh->setEnabled(false);
+    timeHigh->setEnabled(false);
+    killsHigh->setEnabled(false);
+}
+
+std::string GameOverManager::getTimeInMinute(int deltaTime) {
+    const int minutes = deltaTime / 60;
+    const int seconds = deltaTime % 60;
+    std::string text = (deltaTime < 600 ? "0" : "") + std::to_string(minutes) + ":";
+    if (seconds <= 9) text += "0";
+    return text + std::to_string(seconds);
+}
+
+void GameOverManager::finishGame(int score, float deltaTime, int numOfKills, int numOfCoin,
+                                 int numOfCrystal, float accuracy) {
+    initialize();
+    scoreText->text = std::to_string(score);
+    goldText->text = std::to_string(numOfCoin);
+    crystalText->text = std::to_string(numOfCrystal);
+    const int seconds = static_cast<int>(deltaTime);
+    timeText->text = getTimeInMinute(seconds);
+    numOfKillsText->text = std::to_string(numOfKills);
+    accuracyText->text = engine::NumberFormat::current().percent(accuracy);
+    const progress::GameData& profile = *progress::GameData::loadedGame;
+    scoreHigh->setEnabled(score == profile.highScore);
+    timeHigh->setEnabled(seconds == profile.highTime);
+    killsHigh->setEnabled(numOfKills == profile.maxNumOfKill);
+    // The double-gold offer needs a loaded rewarded video; without one nothing is offered.
+}
+
+void GameOverManager::handleAfterVideoWatch() {
+    engine::GameObject* found = world().findWithTag("GameController");
+    if (found == nullptr) return;
+    GameController* controller = found->getComponent<GameController>();
+    progress::GameData::loadedGame->numOfGold += controller->numOfGold;
+    controller->submitGameResult();
+    startRoutine(increaseTextFieldValue(controller->numOfGold, 2 * controller->numOfGold));
+}
+
+engine::Routine GameOverManager::increaseTextFieldValue(int fromVal, int toVal) {
+    co_await engine::waitSeconds(COUNT_UP_DELAY);
+    const float frame = static_cast<float>(world().deltaTime());
+    const int step =
+        static_cast<int>(frame / (COUNT_UP_DURATION / static_cast<float>(toVal - fromVal)) + 0.5f);
+    int value = fromVal;
+    while (true) {
+        if (value > toVal) {
+            goldText->text = std::to_string(toVal);
+            co_return;
+        }
+        goldText->text = std::to_string(value);
+        if (rewardAudio != nullptr) rewardAudio->play();
+        co_await engine::waitSeconds(world().deltaTime());
+        value += step + 1;
+    }
+}
+
+void GameOverManager::openMainMenu() {
+    AppController::Instance->openMainMenu();
+    // The episode map joins here with the campaign: after a mission it opens over the menu.
+}

@@ -1,0 +1,41 @@
+#include "app/MenuController.h"
+
+#include "app/AppController.h"
+#include "app/PopupMessageManager.h"
+#include "engine/Application.h"
+
+void MenuController::awake() {
+    if (engine::GameObject* app = world().findWithTag("AppController")) {
+        appController = app->getComponent<AppController>();
+    }
+    activateMainMenu();
+}
+
+void MenuController::activateMainMenu() {
+    mainMenu->setActive(true);
+    pauseMenu->setActive(false);
+}
+
+void MenuController::activatePauseMenu() {
+    mainMenu->setActive(false);
+    pauseMenu->setActive(true);
+}
+
+void MenuController::onSurvivalMenuClicked() { appController->startSurvivalGame(); }
+
+void MenuController::onExitMenuClicked() {
+    PopupMessageManager::Instance->showConfirmationMessage("Are you sure you want to Quit?",
+                                                           [this] { quit(); });
+}
+
+void MenuController::quit() { engine::Application::quit(); }
+
+void MenuController::onReturnGameClicked() { appController->unpauseGame(); }
+
+void MenuController::onReturnMainMenuClicked() {
+    PopupMessageManager::Instance->showConfirmationMessage(
+        "This will end your current game. Are you sure you to return Main Menu?",
+        [this] { returnToMainMenufromPauseMenu(); });
+}
+
+void MenuController::returnToMainMenufromPauseMenu() { appController->openMainMenu(); }

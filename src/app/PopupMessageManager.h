@@ -1,0 +1,61 @@
+#pragma once
+// The popup service: yes/no confirmations, OK information messages and short fading texts,
+// with one pending callback slot shared by all three kinds (each show replaces it). No queue:
+// a second show while the panel is open replaces its text, buttons and callback.
+
+#include <functional>
+#include <string>
+
+#include "engine/World.h"
+
+namespace engine {
+class Canvas;
+class Text;
+}  // namespace engine
+
+class PopupMessageManager : public engine::ComponentT<PopupMessageManager> {
+public:
+    using delegateMethod = std::function<void()>;
+
+    static inline PopupMessageManager* Instance = nullptr;
+
+    // --- Scene references ---
+    engine::GameObject* popupMessagePanelCanvas = nullptr;  // the modal message panel
+    engine::Text* message = nullptr;                        // its message text
+    engine::Canvas* yesNoCanvas = nullptr;                  // its Yes and No buttons
+    engine::Canvas* okCanvas = nullptr;                     // its OK button
+    engine::GameObject* popupTextMessageCanvas = nullptr;   // the non-modal fading text
+    engine::Text* popupMessageText = nullptr;               // the fading text
+    delegateMethod method;                                  // the one pending callback
+
+    void awake() override { Instance = this; }
+
+    // --- Shows ---
+    void showConfirmationMessage(const std::string& text, delegateMethod callback);
+    void showInformationMessage(const std::string& text, delegateMethod callback);
+    void showInformationMessage(const std::string& text) { showInformationMessage(text, nullptr); }
+    // Fades the text in over 20 frames, holds it `speed` seconds of game time (0.05 by
+    // default), fades it out over 20 frames, then runs the callback.
+    void showPopupTextMessage(const std::string& text, delegateMethod callback) {
+        showPopupTextMessage(text, DEFAULT_HOLD_SECONDS, std::move(callback));
+    }
+    void showPopupTextMessage(const std::string& text, float speed, delegateMethod callback);
+    void showPopupTextMessage(const std::string& text) {
+        showPopupTextMessage(text, DEFAULT_HOLD_SECONDS, nullptr);
+    }
+    void showPopupTextMessage(const std::string& text, float speed) {
+        showPopupTextMessage(text, speed, nullptr);
+    }
+
+    // --- Buttons ---
+    void yesButtonClicked();  // hides the panel, then runs the callback if one is set
+    void noButtonClicked();   // hides the panel; the callback stays stored
+    void okButtonClicked() { yesButtonClicked(); }
+
+    static constexpr float DEFAULT_HOLD_SECONDS = 0.05f;
+
+private:
+    engine::Routine fadeTextMessage(float speed);
+    void setTextAlpha(float alpha);
+    void runCallback();
+};

@@ -1,0 +1,3 @@
+#include "app/SceneObjectCleaner.h"
+
+void SceneObjectCleaner::DestroyObject() { world().destroy(&gameObject()); }

@@ -1,0 +1,82 @@
+#include "content/GameContent.h"
+
+#include "app/AppController.h"
+#include "app/GameController.h"
+#include "app/GameOverManager.h"
+#include "app/MenuController.h"
+#include "app/MiniGamePanelController.h"
+#include "app/PopupMessageManager.h"
+#include "content/app/AppScreens.h"
+#include "content/ui/UiBuilder.h"
+#include "content/player/SurvivorContent.h"
+#include "engine/ui/Canvas.h"
+#include "progress/OnlineManager.h"
+#include "scenarios/LevelResourceManager.h"
+
+namespace content {
+
+namespace {
+
+constexpr int DISPLAY_SORTING_ORDER = 0;
+
+engine::GameObject* inactiveRoot(engine::World& world, const char* name) {
+    engine::GameObject* root = world.createObject(name);
+    root->setActive(false);
+    return root;
+}
+
+}  // namespace
+
+GameContent buildGame(engine::World& world) {
+    GameContent c;
+
+    c.appObject = inactiveRoot(world, "AppController");
+    c.appObject->setTag("AppController");
+    c.app = c.appObject->addComponent<AppController>();
+    c.appObject->addComponent<OnlineManager>();
+
+    engine::GameObject* popupRoot = inactiveRoot(world, "Popups");
+    c.popups = buildPopups(world, popupRoot);
+
+    c.menuScene = inactiveRoot(world, "MenuScene");
+    c.menu = buildMenus(world, c.menuScene);
+
+    c.gameScene = inactiveRoot(world, "GameScene");
+    engine::GameObject* controllerObject = world.createObject("GameController", c.gameScene);
+    controllerObject->setTag("GameController");
+    c.gameController = controllerObject->addComponent<GameController>();
+    c.resources = controllerObject->addComponent<LevelResourceManager>();
+    buildWeaponRegistry(world, c.gameScene);
+    c.playfield = world.createObject("Game", c.gameScene);
+    engine::Canvas* hud = ui::canvas(world, "Display", c.gameScene, DISPLAY_SORTING_ORDER);
+    buildDisplay(world, &hud->gameObject(), *c.gameController, *c.app);
+    c.survivor = buildSurvivor(world, c.playfield, &hud->gameObject());
+    c.player = c.survivor.survivor;
+    c.survivor.camera->setParent(c.gameScene);
+    c.gameController->weaponImage = c.survivor.weaponImage;
+
+    // The overlay sits outside both scenes: the options panel opens over the main menu too.
+    engine::GameObject* overlayRoot = inactiveRoot(world, "Overlay");
+    c.panels = buildOverlay(world, overlayRoot, c.results);
+
+    c.gameController->game = c.playfield;
+    c.gameController->player = c.player;
+    c.gameController->miniGamePanelController = c.panels;
+    c.gameController->gameOverManager = c.results;
+    c.app->menuScene = c.menuScene;
+    c.app->gameScene = c.gameScene;
+    c.app->popupManager = c.popups;
+    c.app->gameController = c.gameController;
+    c.app->menuController = c.menu;
+    c.app->miniGamePanelController = c.panels;
+
+    // As a loaded scene: every object wakes with its references set.
+    c.appObject->setActive(true);
+    popupRoot->setActive(true);
+    c.menuScene->setActive(true);
+    c.gameScene->setActive(true);
+    overlayRoot->setActive(true);
+    return c;
+}
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#pragma once
+// The whole scene of the game, built by code as a scene file would hold it: the application
+// controller's object, the popup service, the menu scene, the game scene with the playfield,
+// survivor, camera and display, and the overlay panels.
+//
+// Objects are built inactive, their references set, then activated in a fixed order, so that
+// every component's creation step sees its scene references as a loaded scene would.
+
+#include "content/player/SurvivorContent.h"
+#include "engine/World.h"
+
+class AppController;
+class GameController;
+class GameOverManager;
+class LevelResourceManager;
+class MenuController;
+class MiniGamePanelController;
+class PopupMessageManager;
+
+namespace content {
+
+struct GameContent {
+    engine::GameObject* appObject = nullptr;  // tagged "AppController"
+    AppController* app = nullptr;
+    PopupMessageManager* popups = nullptr;
+    engine::GameObject* menuScene = nullptr;
+    MenuController* menu = nullptr;
+    engine::GameObject* gameScene = nullptr;
+    GameController* gameController = nullptr;
+    engine::GameObject* playfield = nullptr;  // the game's root, parent of what a game creates
+    engine::GameObject* player = nullptr;     // the survivor
+    SurvivorParts survivor;                   // the survivor's components, camera and controls
+    MiniGamePanelController* panels = nullptr;
+    GameOverManager* results = nullptr;
+    LevelResourceManager* resources = nullptr;
+};
+
+GameContent buildGame(engine::World& world);
+
+}  // namespace content

@@ -1,0 +1,30 @@
+#pragma once
+// Builders of the application's screens; GameContent puts them together.
+
+#include "engine/World.h"
+
+class AppController;
+class GameController;
+class GameOverManager;
+class MenuController;
+class MiniGamePanelController;
+class PopupMessageManager;
+
+namespace content {
+
+// The popup service with its modal message panel and the fading text, on its own canvas over
+// everything else, under `parent`.
+PopupMessageManager* buildPopups(engine::World& world, engine::GameObject* parent);
+
+// The main menu and the pause menu inside `menuScene`; the buttons call `app` and `menu`.
+MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene);
+
+// The in-game display: score, gold and crystal texts and the pause control, on `hudCanvas`.
+void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameController& controller,
+                  AppController& app);
+
+// The overlay over the game scene: the results panel and the options panel.
+MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* parent,
+                                      GameOverManager*& results);
+
+}  // namespace content

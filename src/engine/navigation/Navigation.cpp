@@ -1,0 +1,643 @@
+#include "engine/navigation/Navigation.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int QUERY_NODES = 2048;
+// Below this an agent counts as arrived whatever its stopping distance, units: the crowd's
+// own approach slows down toward the goal and would take long for the last centimetres.
+constexpr float MIN_ARRIVAL_DISTANCE = 0.05f;
+// Destination moves below this are ignored, units.
+constexpr float SLIDE_MIN_MOVE = 0.001f;
+// Below this an agent counts as still: it keeps its facing, and its way is unknown. Units/s.
+constexpr float STILL_SPEED = 0.1f;
+constexpr float FACING_TOLERANCE = 0.01f;  // degrees off the motion left as they are
+constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
+constexpr float OBSTACLE_QUERY_RADII = 2.0f;
+constexpr float MIN_NEIGHBOUR_GAP = 0.25f;  // units
+// Keeping pace: a neighbour sets an agent's pace when it is within this gap, units,
+constexpr float PACE_CONTACT_GAP = 0.15f;
+// ahead within 60 degrees of the agent's way,
+constexpr float PACE_AHEAD_COSINE = 0.5f;
+// and walks at least this fraction of the agent's speed. The agent closes a gap at this rate
+// (units per second per unit of gap) on top of the neighbour's pace.
+constexpr float PACE_MIN_NEIGHBOUR_SPEED = 0.3f;
+constexpr float PACE_CLOSING_RATE = 4.0f;
+
+// Widening searches for the nearest point of the mesh, half extents in units.
+constexpr std::array<std::array<float, 3>, 3> SNAP_EXTENTS = {
+    {{2.0f, 2.0f, 2.0f}, {8.0f, 4.0f, 8.0f}, {32.0f, 8.0f, 32.0f}}};
+
+// Avoidance presets of the library's demo, in crowd slots 0..3 for LOW..HIGH.
+struct AvoidancePreset {
+    unsigned char divisions, rings, depth;
+};
+constexpr std::array<AvoidancePreset, 4> AVOIDANCE_PRESETS = {
+    {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}}};
+
+float groundDistance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+Vector3 toVector(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+// Wraps an angle in degrees into (-180, 180].
+float wrap180(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vector3& point,
+                dtPolyRef& ref, Vector3& onMesh) {
+    for (const auto& extents : SNAP_EXTENTS) {
+        float nearest[3];
+        ref = 0;
+        query.findNearestPoly(&point.x, extents.data(), &filter, &ref, nearest);
+        if (ref != 0) {
+            onMesh = toVector(nearest);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Navigation::Navigation(World& /*world*/)
+    : capacity_(std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY)) {}
+
+Navigation::~Navigation() {
+    // Members outliving the system (held elsewhere) must not call back into it.
+    for (AgentRecord& r : agents_)
+        r.agent->navigation_ = nullptr;
+    for (ObstacleRecord& r : obstacles_)
+        r.obstacle->navigation_ = nullptr;
+}
+
+// --- Navigation mesh ---
+
+bool Navigation::buildNavMesh(const NavMeshBuildInput& input) {
+    BakedNavMesh baked = bakeNavMesh(input);
+    if (!baked.mesh) {
+        Log::write("Navigation - navigation mesh not built: " + baked.error);
+        return false;
+    }
+    DetourQueryPtr query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(baked.mesh.get(), QUERY_NODES))) {
+        Log::write("Navigation - out of memory for the navigation mesh query");
+        return false;
+    }
+    // Where every member stands now, on the ground.
+    std::vector<Vector3> agentPositions, obstaclePositions;
+    for (const AgentRecord& r : agents_) {
+        agentPositions.push_back(r.crowdIndex >= 0
+                                     ? toVector(crowd_->getAgent(r.crowdIndex)->npos) -
+                                           Vector3{0.0f, heightBias_, 0.0f}
+                                     : r.agent->transform().position());
+    }
+    for (const ObstacleRecord& r : obstacles_) {
+        obstaclePositions.push_back(r.obstacle->transform().position());
+    }
+    crowd_.reset();
+    query_ = std::move(query);
+    mesh_ = std::move(baked.mesh);
+    polygonCount_ = baked.polygonCount;
+    heightBias_ = baked.heightBias;
+    createCrowd(capacity_);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        agents_[i].crowdIndex = -1;
+        agents_[i].hasTarget = false;
+        agents_[i].moving = false;
+        placeAgent(agents_[i], agentPositions[i]);
+    }
+    for (size_t i = 0; i < obstacles_.size(); ++i) {
+        obstacles_[i].crowdIndex = -1;
+        placeObstacle(obstacles_[i], obstaclePositions[i]);
+    }
+    return true;
+}
+
+std::optional<Vector3> Navigation::nearestPoint(const Vector3& point) const {
+    if (!query_) return std::nullopt;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    const dtQueryFilter filter;
+    if (!snapToMesh(*query_, filter, point + Vector3{0.0f, heightBias_, 0.0f}, ref, onMesh)) {
+        return std::nullopt;
+    }
+    return onMesh - Vector3{0.0f, heightBias_, 0.0f};
+}
+
+// --- Crowd upkeep ---
+
+void Navigation::setCrowdSettings(const CrowdSettings& settings) {
+    settings_ = settings;
+    if (crowd_) {
+        recreateCrowd(std::max(capacity_, settings_.initialCapacity));
+    } else {
+        capacity_ = std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY);
+    }
+}
+
+void Navigation::createCrowd(int capacity) {
+    capacity_ = std::clamp(capacity, 1, MAX_CAPACITY);
+    crowd_.reset(dtAllocCrowd());
+    if (!crowd_ || !crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get())) {
+        Log::write("Navigation - out of memory for a crowd of " + std::to_string(capacity_));
+        crowd_.reset();
+        return;
+    }
+    for (size_t i = 0; i < AVOIDANCE_PRESETS.size(); ++i) {
+        dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(0);
+        params.velBias = 0.5f;
+        params.adaptiveDivs = AVOIDANCE_PRESETS[i].divisions;
+        params.adaptiveRings = AVOIDANCE_PRESETS[i].rings;
+        params.adaptiveDepth = AVOIDANCE_PRESETS[i].depth;
+        crowd_->setObstacleAvoidanceParams(static_cast<int>(i), &params);
+    }
+    isObstacle_.assign(static_cast<size_t>(capacity_), 0);
+}
+
+void Navigation::recreateCrowd(int capacity) {
+    struct Snapshot {
+        Vector3 position, velocity;
+    };
+    const auto snapshot = [this](int index) {
+        const dtCrowdAgent* a = crowd_->getAgent(index);
+        return Snapshot{toVector(a->npos), toVector(a->vel)};
+    };
+    std::vector<Snapshot> agentStates, obstacleStates;
+    for (const AgentRecord& r : agents_) {
+        agentStates.push_back(r.crowdIndex >= 0 ? snapshot(r.crowdIndex) : Snapshot{});
+    }
+    for (const ObstacleRecord& r : obstacles_) {
+        obstacleStates.push_back(r.crowdIndex >= 0 ? snapshot(r.crowdIndex) : Snapshot{});
+    }
+    createCrowd(capacity);
+    if (!crowd_) {
+        for (AgentRecord& r : agents_)
+            r.crowdIndex = -1;
+        for (ObstacleRecord& r : obstacles_)
+            r.crowdIndex = -1;
+        return;
+    }
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        AgentRecord& r = agents_[i];
+        if (r.crowdIndex < 0) continue;
+        const dtCrowdAgentParams params = agentParameters(*r.agent, Level::STANDING, 0.0f);
+        r.crowdIndex = crowd_->addAgent(&agentStates[i].position.x, &params);
+        if (r.crowdIndex < 0) continue;
+        dtCrowdAgent* a = crowd_->getEditableAgent(r.crowdIndex);
+        dtVcopy(a->vel, &agentStates[i].velocity.x);
+        dtVcopy(a->nvel, a->vel);
+        // Walking agents carry on toward the same point without waiting for a re-plan turn.
+        dtPolyRef ref = 0;
+        Vector3 onMesh;
+        if (r.moving && snapToMesh(*query_, *crowd_->getFilter(0), r.target, ref, onMesh)) {
+            crowd_->requestMoveTarget(r.crowdIndex, ref, &onMesh.x);
+        } else {
+            halt(r);
+        }
+    }
+    for (size_t i = 0; i < obstacles_.size(); ++i) {
+        ObstacleRecord& r = obstacles_[i];
+        if (r.crowdIndex < 0) continue;
+        const dtCrowdAgentParams params = obstacleParameters(*r.obstacle);
+        r.crowdIndex = crowd_->addAgent(&obstacleStates[i].position.x, &params);
+        if (r.crowdIndex < 0) continue;
+        crowd_->getEditableAgent(r.crowdIndex)->state = DT_CROWDAGENT_STATE_OFFMESH;
+        isObstacle_[static_cast<size_t>(r.crowdIndex)] = 1;
+    }
+}
+
+int Navigation::addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& params) {
+    int index = crowd_->addAgent(&onMesh.x, &params);
+    if (index >= 0) return index;
+    // addAgent fails only when every place is taken.
+    if (capacity_ >= MAX_CAPACITY) {
+        Log::write("Navigation - the crowd is full at " + std::to_string(MAX_CAPACITY));
+        return -1;
+    }
+    recreateCrowd(std::min(capacity_ * 2, MAX_CAPACITY));
+    return crowd_ ? crowd_->addAgent(&onMesh.x, &params) : -1;
+}
+
+void Navigation::placeAgent(AgentRecord& record, const Vector3& groundPosition) {
+    if (!crowd_) return;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (!snapToMesh(*query_, *crowd_->getFilter(0),
+                    groundPosition + Vector3{0.0f, heightBias_, 0.0f}, ref, onMesh)) {
+        Log::write("Navigation - no navigation mesh near agent " +
+                   record.agent->gameObject().name());
+        return;
+    }
+    record.crowdIndex = addToCrowd(onMesh, agentParameters(*record.agent, Level::STANDING, 0.0f));
+    record.moving = false;
+    record.hasTarget = false;
+    if (record.crowdIndex >= 0) {
+        halt(record);
+        record.agent->transform().setPosition(onMesh - Vector3{0.0f, heightBias_, 0.0f});
+    }
+}
+
+void Navigation::placeObstacle(ObstacleRecord& record, const Vector3& groundPosition) {
+    if (!crowd_) return;
+    const Vector3 onMesh = groundPosition + Vector3{0.0f, heightBias_, 0.0f};
+    record.crowdIndex = addToCrowd(onMesh, obstacleParameters(*record.obstacle));
+    record.lastPosition = groundPosition;
+    if (record.crowdIndex < 0) return;
+    // The crowd moves, steers and pushes only walking members; an obstacle is kept off the
+    // mesh's walking state so that others see and collide with it while it never gets pushed.
+    crowd_->getEditableAgent(record.crowdIndex)->state = DT_CROWDAGENT_STATE_OFFMESH;
+    isObstacle_[static_cast<size_t>(record.crowdIndex)] = 1;
+}
+
+void Navigation::removeFromCrowd(int crowdIndex) {
+    if (crowd_ && crowdIndex >= 0) {
+        crowd_->removeAgent(crowdIndex);
+        isObstacle_[static_cast<size_t>(crowdIndex)] = 0;
+    }
+}
+
+dtCrowdAgentParams Navigation::agentParameters(const NavMeshAgent& agent, Level level,
+                                               float maxSpeed) const {
+    const NavMeshAgent::Settings& s = agent.settings_;
+    dtCrowdAgentParams p{};
+    p.radius = s.radius;
+    p.height = s.height;
+    p.maxAcceleration = s.acceleration;
+    p.maxSpeed = maxSpeed;
+    p.pathOptimizationRange = p.radius * PATH_OPTIMIZATION_RADII;
+    p.separationWeight = settings_.separationWeight;
+    p.queryFilterType = 0;
+    const CrowdDetailLevel& detail = level == Level::MIDDLE ? settings_.middleLevel
+                                     : level == Level::FAR  ? settings_.farLevel
+                                                            : settings_.nearLevel;
+    // Always far enough to see any neighbour up to maxAgentRadius before touching it.
+    p.collisionQueryRange = std::max(p.radius * detail.collisionQueryRadii,
+                                     p.radius + settings_.maxAgentRadius + MIN_NEIGHBOUR_GAP);
+    if (level == Level::STANDING) return p;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+    if (detail.avoidance != AvoidanceQuality::NONE) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(detail.avoidance) - 1;
+    }
+    if (detail.optimizeVisibility) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    if (settings_.optimizeTopology) p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
+    return p;
+}
+
+dtCrowdAgentParams Navigation::obstacleParameters(const NavMeshObstacle& obstacle) const {
+    dtCrowdAgentParams p{};
+    p.radius = obstacle.radius_;
+    p.height = obstacle.height_;
+    p.collisionQueryRange = p.radius * OBSTACLE_QUERY_RADII;
+    p.pathOptimizationRange = p.radius * PATH_OPTIMIZATION_RADII;
+    return p;
+}
+
+// --- Membership ---
+
+void Navigation::join(NavMeshAgent& agent) {
+    agent.navigation_ = this;
+    agent.slot_ = agents_.size();
+    agents_.push_back(AgentRecord{&agent});
+    placeAgent(agents_.back(), agent.transform().position());
+}
+
+void Navigation::leave(NavMeshAgent& agent) {
+    const size_t slot = agent.slot_;
+    removeFromCrowd(agents_[slot].crowdIndex);
+    agents_[slot] = agents_.back();
+    agents_[slot].agent->slot_ = slot;
+    agents_.pop_back();
+    agent.navigation_ = nullptr;
+}
+
+void Navigation::join(NavMeshObstacle& obstacle) {
+    obstacle.navigation_ = this;
+    obstacle.slot_ = obstacles_.size();
+    obstacles_.push_back(ObstacleRecord{&obstacle});
+    placeObstacle(obstacles_.back(), obstacle.transform().position());
+}
+
+void Navigation::leave(NavMeshObstacle& obstacle) {
+    const size_t slot = obstacle.slot_;
+    removeFromCrowd(obstacles_[slot].crowdIndex);
+    obstacles_[slot] = obstacles_.back();
+    obstacles_[slot].obstacle->slot_ = slot;
+    obstacles_.pop_back();
+    obstacle.navigation_ = nullptr;
+}
+
+bool Navigation::warp(NavMeshAgent& agent, const Vector3& position) {
+    AgentRecord& r = agents_[agent.slot_];
+    if (!crowd_) return false;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (!snapToMesh(*query_, *crowd_->getFilter(0), position + Vector3{0.0f, heightBias_, 0.0f},
+                    ref, onMesh)) {
+        return false;
+    }
+    removeFromCrowd(r.crowdIndex);
+    r.crowdIndex = -1;
+    placeAgent(r, onMesh - Vector3{0.0f, heightBias_, 0.0f});
+    return r.crowdIndex >= 0;
+}
+
+Vector3 Navigation::velocity(const NavMeshAgent& agent) const {
+    const AgentRecord& r = agents_[agent.slot_];
+    if (r.crowdIndex < 0) return Vector3{0.0f};
+    return toVector(crowd_->getAgent(r.crowdIndex)->vel);
+}
+
+float Navigation::remainingDistance(const NavMeshAgent& agent) const {
+    if (!agent.hasDestination_) return 0.0f;
+    const AgentRecord& r = agents_[agent.slot_];
+    if (r.crowdIndex < 0) return NavMeshAgent::INFINITE_DISTANCE;
+    const dtCrowdAgent& a = *crowd_->getAgent(r.crowdIndex);
+    if (!r.hasTarget) {
+        return groundDistance(toVector(a.npos), agent.destination_);
+    }
+    const Vector3 live = liveTarget(r);
+    return r.moving ? pathRemaining(a, live) : groundDistance(toVector(a.npos), live);
+}
+
+bool Navigation::isOnNavMesh(const NavMeshAgent& agent) const {
+    const AgentRecord& r = agents_[agent.slot_];
+    return r.crowdIndex >= 0 &&
+           crowd_->getAgent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+bool Navigation::isInCrowd(const NavMeshObstacle& obstacle) const {
+    return obstacles_[obstacle.slot_].crowdIndex >= 0;
+}
+
+// --- Frame ---
+
+void Navigation::frameStep(double dt) {
+    if (!crowd_ || dt <= 0.0) return;
+    const auto seconds = static_cast<float>(dt);
+    moveObstacles(seconds);
+    prepareAgents();
+    crowd_->update(seconds, nullptr);
+    pushOutOfObstacles();
+    writeBack(seconds);
+}
+
+void Navigation::moveObstacles(float dt) {
+    for (ObstacleRecord& r : obstacles_) {
+        if (r.crowdIndex < 0) continue;
+        const Vector3 position = r.obstacle->transform().position();
+        Vector3 velocity = (position - r.lastPosition) / dt;
+        velocity.y = 0.0f;
+        r.lastPosition = position;
+        dtCrowdAgent* a = crowd_->getEditableAgent(r.crowdIndex);
+        const Vector3 onMesh = position + Vector3{0.0f, heightBias_, 0.0f};
+        dtVcopy(a->npos, &onMesh.x);
+        dtVcopy(a->vel, &velocity.x);
+        dtVcopy(a->nvel, &velocity.x);
+        dtVcopy(a->dvel, &velocity.x);
+        a->state = DT_CROWDAGENT_STATE_OFFMESH;
+        const dtCrowdAgentParams p = obstacleParameters(*r.obstacle);
+        if (p.radius != a->params.radius || p.height != a->params.height) {
+            crowd_->updateAgentParameters(r.crowdIndex, &p);
+        }
+    }
+}
+
+void Navigation::prepareAgents() {
+    const size_t count = agents_.size();
+    if (count == 0) return;
+    int budget = settings_.farRetargetsPerFrame;
+    const size_t start = retargetCursor_ % count;
+    bool deniedSeen = false;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t k = (start + i) % count;
+        AgentRecord& r = agents_[k];
+        if (r.crowdIndex < 0) continue;
+        const bool denied = prepareAgent(r, *crowd_->getEditableAgent(r.crowdIndex), budget);
+        if (denied && !deniedSeen) {
+            // The first agent left waiting goes first next frame.
+            deniedSeen = true;
+            retargetCursor_ = k;
+        }
+    }
+}
+
+bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget) {
+    const NavMeshAgent& agent = *record.agent;
+    if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return false;
+    if (!agent.hasDestination_ || agent.stopped_) {
+        if (record.moving) halt(record);
+        applyParameters(record, crowdAgent, Level::STANDING, 0.0f);
+        return false;
+    }
+    if (!record.hasTarget) retarget(record, crowdAgent);
+
+    const Vector3 position = toVector(crowdAgent.npos);
+    const Vector3 live = liveTarget(record);
+    const float straight = groundDistance(position, live);
+    const float remaining = record.moving ? pathRemaining(crowdAgent, live) : straight;
+    const float stopping = agent.settings_.stoppingDistance;
+    if (remaining <= std::max(stopping, MIN_ARRIVAL_DISTANCE)) {
+        if (record.moving) halt(record);
+        applyParameters(record, crowdAgent, Level::STANDING, 0.0f);
+        return false;
+    }
+
+    const Level level = levelFor(straight);
+    const float moved = groundDistance(agent.destination_, record.requested);
+    const float threshold =
+        std::max(settings_.retargetMinimum, settings_.retargetFraction * straight);
+    bool denied = false;
+    if (!record.moving || moved > threshold) {
+        if (level == Level::NEAR || retargetBudget > 0) {
+            if (level != Level::NEAR) --retargetBudget;
+            retarget(record, crowdAgent);
+        } else {
+            denied = true;
+        }
+    } else if (moved > SLIDE_MIN_MOVE && level == Level::NEAR &&
+               crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        slideTarget(record, crowdAgent);
+    }
+
+    // Brake so as to come to rest at the stopping distance: v = sqrt(2 a d).
+    float maxSpeed = agent.settings_.speed;
+    const float room = std::max(0.0f, remaining - stopping);
+    maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * agent.settings_.acceleration * room));
+    if (settings_.keepPace) {
+        maxSpeed = std::min(maxSpeed, followingPace(crowdAgent, agent.settings_.speed));
+    }
+    applyParameters(record, crowdAgent, record.moving ? level : Level::STANDING, maxSpeed);
+    return denied;
+}
+
+float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {
+    // The way the agent wants to go, from the crowd's last steering.
+    const Vector3 wanted{crowdAgent.dvel[0], 0.0f, crowdAgent.dvel[2]};
+    if (lengthSquared(wanted) < STILL_SPEED * STILL_SPEED) return speed;
+    const Vector3 way = glm::normalize(wanted);
+    const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
+    float pace = speed;
+    for (int j = 0; j < crowdAgent.nneis; ++j) {
+        const dtCrowdAgent& other = *crowd_->getAgent(crowdAgent.neis[j].idx);
+        const Vector3 offset{other.npos[0] - crowdAgent.npos[0], 0.0f,
+                             other.npos[2] - crowdAgent.npos[2]};
+        const float d = glm::length(offset);
+        if (d < 1e-4f) continue;
+        const float gap = d - crowdAgent.params.radius - other.params.radius;
+        if (gap > PACE_CONTACT_GAP || glm::dot(offset, way) < PACE_AHEAD_COSINE * d) continue;
+        // Only a walker that is not coming straight at the agent sets its pace; standing ones
+        // and head-on meetings are left to avoidance and collisions.
+        const Vector3 velocity{other.vel[0], 0.0f, other.vel[2]};
+        const float forward = glm::dot(velocity, way);
+        if (lengthSquared(velocity) < minPace * minPace || forward < -minPace) continue;
+        pace = std::min(pace, std::max(0.0f, forward) + std::max(0.0f, gap) * PACE_CLOSING_RATE);
+    }
+    return pace;
+}
+
+Navigation::Level Navigation::levelFor(float distance) const {
+    if (distance < settings_.nearLevel.upToDistance) return Level::NEAR;
+    if (distance < settings_.middleLevel.upToDistance) return Level::MIDDLE;
+    return Level::FAR;
+}
+
+void Navigation::retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent) {
+    const NavMeshAgent& agent = *record.agent;
+    record.requested = agent.destination_;
+    record.hasTarget = true;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (!snapToMesh(*query_, *crowd_->getFilter(0),
+                    agent.destination_ + Vector3{0.0f, heightBias_, 0.0f}, ref, onMesh)) {
+        // Nothing walkable near the destination: stand until it moves.
+        record.target = toVector(crowdAgent.npos);
+        if (record.moving) halt(record);
+        return;
+    }
+    record.target = onMesh;
+    record.moving = crowd_->requestMoveTarget(record.crowdIndex, ref, &onMesh.x);
+}
+
+void Navigation::slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent) {
+    // A small move of the destination: move the end of the planned corridor along the mesh
+    // instead of planning a new path.
+    const Vector3 wanted = record.agent->destination_ + Vector3{0.0f, heightBias_, 0.0f};
+    if (!crowdAgent.corridor.moveTargetPosition(&wanted.x, query_.get(), crowd_->getFilter(0))) {
+        return;
+    }
+    dtVcopy(crowdAgent.targetPos, crowdAgent.corridor.getTarget());
+    crowdAgent.targetRef = crowdAgent.corridor.getLastPoly();
+    record.target = toVector(crowdAgent.targetPos);
+    record.requested = record.agent->destination_;
+}
+
+void Navigation::halt(AgentRecord& record) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    crowd_->requestMoveVelocity(record.crowdIndex, zero);
+    record.moving = false;
+}
+
+void Navigation::applyParameters(const AgentRecord& record, const dtCrowdAgent& crowdAgent,
+                                 Level level, float maxSpeed) {
+    const dtCrowdAgentParams p = agentParameters(*record.agent, level, maxSpeed);
+    const dtCrowdAgentParams& q = crowdAgent.params;
+    if (p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags ||
+        p.obstacleAvoidanceType != q.obstacleAvoidanceType || p.radius != q.radius ||
+        p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
+        p.collisionQueryRange != q.collisionQueryRange ||
+        p.separationWeight != q.separationWeight) {
+        crowd_->updateAgentParameters(record.crowdIndex, &p);
+    }
+}
+
+Vector3 Navigation::liveTarget(const AgentRecord& record) const {
+    // The mesh point of the last request, moved along with the destination since then.
+    return record.target + (record.agent->destination_ - record.requested);
+}
+
+float Navigation::pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const {
+    // Along the corners the crowd planned (the last one, when it is the path's end, replaced by
+    // the live target), then straight on to the target.
+    Vector3 from = toVector(crowdAgent.npos);
+    float length = 0.0f;
+    int corners = crowdAgent.ncorners;
+    if (corners > 0 && (crowdAgent.cornerFlags[corners - 1] & DT_STRAIGHTPATH_END)) --corners;
+    for (int i = 0; i < corners; ++i) {
+        const Vector3 corner = toVector(&crowdAgent.cornerVerts[i * 3]);
+        length += groundDistance(from, corner);
+        from = corner;
+    }
+    return length + groundDistance(from, target);
+}
+
+void Navigation::pushOutOfObstacles() {
+    if (obstacles_.empty()) return;
+    for (const AgentRecord& r : agents_) {
+        if (r.crowdIndex < 0) continue;
+        dtCrowdAgent* a = crowd_->getEditableAgent(r.crowdIndex);
+        if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        for (int j = 0; j < a->nneis; ++j) {
+            const int other = a->neis[j].idx;
+            if (!isObstacle_[static_cast<size_t>(other)]) continue;
+            const dtCrowdAgent* o = crowd_->getAgent(other);
+            const float reach = a->params.radius + o->params.radius;
+            float dx = a->npos[0] - o->npos[0], dz = a->npos[2] - o->npos[2];
+            const float d = std::sqrt(dx * dx + dz * dz);
+            if (d >= reach) continue;
+            if (d < 1e-4f) {
+                dx = 1.0f;
+                dz = 0.0f;
+            } else {
+                dx /= d;
+                dz /= d;
+            }
+            const float outside[3] = {o->npos[0] + dx * reach, a->npos[1], o->npos[2] + dz * reach};
+            a->corridor.movePosition(outside, query_.get(), crowd_->getFilter(0));
+            dtVcopy(a->npos, a->corridor.getPos());
+        }
+    }
+}
+
+void Navigation::writeBack(float dt) {
+    for (const AgentRecord& r : agents_) {
+        if (r.crowdIndex < 0) continue;
+        const dtCrowdAgent* a = crowd_->getAgent(r.crowdIndex);
+        if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        Transform& t = r.agent->transform();
+        t.setPosition({a->npos[0], a->npos[1] - heightBias_, a->npos[2]});
+        const Vector3 motion{a->vel[0], 0.0f, a->vel[2]};
+        if (lengthSquared(motion) < STILL_SPEED * STILL_SPEED) continue;
+        const float heading = headingDegrees(t.forward());
+        const float turn = wrap180(headingDegrees(motion) - heading);
+        if (std::abs(turn) < FACING_TOLERANCE) continue;
+        const float maxTurn = r.agent->settings_.angularSpeed * dt;
+        t.setRotation(angleAxis(heading + std::clamp(turn, -maxTurn, maxTurn), VECTOR_UP));
+    }
+}
+
+}  // namespace engine

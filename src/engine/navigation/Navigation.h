@@ -1,0 +1,140 @@
+#pragma once
+// The world's navigation: the navigation mesh baked from the scene and one DetourCrowd holding
+// every enabled NavMeshAgent and NavMeshObstacle.
+//
+// Each frame, after update and routines (ORDER 200), frameStep:
+//   1. moves each obstacle in the crowd to its object's position;
+//   2. decides each agent's work: arrival (stand once within the stopping distance), braking,
+//      pace behind walkers ahead, detail level by distance to the destination, and whether to
+//      re-plan its path or slide its end along;
+//   3. updates the crowd (steering, avoidance, collisions between agents, moves on the mesh);
+//   4. keeps agents out of obstacles, then writes each agent's position to its object and
+//      turns the object toward its motion on the ground plane.
+// Nothing moves while the time scale is 0. Game code may enable, disable and destroy agents and
+// set destinations in any hook; the crowd reads them at the next frameStep.
+//
+// Cost: see CrowdSettings; about linear in the number of agents. The crowd starts with room
+// for CrowdSettings::initialCapacity members and doubles (re-created, members kept with their
+// position, velocity and destination) whenever one more joins.
+
+#include <optional>
+#include <vector>
+
+#include "engine/World.h"
+#include "engine/navigation/CrowdSettings.h"
+#include "engine/navigation/NavMeshBaker.h"
+#include "engine/navigation/NavMeshBuildInput.h"
+
+struct dtCrowdAgent;
+struct dtCrowdAgentParams;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshObstacle;
+
+class Navigation final : public EngineSystem {
+  public:
+    static constexpr int ORDER = 200;
+    // Most members the crowd holds: its neighbour grid numbers entries (four a place) in 16 bits.
+    static constexpr int MAX_CAPACITY = 8192;
+
+    explicit Navigation(World& world);
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // --- Navigation mesh ---
+    // Bakes a new mesh and re-creates the crowd on it; members move to the nearest point of the
+    // new mesh and keep their destinations. On failure (logged, false) the old mesh stays.
+    bool buildNavMesh(const NavMeshBuildInput& input);
+    bool hasNavMesh() const { return mesh_ != nullptr; }
+    int polygonCount() const { return polygonCount_; }
+    // The nearest point of the mesh to `point` (searched a few units around it, wider when
+    // nothing is near); empty without a mesh or when nothing is within about 30 units.
+    std::optional<Vector3> nearestPoint(const Vector3& point) const;
+
+    // --- Crowd ---
+    const CrowdSettings& crowdSettings() const { return settings_; }
+    // Re-creates the crowd with new settings, keeping every member.
+    void setCrowdSettings(const CrowdSettings& settings);
+    size_t agentCount() const { return agents_.size(); }  // enabled agents
+    size_t obstacleCount() const { return obstacles_.size(); }
+    // Members the crowd holds before it grows (doubling, up to MAX_CAPACITY; beyond, joining
+    // agents are logged and stay out of the crowd).
+    int capacity() const { return capacity_; }
+
+    // --- Frame ---
+    void frameStep(double dt) override;
+
+  private:
+    friend class NavMeshAgent;
+    friend class NavMeshObstacle;
+
+    struct AgentRecord {
+        NavMeshAgent* agent = nullptr;
+        int crowdIndex = -1;      // -1: not in the crowd (no mesh, or none near)
+        bool moving = false;      // the crowd has a move target (false: braking to stand)
+        bool hasTarget = false;   // requested and target below are valid
+        Vector3 requested{0.0f};  // destination given to the crowd last, as the game set it
+        Vector3 target{0.0f};     // its nearest point of the mesh
+    };
+    struct ObstacleRecord {
+        NavMeshObstacle* obstacle = nullptr;
+        int crowdIndex = -1;
+        Vector3 lastPosition{0.0f};
+    };
+    enum class Level : uint8_t { STANDING, NEAR, MIDDLE, FAR };
+
+    // --- Membership (called by the components) ---
+    void join(NavMeshAgent& agent);
+    void leave(NavMeshAgent& agent);
+    void join(NavMeshObstacle& obstacle);
+    void leave(NavMeshObstacle& obstacle);
+    bool warp(NavMeshAgent& agent, const Vector3& position);
+    Vector3 velocity(const NavMeshAgent& agent) const;
+    float remainingDistance(const NavMeshAgent& agent) const;
+    bool isOnNavMesh(const NavMeshAgent& agent) const;
+    bool isInCrowd(const NavMeshObstacle& obstacle) const;
+
+    // --- Crowd upkeep ---
+    void createCrowd(int capacity);
+    void recreateCrowd(int capacity);
+    int addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& params);
+    void placeAgent(AgentRecord& record, const Vector3& groundPosition);
+    void placeObstacle(ObstacleRecord& record, const Vector3& groundPosition);
+    void removeFromCrowd(int crowdIndex);
+    dtCrowdAgentParams agentParameters(const NavMeshAgent& agent, Level level,
+                                       float maxSpeed) const;
+    dtCrowdAgentParams obstacleParameters(const NavMeshObstacle& obstacle) const;
+
+    // --- Frame steps ---
+    void moveObstacles(float dt);
+    void prepareAgents();
+    bool prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget);
+    void retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent);
+    void slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent);
+    void halt(AgentRecord& record);
+    void applyParameters(const AgentRecord& record, const dtCrowdAgent& crowdAgent, Level level,
+                         float maxSpeed);
+    Level levelFor(float distance) const;
+    float followingPace(const dtCrowdAgent& crowdAgent, float speed) const;
+    float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
+    Vector3 liveTarget(const AgentRecord& record) const;
+    void pushOutOfObstacles();
+    void writeBack(float dt);
+
+    CrowdSettings settings_;
+    DetourNavMeshPtr mesh_;
+    DetourQueryPtr query_;
+    DetourCrowdPtr crowd_;
+    int polygonCount_ = 0;
+    float heightBias_ = 0.0f;  // mesh surface above the ground, world units
+    int capacity_ = 0;
+    std::vector<AgentRecord> agents_;
+    std::vector<ObstacleRecord> obstacles_;
+    std::vector<uint8_t> isObstacle_;  // by crowd index
+    size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
+};
+
+}  // namespace engine

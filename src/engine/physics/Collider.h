@@ -1,0 +1,49 @@
+#pragma once
+// The common base of the collision shapes (SphereCollider, CapsuleCollider, BoxCollider).
+//
+// A collider takes part in physics while it is enabled and its object is active; disabling it
+// or its object drops every overlap it had, so enabling it again inside a trigger reports a new
+// entry. Its rigid body is the nearest active, enabled Rigidbody on its object or an ancestor;
+// without one it is static. The body is looked up when the collider is enabled and when a body
+// above it is enabled or disabled: after moving a collider under another body, disable and
+// enable it. The shape follows its object's transform: position, scale and the
+// turn about the vertical axis (spheres and capsules stay upright whatever the tilt).
+//
+// Triggers: see Physics.h for when a pair reports and in which order.
+
+#include "engine/Component.h"
+#include "engine/physics/PhysicsLink.h"
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+  public:
+    // --- Fields ---
+    bool isTrigger = false;  // reports entries (onTriggerEnter) and never pushes or is pushed
+    Vector3 center{0.0f};    // middle of the shape in the object's local space
+
+    // --- State ---
+    // The rigid body that moves this collider; null when static or not in physics.
+    Rigidbody* attachedRigidbody() const;
+    // The shape in world space, from the object's transform now.
+    virtual Shape worldShape() const = 0;
+    // The world position of `center`.
+    Vector3 worldCenter() const;
+
+    // --- Hooks ---
+    void onEnable() override;
+    void onDisable() override;
+
+  protected:
+    Collider() = default;
+    Collider(const Collider&) = default;
+
+  private:
+    friend class Physics;
+    PhysicsLink link_;
+};
+
+}  // namespace engine

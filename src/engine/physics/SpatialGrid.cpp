@@ -1,0 +1,106 @@
+#include "engine/physics/SpatialGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float MIN_CELL_SIZE = 0.01f;
+constexpr float MAX_CELL_COORD = 1073741824.0f;  // 2^30: far beyond any playfield
+constexpr uint32_t MIN_BUCKETS = 64;
+
+bool finite(const Bounds& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+}  // namespace
+
+void SpatialGrid::setCellSize(float size) {
+    cellSize_ = std::max(size, MIN_CELL_SIZE);
+    inverseCell_ = 1.0f / cellSize_;
+}
+
+int32_t SpatialGrid::cellOf(float v) const {
+    // Clamped first (NaN included), then floored by hand: std::floor is a library call on
+    // processors without SSE4.1, and this runs four times per box and step.
+    float c = v * inverseCell_;
+    if (!(c >= -MAX_CELL_COORD)) c = -MAX_CELL_COORD;
+    if (!(c <= MAX_CELL_COORD)) c = MAX_CELL_COORD;
+    const auto truncated = static_cast<int32_t>(c);
+    return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
+}
+
+SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& b) const {
+    return {cellOf(b.min.x), cellOf(b.min.z), cellOf(b.max.x), cellOf(b.max.z)};
+}
+
+uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z) const {
+    // Murmur's finaliser over both coordinates: neighbouring cells land in unrelated buckets.
+    uint64_t h = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(z);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h) & bucketMask_;
+}
+
+void SpatialGrid::build(const std::vector<Bounds>& boxes) {
+    boxes_.assign(boxes.begin(), boxes.end());
+    ranges_.resize(boxes_.size());
+    large_.clear();
+    placed_.clear();
+
+    // Count the cell entries and sort out the boxes that are too large for cells.
+    size_t entryCount = 0;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (!finite(boxes_[i])) continue;
+        const CellRange r = rangeOf(boxes_[i]);
+        ranges_[i] = r;
+        const int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
+        if (cells > MAX_CELLS_PER_BOX) {
+            large_.push_back(static_cast<int32_t>(i));
+        } else {
+            placed_.push_back(static_cast<int32_t>(i));
+            entryCount += static_cast<size_t>(cells);
+        }
+    }
+
+    uint32_t buckets = MIN_BUCKETS;
+    while (buckets < 2 * entryCount)
+        buckets *= 2;
+    bucketMask_ = buckets - 1;
+    bucketStart_.assign(buckets + 1, 0);
+    entries_.resize(entryCount);
+
+    // Counting sort of the entries by bucket; boxes in ascending order within each bucket.
+    for (const int32_t i : placed_) {
+        const CellRange r = rangeOf(boxes_[static_cast<size_t>(i)]);
+        for (int32_t x = r.x0; x <= r.x1; ++x) {
+            for (int32_t z = r.z0; z <= r.z1; ++z)
+                ++bucketStart_[bucketOf(x, z) + 1];
+        }
+    }
+    for (uint32_t b = 0; b < buckets; ++b)
+        bucketStart_[b + 1] += bucketStart_[b];
+    for (const int32_t i : placed_) {
+        const Bounds& box = boxes_[static_cast<size_t>(i)];
+        const CellRange& r = ranges_[static_cast<size_t>(i)];
+        for (int32_t x = r.x0; x <= r.x1; ++x) {
+            for (int32_t z = r.z0; z <= r.z1; ++z) {
+                // bucketStart_[b] serves as the fill cursor of bucket b here.
+                entries_[bucketStart_[bucketOf(x, z)]++] =
+                    Entry{box.min.x, box.min.z, box.max.x, box.max.z, i, x, z, r.x0, r.z0};
+            }
+        }
+    }
+    // The cursors now sit at each bucket's end: shift back to starts.
+    for (uint32_t b = buckets; b > 0; --b)
+        bucketStart_[b] = bucketStart_[b - 1];
+    bucketStart_[0] = 0;
+}
+
+}  // namespace engine

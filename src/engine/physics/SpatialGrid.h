@@ -1,0 +1,145 @@
+#pragma once
+// A uniform grid over the x-z ground plane that finds which boxes of a set overlap, in time
+// linear in the number of boxes when they are spread out. Cells are hashed into a table sized
+// to the set, so the world needs no bounds. Boxes covering more than MAX_CELLS_PER_BOX cells
+// (a floor, a wall across the field) are kept apart and checked against every box.
+//
+// build() takes a snapshot of the boxes; pairs and queries answer from that snapshot until the
+// next build. After the first builds, rebuilding allocates nothing unless the set grows.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+class SpatialGrid {
+  public:
+    static constexpr float DEFAULT_CELL_SIZE = 2.0f;  // world units
+    static constexpr int64_t MAX_CELLS_PER_BOX = 64;
+
+    // --- Settings ---
+    // Side of a cell in world units; best near the size of a typical moving body's bounds
+    // plus its motion in a step. Values below 0.01 are raised to 0.01. Takes effect at build.
+    void setCellSize(float size);
+    float cellSize() const { return cellSize_; }
+
+    // --- Building ---
+    // Snapshots `boxes`; box i keeps index i. Boxes that are not finite are left out.
+    void build(const std::vector<Bounds>& boxes);
+    size_t size() const { return boxes_.size(); }
+
+    // --- Queries ---
+    // Calls visit(i, j), i < j, once for every two boxes that overlap (touching counts; the
+    // height is compared too). Order: fixed for a given snapshot.
+    template <class Visit>
+    void forEachPair(Visit&& visit) const;
+    // Calls visit(i) once for every box that overlaps `query`.
+    template <class Visit>
+    void forEachOverlap(const Bounds& query, Visit&& visit) const;
+
+  private:
+    struct CellRange {
+        int32_t x0, z0, x1, z1;
+    };
+    // A box in one of its cells, with its ground-plane extent at hand for the pair tests.
+    struct Entry {
+        float minX, minZ, maxX, maxZ;
+        int32_t box;
+        int32_t x, z;    // this entry's cell
+        int32_t x0, z0;  // the box's first cell
+    };
+
+    int32_t cellOf(float v) const;
+    CellRange rangeOf(const Bounds& b) const;
+    uint32_t bucketOf(int32_t x, int32_t z) const;
+    static bool heightsOverlap(const Bounds& a, const Bounds& b) {
+        return a.min.y <= b.max.y && b.min.y <= a.max.y;
+    }
+
+    float cellSize_ = DEFAULT_CELL_SIZE;
+    float inverseCell_ = 1.0f / DEFAULT_CELL_SIZE;
+    std::vector<Bounds> boxes_;
+    std::vector<CellRange> ranges_;  // per box
+    std::vector<Entry> entries_;     // grouped by bucket
+    std::vector<uint32_t> bucketStart_;
+    std::vector<int32_t> large_;
+    std::vector<int32_t> placed_;  // boxes in cells, ascending
+    uint32_t bucketMask_ = 0;
+};
+
+// --- Template members ---
+//
+// A pair that shares several cells is reported only in the cell holding the low corner of its
+// common part: the larger of the two first cells on each axis.
+
+template <class Visit>
+void SpatialGrid::forEachPair(Visit&& visit) const {
+    const uint32_t buckets =
+        bucketStart_.empty() ? 0 : static_cast<uint32_t>(bucketStart_.size()) - 1;
+    for (uint32_t b = 0; b < buckets; ++b) {
+        const uint32_t end = bucketStart_[b + 1];
+        for (uint32_t p = bucketStart_[b]; p < end; ++p) {
+            const Entry& e = entries_[p];
+            for (uint32_t q = p + 1; q < end; ++q) {
+                const Entry& f = entries_[q];
+                if (f.x != e.x || f.z != e.z) continue;
+                if (e.minX > f.maxX || f.minX > e.maxX || e.minZ > f.maxZ || f.minZ > e.maxZ) {
+                    continue;
+                }
+                if (std::max(e.x0, f.x0) != e.x || std::max(e.z0, f.z0) != e.z) continue;
+                if (!heightsOverlap(boxes_[static_cast<size_t>(e.box)],
+                                    boxes_[static_cast<size_t>(f.box)])) {
+                    continue;
+                }
+                visit(e.box, f.box);
+            }
+        }
+    }
+    for (size_t k = 0; k < large_.size(); ++k) {
+        const int32_t l = large_[k];
+        const Bounds& boxL = boxes_[static_cast<size_t>(l)];
+        for (const int32_t other : placed_) {
+            if (boxL.overlaps(boxes_[static_cast<size_t>(other)])) {
+                visit(l < other ? l : other, l < other ? other : l);
+            }
+        }
+        for (size_t m = k + 1; m < large_.size(); ++m) {
+            const int32_t other = large_[m];
+            if (boxL.overlaps(boxes_[static_cast<size_t>(other)])) {
+                visit(l < other ? l : other, l < other ? other : l);
+            }
+        }
+    }
+}
+
+template <class Visit>
+void SpatialGrid::forEachOverlap(const Bounds& query, Visit&& visit) const {
+    for (const int32_t l : large_) {
+        if (query.overlaps(boxes_[static_cast<size_t>(l)])) visit(l);
+    }
+    const CellRange r = rangeOf(query);
+    const int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
+    if (cells > static_cast<int64_t>(placed_.size()) || bucketStart_.empty()) {
+        // A query wider than the set: looking at every box is cheaper than every cell.
+        for (const int32_t i : placed_) {
+            if (query.overlaps(boxes_[static_cast<size_t>(i)])) visit(i);
+        }
+        return;
+    }
+    for (int32_t x = r.x0; x <= r.x1; ++x) {
+        for (int32_t z = r.z0; z <= r.z1; ++z) {
+            const uint32_t b = bucketOf(x, z);
+            for (uint32_t p = bucketStart_[b]; p < bucketStart_[b + 1]; ++p) {
+                const Entry& e = entries_[p];
+                if (e.x != x || e.z != z) continue;
+                if (std::max(r.x0, e.x0) != x || std::max(r.z0, e.z0) != z) continue;
+                if (query.overlaps(boxes_[static_cast<size_t>(e.box)])) visit(e.box);
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Draws a named mesh resource at its object's transform, with a material. Inert without a
+// window: the frontend reads the active renderers through RenderScene.
+//
+// The mesh name is either a plain mesh of RenderResources or one of the frontend's animated
+// models (see ArtNames.h), which it poses from the object's animation state.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MeshRenderer : public ComponentT<MeshRenderer> {
+  public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::string meshName, Material look = {})
+        : mesh(std::move(meshName)), material(std::move(look)) {}
+    // A copy (instantiate) takes the data, never the place in the render list.
+    MeshRenderer(const MeshRenderer& other)
+        : ComponentT<MeshRenderer>(other), mesh(other.mesh), material(other.material) {}
+
+    // --- Data ---
+    std::string mesh;   // resource name; empty or unknown: nothing is drawn
+    Material material;  // this renderer's own copy
+
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class RenderScene;
+    size_t sceneSlot_ = SIZE_MAX;  // index in RenderScene's list while registered
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The executable's command line, parsed into options. Parsing has no side effects, so that the
+// caller decides what to print and which services to configure.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+struct CommandLine {
+    enum class Display { DEFAULT, WINDOWED, FULLSCREEN };
+
+    // --- What to do ---
+    bool help = false;            // print the usage and exit
+    bool version = false;         // print the version and exit
+    bool headless = false;        // run without a window
+    bool demo = false;            // show the render demo instead of the game
+    int benchRenderEnemies = -1;  // >= 0: render demo with this many enemies, print frame rates
+
+    // --- How to run ---
+    std::string dataDirectory;     // empty: the default place
+    std::optional<uint64_t> seed;  // the engine's random seed
+    bool debug = false;            // engine log on, debug mode
+    Display display = Display::DEFAULT;
+    std::string startMode;                // "survival" starts a survival game at once
+    std::string screenshotFile;           // non-empty: write a PNG and exit
+    double screenshotAfterSeconds = 2.0;  // seconds of play before the screenshot
+    double benchSeconds = 5.0;            // length of a render benchmark
+
+    // The parsed options, or an error message naming the offending argument.
+    static CommandLine parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace frontend

@@ -1,0 +1,225 @@
+#include "frontend/ControlMapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace frontend {
+
+using engine::GamepadButton;
+using engine::GamepadSide;
+using engine::isZero;
+using engine::Key;
+using engine::Vector2;
+
+namespace {
+
+Vector2 clampAxes(Vector2 v) {
+    return glm::clamp(v, Vector2{-1.0f}, Vector2{1.0f});
+}
+
+Vector2 deadzone(Vector2 stick) {
+    const float length = glm::length(stick);
+    if (length < ControlMapper::STICK_DEADZONE) return Vector2{0.0f};
+    return stick / length *
+           std::min(1.0f, (length - ControlMapper::STICK_DEADZONE) /
+                              (1.0f - ControlMapper::STICK_DEADZONE));
+}
+
+bool isKnobFrame(const engine::ScrollRect& frame) {
+    const engine::RectTransform* content = frame.content();
+    const engine::RectTransform* view = frame.viewport();
+    if (content == nullptr || view == nullptr || !frame.isActiveAndEnabled()) return false;
+    const Vector2 c = content->screenRect().size(), v = view->screenRect().size();
+    return c.x < v.x && c.y < v.y;
+}
+
+}  // namespace
+
+void ControlMapper::findJoysticks(engine::World& world) {
+    frames_.clear();
+    stack_.clear();
+    for (const auto& root : world.roots()) {
+        if (root->activeInHierarchy()) stack_.push_back(root.get());
+    }
+    while (!stack_.empty()) {
+        const engine::GameObject* object = stack_.back();
+        stack_.pop_back();
+        for (const auto& child : object->children()) {
+            if (child->activeInHierarchy()) stack_.push_back(child.get());
+        }
+        if (auto* frame = object->getComponent<engine::ScrollRect>();
+            frame && isKnobFrame(*frame)) {
+            frames_.push_back(frame);
+        }
+    }
+    leftFrame_ = rightFrame_ = nullptr;
+    if (frames_.size() < 2) return;
+    const auto centreX = [](const engine::ScrollRect* f) {
+        return f->viewport()->screenRect().center().x;
+    };
+    const auto [low, high] = std::minmax_element(
+        frames_.begin(), frames_.end(), [&](auto* a, auto* b) { return centreX(a) < centreX(b); });
+    leftFrame_ = *low;
+    rightFrame_ = *high;
+}
+
+void ControlMapper::drive(engine::EventSystem& events, VirtualFinger& finger,
+                          engine::ScrollRect* frame, Vector2 value) {
+    const auto held = finger.frame.lock();
+    // The joystick changed (another screen) or went away: lift the finger where it is.
+    if (finger.down && (held.get() != frame || frame == nullptr || isZero(value))) {
+        events.pointerUp(finger.id, finger.at);
+        finger.down = false;
+    }
+    if (frame == nullptr || isZero(value)) return;
+    if (!finger.down && frame->isDragging()) return;  // a real finger has it
+    const engine::Rect view = frame->viewport()->screenRect();
+    const engine::Rect knob = frame->content()->screenRect();
+    const Vector2 halfTravel = (view.size() - knob.size()) * 0.5f;
+    if (!finger.down) {
+        finger.at = view.center();
+        events.pointerDown(finger.id, finger.at);
+        finger.frame = engine::sharedFrom(frame);
+        finger.down = true;
+    }
+    finger.at = view.center() + clampAxes(value) * halfTravel;
+    events.pointerMove(finger.id, finger.at);
+}
+
+void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector& project,
+                          const GameActions& actions, int height) {
+    auto& input = world.system<engine::Input>();
+    auto& events = world.system<engine::EventSystem>();
+    findJoysticks(world);
+
+    const bool gamepad = input.gamepadConnected();
+    for (int b = 0; b < engine::GAMEPAD_BUTTON_COUNT && gamepad; ++b) {
+        if (input.gamepadButtonPressed(static_cast<GamepadButton>(b))) gamepadLast_ = true;
+    }
+    if (input.pointerPressed() || input.mouseWheel() != 0.0f) gamepadLast_ = false;
+
+    // Moving: keys, or the left stick.
+    Vector2 move{0.0f};
+    if (input.keyHeld(Key::D) || input.keyHeld(Key::RIGHT)) move.x += 1.0f;
+    if (input.keyHeld(Key::A) || input.keyHeld(Key::LEFT)) move.x -= 1.0f;
+    if (input.keyHeld(Key::W) || input.keyHeld(Key::UP)) move.y += 1.0f;
+    if (input.keyHeld(Key::S) || input.keyHeld(Key::DOWN)) move.y -= 1.0f;
+    if (gamepad && isZero(move)) move = deadzone(input.gamepadStick(GamepadSide::LEFT));
+    drive(events, left_, leftFrame_, move);
+
+    // Aiming and firing: the right stick and trigger, or the mouse.
+    Vector2 aim{0.0f};
+    const Vector2 stick =
+        gamepad ? deadzone(input.gamepadStick(GamepadSide::RIGHT)) : Vector2{0.0f};
+    const bool trigger = gamepad && input.gamepadTrigger(GamepadSide::RIGHT) > 0.5f;
+    if (!isZero(stick) || trigger) {
+        if (!isZero(stick)) lastAim_ = glm::normalize(stick);
+        aim = lastAim_ * (trigger ? 1.0f : AIM_ONLY);
+        gamepadLast_ = true;
+    } else if (mouseInUse && !gamepadLast_) {
+        if (input.mouseButtonPressed(engine::MouseButton::LEFT)) {
+            mouseFireBlocked_ = events.raycast(input.mousePosition()) != nullptr;
+        }
+        if (!input.mouseButtonHeld(engine::MouseButton::LEFT)) mouseFireBlocked_ = false;
+        const engine::GameObject* player = world.findWithTag("Player");
+        Vector2 pixel;
+        if (player != nullptr && project(player->transform().position(), pixel)) {
+            const Vector2 from{pixel.x, static_cast<float>(height) - pixel.y};
+            const Vector2 toCursor = input.mousePosition() - from;
+            if (glm::length(toCursor) > 4.0f) {
+                const bool fire =
+                    input.mouseButtonHeld(engine::MouseButton::LEFT) && !mouseFireBlocked_;
+                aim = glm::normalize(toCursor) * (fire ? 1.0f : AIM_ONLY);
+            }
+        }
+    }
+    drive(events, right_, rightFrame_, aim);
+
+    const auto call = [](const std::function<void()>& action) {
+        if (action) action();
+    };
+    if (input.keyPressed(Key::R) || (gamepad && input.gamepadButtonPressed(GamepadButton::X)))
+        call(actions.reload);
+    if (input.keyPressed(Key::ESCAPE) ||
+        (gamepad && input.gamepadButtonPressed(GamepadButton::START))) {
+        call(actions.pause);
+    }
+    if (gamepad && input.gamepadButtonPressed(GamepadButton::B)) call(actions.back);
+    if (gamepad) navigateMenus(world, input);
+}
+
+void ControlMapper::navigateMenus(engine::World& world, const engine::Input& input) {
+    Vector2 step{0.0f};
+    if (input.gamepadButtonPressed(GamepadButton::DPAD_RIGHT)) step = {1.0f, 0.0f};
+    if (input.gamepadButtonPressed(GamepadButton::DPAD_LEFT)) step = {-1.0f, 0.0f};
+    if (input.gamepadButtonPressed(GamepadButton::DPAD_UP)) step = {0.0f, 1.0f};
+    if (input.gamepadButtonPressed(GamepadButton::DPAD_DOWN)) step = {0.0f, -1.0f};
+    const bool clickNow = input.gamepadButtonPressed(GamepadButton::A);
+    if (isZero(step) && !clickNow) return;
+
+    std::vector<engine::Graphic*> graphics;
+    world.system<engine::EventSystem>().collectGraphics(graphics);
+    std::vector<engine::Button*> buttons;
+    for (engine::Graphic* g : graphics) {
+        auto* button = g->gameObject().getComponent<engine::Button>();
+        if (button != nullptr && button->interactable && button->isActiveAndEnabled() &&
+            std::find(buttons.begin(), buttons.end(), button) == buttons.end()) {
+            buttons.push_back(button);
+        }
+    }
+    auto focus = focus_.lock();
+    if (focus && std::find(buttons.begin(), buttons.end(), focus.get()) == buttons.end())
+        focus.reset();
+    if (buttons.empty()) return;
+    const auto centre = [](const engine::Button* b) {
+        const auto* rt = b->gameObject().getComponent<engine::RectTransform>();
+        return rt ? rt->screenRect().center() : Vector2{0.0f};
+    };
+    if (!focus) {
+        // Start at the button nearest the top-left corner.
+        focus = engine::sharedFrom(
+            *std::min_element(buttons.begin(), buttons.end(), [&](auto* a, auto* b) {
+                return centre(a).x - 2.0f * centre(a).y < centre(b).x - 2.0f * centre(b).y;
+            }));
+    } else if (!isZero(step)) {
+        const Vector2 from = centre(focus.get());
+        engine::Button* best = nullptr;
+        float bestScore = 0.0f;
+        for (engine::Button* b : buttons) {
+            const Vector2 d = centre(b) - from;
+            const float along = glm::dot(d, step);
+            if (b == focus.get() || along <= 1.0f) continue;
+            const float score = along + 2.0f * std::abs(d.x * step.y - d.y * step.x);
+            if (best == nullptr || score < bestScore) {
+                best = b;
+                bestScore = score;
+            }
+        }
+        if (best != nullptr) focus = engine::sharedFrom(best);
+    } else if (clickNow) {
+        focus->click();
+    }
+    focus_ = focus;
+}
+
+void ControlMapper::drawFocus(OverlayRenderer& overlay, int height) const {
+    const auto focus = focus_.lock();
+    if (!gamepadLast_ || !focus || focus->isDestroyed() || !focus->isActiveAndEnabled()) return;
+    const auto* rt = focus->gameObject().getComponent<engine::RectTransform>();
+    if (rt == nullptr) return;
+    const engine::Rect r = rt->screenRect();
+    const float top = static_cast<float>(height) - r.max.y;
+    const float t = 3.0f;
+    const engine::Vector4 colour{1.0f, 0.85f, 0.3f, 0.95f};
+    overlay.rect(r.min.x - t, top - t, r.width() + 2 * t, t, colour);
+    overlay.rect(r.min.x - t, top + r.height(), r.width() + 2 * t, t, colour);
+    overlay.rect(r.min.x - t, top, t, r.height(), colour);
+    overlay.rect(r.max.x, top, t, r.height(), colour);
+}
+
+}  // namespace frontend

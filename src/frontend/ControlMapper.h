@@ -1,0 +1,72 @@
+#pragma once
+// Plays the game's on-screen controls from the keyboard, the mouse and a gamepad, through the
+// same joysticks and buttons a finger uses, so the knobs show what the input does:
+//   - the two joysticks are the scrolling frames with a knob smaller than their frame, the one
+//     furthest left moving, the one furthest right aiming; a virtual finger drags each;
+//   - WASD or the arrows, or the gamepad's left stick, push the left joystick;
+//   - the mouse aims the right joystick from the survivor (the object tagged "Player") toward
+//     the cursor, a little for turning, fully (firing) while the left button is held away from
+//     any widget; the gamepad's right stick aims and its right trigger fires;
+//   - R or the gamepad's X reloads, Escape or Start pauses (through GameActions);
+//   - in menus the d-pad moves a highlight between the buttons, A clicks, B goes back.
+// Real fingers keep priority: a joystick a finger holds is left alone.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
+#include "frontend/OverlayRenderer.h"
+
+namespace frontend {
+
+// What the keys and gamepad buttons do in the game; empty ones do nothing.
+struct GameActions {
+    std::function<void()> reload;  // R, gamepad X
+    std::function<void()> pause;   // Escape, gamepad Start
+    std::function<void()> back;    // gamepad B
+};
+
+class ControlMapper {
+  public:
+    static constexpr float AIM_ONLY = 0.3f;         // joystick length that turns without firing
+    static constexpr float STICK_DEADZONE = 0.25f;  // gamepad stick length read as centred
+
+    // World point to window pixels (origin top left); false when it is not in view.
+    using Projector = std::function<bool(const engine::Vector3& world, engine::Vector2& pixel)>;
+
+    // One frame: after EventSystem::process, before the world's step. `mouseInUse`: the mouse
+    // was used after the last touch; `height`: the window's height in pixels.
+    void apply(engine::World& world, bool mouseInUse, const Projector& project,
+               const GameActions& actions, int height);
+    // The gamepad's highlight of the focused button, when a gamepad was used last.
+    void drawFocus(OverlayRenderer& overlay, int height) const;
+
+  private:
+    struct VirtualFinger {
+        int64_t id = 0;
+        std::weak_ptr<engine::ScrollRect> frame;
+        bool down = false;
+        engine::Vector2 at{0.0f};
+    };
+    void findJoysticks(engine::World& world);
+    void drive(engine::EventSystem& events, VirtualFinger& finger, engine::ScrollRect* frame,
+               engine::Vector2 value);
+    void navigateMenus(engine::World& world, const engine::Input& input);
+
+    VirtualFinger left_{-0x5a01, {}, false, {}}, right_{-0x5a02, {}, false, {}};
+    std::vector<engine::ScrollRect*> frames_;
+    std::vector<const engine::GameObject*> stack_;
+    engine::ScrollRect* leftFrame_ = nullptr;
+    engine::ScrollRect* rightFrame_ = nullptr;
+    engine::Vector2 lastAim_{0.0f, 1.0f};
+    bool mouseFireBlocked_ = false;  // the left button went down on a widget
+    bool gamepadLast_ = false;       // a gamepad control was used after the mouse or a finger
+    std::weak_ptr<engine::Button> focus_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,232 @@
+#include "frontend/FrontendApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderResources.h"
+#include "engine/ui/EventSystem.h"
+#include "frontend/AudioMixer.h"
+#include "frontend/ControlMapper.h"
+#include "frontend/DemoScene.h"
+#include "frontend/GameSession.h"
+#include "frontend/GameWindow.h"
+#include "frontend/InputFeeder.h"
+#include "frontend/OverlayRenderer.h"
+#include "frontend/PoseReader.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/Screenshot.h"
+#include "frontend/TextCache.h"
+#include "frontend/TextureCache.h"
+#include "frontend/UiRenderer.h"
+#include "frontend/art/ModelLibrary.h"
+#include "frontend/art/Pictures.h"
+#include "frontend/art/ProceduralTextures.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int DEMO_ENEMIES = 60;       // the crowd of the demo scene without a benchmark
+constexpr double BENCH_WARM_UP = 1.0;  // seconds of a benchmark not measured
+
+struct BenchFigures {
+    int frames = 0;
+    double seconds = 0.0;
+    int64_t triangles = 0;
+    int drawCalls = 0;
+};
+
+// SDL and its subsystems, shut down in reverse when the run ends.
+class SdlSession {
+  public:
+    SdlSession() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ready_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!ready_) return;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            engine::Log::write(std::string("Input - no game controllers: ") + SDL_GetError());
+        }
+        // Without a sound card the game goes on silently.
+        audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!audio_) engine::Log::write(std::string("Audio - no sound: ") + SDL_GetError());
+    }
+    ~SdlSession() {
+        if (ready_) SDL_Quit();
+    }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    bool ready() const { return ready_; }
+    bool audio() const { return audio_; }
+
+  private:
+    bool ready_ = false;
+    bool audio_ = false;
+};
+
+}  // namespace
+
+int runFrontend(const CommandLine& options) {
+    SdlSession sdl;
+    if (!sdl.ready()) {
+        std::fprintf(stderr, "zerathon: SDL does not start: %s\n", SDL_GetError());
+        return 1;
+    }
+    const bool bench = options.benchRenderEnemies >= 0;
+    GameWindow::Settings settings;
+    settings.fullscreen = options.display == CommandLine::Display::FULLSCREEN && !bench;
+    settings.vsync = !bench;
+    settings.resizable = !bench;
+    std::string error;
+    std::unique_ptr<GameWindow> window = GameWindow::open(settings, error);
+    if (!window) {
+        std::fprintf(stderr, "zerathon: %s\n", error.c_str());
+        return 1;
+    }
+
+    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
+    engine::World world(seed);
+    installTextures(world.system<engine::RenderResources>());
+    installPictures(world.system<engine::RenderResources>());
+    const ModelLibrary library;
+    TextureCache textures;
+    SceneRenderer renderer(library, textures);
+    if (!renderer.valid()) {
+        std::fprintf(stderr,
+                     "zerathon: the renderer does not start (run with --debug for the log)\n");
+        return 1;
+    }
+    OverlayRenderer overlay;
+    TextCache text;
+    UiRenderer ui(overlay, text, textures);
+    const PoseReader poses;
+    AudioMixer mixer;
+    InputFeeder feeder;
+    ControlMapper controls;
+    auto& input = world.system<engine::Input>();
+    auto& events = world.system<engine::EventSystem>();
+    feeder.start(input);
+    GameActions demoActions;
+    // In the demo, pausing holds the scene's time.
+    demoActions.pause = [&world] { world.setTimeScale(world.timeScale() > 0.0 ? 0.0 : 1.0); };
+    // The game, or the render demo for benchmarks, on request, or when the game is not built.
+    std::unique_ptr<GameSession> session;
+    DemoSceneStats demo;
+    if (!bench && !options.demo && GameSession::available()) {
+        session =
+            std::make_unique<GameSession>(world, options.debug, options.startMode == "survival");
+    } else {
+        demo = buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
+    }
+    const GameActions& actions = session ? session->actions() : demoActions;
+
+    BenchFigures figures;
+    double benchClock = 0.0;
+    double lastFps = 0.0;
+    int fpsFrames = 0;
+    double fpsClock = 0.0;
+    auto last = std::chrono::steady_clock::now();
+    bool running = true;
+    int exitCode = 0;
+    while (running && !engine::Application::quitRequested()) {
+        int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
+        window->drawableSize(width, height);
+        window->windowSize(windowWidth, windowHeight);
+        // Input first, then the widgets it reaches, then the frame that reads both.
+        input.beginFrame();
+        feeder.setSurface(input, windowWidth, windowHeight, width, height);
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT) running = false;
+            if (window->handleWindowKey(event)) continue;
+            feeder.feed(input, event);
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+                actions.pause && world.timeScale() > 0.0) {
+                actions.pause();
+            }
+        }
+        if (session) session->update();
+        events.process();
+        controls.apply(
+            world, feeder.mouseInUse(),
+            [&renderer](const engine::Vector3& at, engine::Vector2& pixel) {
+                return renderer.worldToScreen(at, pixel);
+            },
+            actions, height);
+        const auto now = std::chrono::steady_clock::now();
+        const double realDelta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world.step(std::clamp(realDelta, 0.0, MAX_FRAME_DELTA));
+        mixer.update(world);
+
+        renderer.render(world, width, height, poses);
+        overlay.begin(width, height);
+        ui.draw(world, renderer, height);
+        controls.drawFocus(overlay, height);
+        fpsFrames += 1;
+        fpsClock += realDelta;
+        if (fpsClock >= 0.5) {
+            lastFps = fpsFrames / fpsClock;
+            fpsFrames = 0;
+            fpsClock = 0.0;
+        }
+        if (!session && !bench && options.screenshotFile.empty()) {
+            char line[160];
+            std::snprintf(line, sizeof(line), "Zerathon %s  |  %d enemies  |  %.0f fps",
+                          std::string(engine::Application::version()).c_str(), demo.enemies,
+                          lastFps);
+            overlay.text(text, line, std::max(14, height / 40), 12.0f, 10.0f,
+                         {1.0f, 1.0f, 1.0f, 0.85f});
+        }
+        overlay.end();
+        text.endFrame();
+
+        if (!options.screenshotFile.empty() &&
+            world.unscaledTime() >= options.screenshotAfterSeconds) {
+            glFinish();
+            const auto pixels = readWindowPixels(width, height);
+            if (!writePng(options.screenshotFile, width, height, pixels, error)) {
+                std::fprintf(stderr, "zerathon: %s\n", error.c_str());
+                exitCode = 1;
+            }
+            running = false;
+        }
+        window->swap();
+
+        if (bench) {
+            benchClock += realDelta;
+            if (benchClock > BENCH_WARM_UP) {
+                figures.frames += 1;
+                figures.seconds += realDelta;
+                figures.triangles = renderer.stats().triangles;
+                figures.drawCalls = renderer.stats().drawCalls;
+            }
+            if (figures.seconds >= options.benchSeconds) running = false;
+        }
+    }
+    if (bench) {
+        const double fps = figures.seconds > 0.0 ? figures.frames / figures.seconds : 0.0;
+        int width = 0, height = 0;
+        window->drawableSize(width, height);
+        std::printf(
+            "bench-render: %d enemies at %dx%d on %s, %d cores: %.1f fps (%.2f ms a frame), "
+            "%lld triangles, %d draws a frame\n",
+            options.benchRenderEnemies, width, height,
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCPUCount(), fps,
+            fps > 0.0 ? 1000.0 / fps : 0.0, static_cast<long long>(figures.triangles),
+            figures.drawCalls);
+    }
+    return exitCode;
+}
+
+}  // namespace frontend

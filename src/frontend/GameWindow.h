@@ -1,0 +1,54 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context, resizable, high-DPI aware (draw
+// with drawableSize), vsync when the driver allows it, and borderless desktop full screen
+// toggled with F11 or Alt+Enter.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace frontend {
+
+class GameWindow {
+  public:
+    struct Settings {
+        int width = 1280;  // window points, before high-DPI scaling
+        int height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
+        bool resizable = true;
+        std::string title = "Zerathon";
+    };
+
+    // A window with a current context; null and the reason in `error` when it cannot open.
+    static std::unique_ptr<GameWindow> open(const Settings& settings, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // --- Size ---
+    void drawableSize(int& width, int& height) const;  // pixels to draw (viewport)
+    void windowSize(int& width, int& height) const;    // points of mouse and touch coordinates
+
+    // --- Full screen ---
+    void setFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    // F11 and Alt+Enter toggle full screen; true when `event` was used up this way and must
+    // not reach the game (the Enter of Alt+Enter included, down and up).
+    bool handleWindowKey(const SDL_Event& event);
+
+    void swap() { SDL_GL_SwapWindow(window_); }
+    SDL_Window* handle() const { return window_; }
+    bool vsync() const { return vsync_; }
+
+  private:
+    GameWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool swallowEnterUp_ = false;
+};
+
+}  // namespace frontend

@@ -1,0 +1,27 @@
+#include "frontend/PoseReader.h"
+
+#include <cstdint>
+
+#include "engine/animation/Animator.h"
+#include "engine/render/AnimationPose.h"
+
+namespace frontend {
+
+PoseInput PoseReader::read(const engine::GameObject& object, float clock) const {
+    PoseInput pose;
+    if (const auto* animator = object.getComponent<engine::Animator>();
+        animator != nullptr && animator->stateIndex() >= 0) {
+        // The state's name and its clip's name both say what the model does.
+        pose = PoseInput::classify(animator->currentStateName() + " " + animator->currentClip(),
+                                   static_cast<float>(animator->normalizedTime()));
+    } else if (const auto* scripted = object.getComponent<engine::ScriptedPose>()) {
+        const engine::AnimationPose state = scripted->pose();
+        pose = PoseInput::classify(state.state, state.normalizedTime);
+    }
+    // Idle breathing and the like start at a different moment for every object.
+    const auto address = reinterpret_cast<uintptr_t>(&object);
+    pose.clock = clock + static_cast<float>((address >> 4) % 997u) * 0.01f;
+    return pose;
+}
+
+}  // namespace frontend

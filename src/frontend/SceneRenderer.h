@@ -1,0 +1,98 @@
+#pragma once
+// Draws a world's scene through its main camera with OpenGL 3.3: one directional light and a
+// sky/ground ambient, every mesh part drawn with instanced indexed draws grouped by mesh and
+// texture, blob shadows under moving things, additive halos for glowing things. Objects outside
+// the view are skipped and far ones use fewer triangles.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/World.h"
+#include "frontend/PoseReader.h"
+#include "frontend/TextureCache.h"
+#include "frontend/art/ModelLibrary.h"
+#include "frontend/gl/GlProgram.h"
+
+namespace frontend {
+
+class SceneRenderer {
+  public:
+    struct Stats {
+        int objects = 0;  // renderers drawn after culling
+        int drawCalls = 0;
+        int instances = 0;
+        int64_t triangles = 0;
+    };
+
+    // Needs a current OpenGL 3.3 core context; uploads the library's meshes.
+    SceneRenderer(const ModelLibrary& library, TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool valid() const { return program_ && program_->valid(); }
+
+    // Clears the viewport and draws the scene; a world without a camera gives the clear colour.
+    void render(engine::World& world, int width, int height, const PoseReader& poses);
+
+    // --- The last frame ---
+    const Stats& stats() const { return stats_; }
+    // World to window pixels (origin top left) through the last frame's camera; false behind it.
+    bool worldToScreen(const engine::Vector3& world, engine::Vector2& pixel) const;
+    // Window pixels that one world unit spans at a point, seen face on.
+    float pixelsPerUnitAt(const engine::Vector3& world) const;
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+        bool emissive = false, additive = false, worldTexture = false;
+        std::string texture;
+        uint64_t revision = 0;
+    };
+    struct Instance {
+        engine::Matrix4 model;
+        engine::Vector4 tint;
+    };
+    enum class Pass : uint8_t { OPAQUE, SHADOW, BLEND, ADDITIVE };
+    struct Bucket {
+        int mesh = 0;
+        GLuint texture = 0;
+        Pass pass = Pass::OPAQUE;
+        std::vector<Instance> instances;
+    };
+
+    int uploadMesh(const engine::MeshData& data, GpuMesh mesh);
+    void updateMesh(GpuMesh& mesh, const engine::MeshData& data);
+    int contentMesh(const engine::World& world, const std::string& name);
+    void add(int mesh, GLuint texture, bool blend, const Instance& instance);
+    void drawPass(Pass pass, GLsizeiptr& offset);
+
+    const ModelLibrary& library_;
+    std::unique_ptr<GlProgram> program_;
+    GLint uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uSky_ = -1,
+          uGround_ = -1, uEmissive_ = -1, uEye_ = -1, uWorldTexture_ = -1, uTextured_ = -1,
+          uTexture_ = -1;
+    std::vector<GpuMesh> meshes_;
+    std::unordered_map<std::string, int> contentMeshes_;
+    TextureCache& textures_;
+    GLuint instanceBuffer_ = 0;
+    GLsizeiptr instanceCapacity_ = 0;
+
+    std::vector<Bucket> buckets_;
+    std::unordered_map<uint64_t, size_t> bucketIndex_;
+    std::vector<PartInstance> parts_;
+    std::vector<Instance> upload_;
+    engine::Matrix4 viewProjection_{1.0f};
+    engine::Vector3 eye_{0.0f};
+    float tanHalfFov_ = 0.577f;
+    int width_ = 1, height_ = 1;
+    Stats stats_;
+};
+
+}  // namespace frontend

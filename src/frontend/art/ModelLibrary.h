@@ -1,0 +1,47 @@
+#pragma once
+// Every model the game draws, built procedurally at start-up: the survivor, the spiders and
+// monsters in their sizes, the nest, shots, pickups, the ground, plus the blob shadow and glow
+// the renderer puts under and around things. Names are those of engine/render/ArtNames.h.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/art/Rig.h"
+
+namespace frontend {
+
+class ModelLibrary {
+  public:
+    ModelLibrary();  // builds every model; a few milliseconds
+
+    // --- Lookup ---
+    const Model* find(std::string_view name) const;  // null when unknown
+    const std::vector<PartMesh>& meshes() const { return meshes_; }
+    std::vector<std::string> modelNames() const;
+
+    // --- Meshes the renderer uses itself ---
+    int shadowMesh() const { return shadowMesh_; }  // unit blob on the ground, radius 1
+
+    // --- Building (used by the model makers) ---
+    int addMesh(PartMesh mesh);
+    void addModel(std::string name, Model model);
+
+  private:
+    std::vector<PartMesh> meshes_;
+    std::unordered_map<std::string, Model> models_;
+    int shadowMesh_ = -1;
+};
+
+// The model makers, one file each.
+void addSpiderModels(ModelLibrary& library);
+void addMonsterModels(ModelLibrary& library);
+void addSurvivorModel(ModelLibrary& library);
+void addPropModels(ModelLibrary& library);  // nest, shot, coin, crystal, ammo box, ground, cube
+
+// Texture names of the renderer's own effects.
+inline constexpr std::string_view TEXTURE_BLOB = "blobShadow";
+inline constexpr std::string_view TEXTURE_GLOW = "glow";
+
+}  // namespace frontend

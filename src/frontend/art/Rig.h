@@ -1,0 +1,68 @@
+#pragma once
+// The pieces animated models are made of: part meshes, posed part instances, the pose input
+// read from an animation state, and the helpers that place limbs between joints.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/RenderResources.h"
+
+namespace frontend {
+
+// One mesh of a model, uploaded once.
+struct PartMesh {
+    engine::MeshData data;
+    std::string texture;    // built-in texture name; empty: untextured
+    bool additive = false;  // added onto the picture as light (glows); never casts depth
+};
+
+// A part placed for one frame, relative to the object.
+struct PartInstance {
+    int mesh = 0;  // index into ModelLibrary::meshes()
+    engine::Matrix4 local{1.0f};
+    engine::Vector4 tint{1.0f};
+};
+
+// What a model is doing, read from an animation state by keywords.
+struct PoseInput {
+    enum class Motion { IDLE, MOVE, ATTACK, DEATH };
+    Motion motion = Motion::IDLE;
+    engine::Vector3 moveDirection{0.0f, 0.0f, 1.0f};  // local ground direction of a move
+    float time = 0.0f;   // normalised time in the state: passes through its clip
+    float clock = 0.0f;  // seconds, for idle breathing
+    int variant = 1;     // which of several death falls (1 to 4)
+    int lod = 0;         // 0 near, 1 far (fewer triangles)
+
+    // States named with "die"/"death" (a trailing digit picks the fall), "attack"/"bite",
+    // "backward"/"back", "left", "right", "run"/"walk"/"move"/"forward"; anything else idles.
+    static PoseInput classify(std::string_view state, float normalizedTime);
+};
+
+// A posable model: its parts for a pose, appended to `out`.
+struct Model {
+    std::function<void(const PoseInput&, std::vector<PartInstance>& out)> pose;
+    float boundingRadius = 1.0f;  // around the object's origin, for culling; set by the library
+    float shadowRadius = 0.0f;    // blob shadow; 0: none
+};
+
+// --- Limb helpers ---
+// Maps the unit limb (0..1 on x, see MeshBuilder::limb) onto the segment from a to b, with
+// `thickness` scaling its cross-section.
+engine::Matrix4 segment(const engine::Vector3& a, const engine::Vector3& b, float thickness);
+// The middle joint of a two-part limb of equal `length`s from a to b, bent toward `bendHint`;
+// a stretched limb keeps its middle on the straight line.
+engine::Vector3 middleJoint(const engine::Vector3& a, const engine::Vector3& b, float length,
+                            const engine::Vector3& bendHint);
+// A translation, rotation and uniform scale.
+engine::Matrix4 place(const engine::Vector3& position, const engine::Quaternion& rotation,
+                      float scale = 1.0f);
+// Smooth 0..1 ramp.
+float smooth01(float t);
+// The fraction of a looping time, in [0, 1).
+float loopFraction(float t);
+
+}  // namespace frontend

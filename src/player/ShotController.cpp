@@ -1,0 +1,41 @@
+#include "player/ShotController.h"
+
+#include <vector>
+
+#include "app/GameController.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "player/ShotSoundController.h"
+
+namespace {
+constexpr double AFTER_HIT_SECONDS = 0.4;
+}
+
+void ShotController::start() {
+    if (engine::GameObject* found = world().findWithTag("GameController")) {
+        controller = found->getComponent<GameController>();
+    }
+    if (controller != nullptr) controller->addShot();
+}
+
+void ShotController::destroyShotAfterHit() {
+    // A shot hits once: the game's hits can never outnumber its shots.
+    if (hit_) return;
+    hit_ = true;
+    startRoutine(destroyShotInTime());
+}
+
+engine::Routine ShotController::destroyShotInTime() {
+    std::vector<engine::Collider*> colliders;
+    gameObject().getComponentsInChildren(colliders);
+    for (engine::Collider* collider : colliders)
+        collider->setEnabled(false);
+    if (controller != nullptr) controller->addHit();
+    std::vector<engine::MeshRenderer*> renderers;
+    gameObject().getComponentsInChildren(renderers);
+    for (engine::MeshRenderer* renderer : renderers)
+        renderer->setEnabled(false);
+    if (auto* sound = gameObject().getComponent<ShotSoundController>()) sound->playHitSound();
+    co_await engine::waitSeconds(AFTER_HIT_SECONDS);
+    world().destroy(&gameObject());
+}

@@ -1,0 +1,198 @@
+// The procedural art: primitives face outward, every named model poses in every motion within
+// its culling sphere, far models cost fewer triangles, and ground textures tile.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/ArtNames.h"
+#include "engine/render/RenderResources.h"
+#include "frontend/art/MeshBuilder.h"
+#include "frontend/art/ModelLibrary.h"
+#include "frontend/art/ProceduralTextures.h"
+
+using namespace frontend;
+using engine::Vector3;
+using Motion = PoseInput::Motion;
+
+namespace {
+
+// Every triangle's face normal points away from `inside` (a point, or an axis when `axis` is
+// set: the nearest point on the line through `inside` along it).
+void expectOutward(const engine::MeshData& mesh, const Vector3& inside,
+                   const Vector3* axis = nullptr) {
+    ASSERT_FALSE(mesh.indices.empty());
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vector3 a = mesh.vertices[mesh.indices[i]].position;
+        const Vector3 b = mesh.vertices[mesh.indices[i + 1]].position;
+        const Vector3 c = mesh.vertices[mesh.indices[i + 2]].position;
+        const Vector3 centre = (a + b + c) / 3.0f;
+        Vector3 from = inside;
+        if (axis != nullptr) from = inside + *axis * glm::dot(centre - inside, *axis);
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), centre - from), 0.0f) << "triangle " << i / 3;
+    }
+}
+
+size_t triangles(const ModelLibrary& library, const std::vector<PartInstance>& parts) {
+    size_t sum = 0;
+    for (const auto& p : parts)
+        sum += library.meshes()[static_cast<size_t>(p.mesh)].data.triangleCount();
+    return sum;
+}
+
+}  // namespace
+
+TEST(MeshBuilder, PrimitivesFaceOutwardAndShareCorners) {
+    MeshBuilder b;
+    b.box({1.0f, 2.0f, 3.0f}, {0.5f, 1.0f, 2.0f});
+    const engine::MeshData box = b.build();
+    expectOutward(box, {1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(box.vertices.size(), 8u);  // one colour: the corners are shared
+    EXPECT_EQ(box.triangleCount(), 12u);
+
+    b.ellipsoid({0.0f, 1.0f, 0.0f}, {1.0f, 0.5f, 2.0f}, 7, 4, 0.1f, 3);
+    expectOutward(b.build(), {0.0f, 1.0f, 0.0f});
+    b.octahedron({0.0f, 0.0f, 0.0f}, {0.2f, 0.4f, 0.2f});
+    expectOutward(b.build(), {0.0f, 0.0f, 0.0f});
+    b.frustum(0.0f, 1.0f, 0.5f, 2.0f, 0.3f, 0.2f, {0.1f, 0.2f});
+    expectOutward(b.build(), {0.05f, 1.0f, 0.1f});
+
+    const Vector3 x{1.0f, 0.0f, 0.0f}, y{0.0f, 1.0f, 0.0f}, z{0.0f, 0.0f, 1.0f};
+    for (const float r1 : {0.05f, 0.0f}) {
+        b.limb(4, 0.1f, r1, false);
+        expectOutward(b.build(), {0.0f, 0.0f, 0.0f}, &x);
+    }
+    b.limb(3, 0.1f, 0.08f, true);
+    expectOutward(b.build(), {0.5f, 0.0f, 0.0f});
+    for (const float h : {0.5f, -0.5f}) {
+        b.cone({0.0f, 0.0f, 0.0f}, 0.2f, h, 5);
+        expectOutward(b.build(), {0.0f, 0.0f, 0.0f}, &y);
+    }
+    b.disc(0.3f, 0.1f, 8, packColor(1.0f, 0.0f, 0.0f));
+    expectOutward(b.build(), {0.0f, 0.0f, 0.0f});
+    (void)z;
+}
+
+TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
+    const ModelLibrary library;
+    using namespace engine::art;
+    const std::string_view names[] = {SURVIVOR,
+                                      SPIDER_SMALL,
+                                      SPIDER_MEDIUM,
+                                      SPIDER_LARGE,
+                                      SPIDER_XLARGE,
+                                      SPIDER_SHOT_BIRTH_MUTANT,
+                                      SPIDER_DIVIDED_MUTANT,
+                                      MONSTER_SMALL,
+                                      MONSTER_MEDIUM,
+                                      MONSTER_LARGE,
+                                      MONSTER_XLARGE,
+                                      NEST,
+                                      SHOT,
+                                      COIN,
+                                      CRYSTAL,
+                                      AMMO_BOX,
+                                      GROUND,
+                                      CUBE};
+    EXPECT_EQ(library.modelNames().size(), std::size(names));
+    for (const std::string_view name : names) {
+        const Model* model = library.find(name);
+        ASSERT_NE(model, nullptr) << name;
+        for (const Motion motion : {Motion::IDLE, Motion::MOVE, Motion::ATTACK, Motion::DEATH}) {
+            for (const float time : {0.0f, 0.3f, 0.75f, 2.5f}) {
+                for (const int lod : {0, 1}) {
+                    PoseInput pose;
+                    pose.motion = motion;
+                    pose.time = time;
+                    pose.clock = time * 3.0f;
+                    pose.lod = lod;
+                    pose.variant = 1 + static_cast<int>(time * 4.0f) % 4;
+                    std::vector<PartInstance> parts;
+                    model->pose(pose, parts);
+                    ASSERT_FALSE(parts.empty()) << name;
+                    for (const PartInstance& part : parts) {
+                        ASSERT_GE(part.mesh, 0);
+                        ASSERT_LT(static_cast<size_t>(part.mesh), library.meshes().size());
+                        for (const auto& v :
+                             library.meshes()[static_cast<size_t>(part.mesh)].data.vertices) {
+                            const glm::vec4 p = part.local * glm::vec4(v.position, 1.0f);
+                            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) &&
+                                        std::isfinite(p.z))
+                                << name;
+                            EXPECT_LE(glm::length(Vector3(p)), model->boundingRadius) << name;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ModelLibrary, FarEnemiesCostFewerTriangles) {
+    const ModelLibrary library;
+    using namespace engine::art;
+    for (const std::string_view name :
+         {SPIDER_SMALL, SPIDER_XLARGE, MONSTER_SMALL, MONSTER_XLARGE}) {
+        PoseInput pose;
+        pose.motion = Motion::MOVE;
+        std::vector<PartInstance> near, far;
+        library.find(name)->pose(pose, near);
+        pose.lod = 1;
+        library.find(name)->pose(pose, far);
+        EXPECT_LT(triangles(library, far) * 2, triangles(library, near)) << name;
+    }
+}
+
+TEST(PoseInput, ReadsTheMotionFromTheStateName) {
+    const struct {
+        const char* state;
+        Motion motion;
+        Vector3 direction;
+        int variant;
+    } cases[] = {
+        {"Idle", Motion::IDLE, {0, 0, 1}, 1},        {"run", Motion::MOVE, {0, 0, 1}, 1},
+        {"RunForward", Motion::MOVE, {0, 0, 1}, 1},  {"walkBackward", Motion::MOVE, {0, 0, -1}, 1},
+        {"StrafeLeft", Motion::MOVE, {-1, 0, 0}, 1}, {"strafe_right", Motion::MOVE, {1, 0, 0}, 1},
+        {"Attack", Motion::ATTACK, {0, 0, 1}, 1},    {"bite", Motion::ATTACK, {0, 0, 1}, 1},
+        {"Death3", Motion::DEATH, {0, 0, 1}, 3},     {"die", Motion::DEATH, {0, 0, 1}, 1},
+        {"stop", Motion::IDLE, {0, 0, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        const PoseInput pose = PoseInput::classify(c.state, 1.25f);
+        EXPECT_EQ(pose.motion, c.motion) << c.state;
+        EXPECT_EQ(pose.moveDirection, c.direction) << c.state;
+        EXPECT_EQ(pose.variant, c.variant) << c.state;
+        EXPECT_FLOAT_EQ(pose.time, 1.25f);
+    }
+    EXPECT_FLOAT_EQ(PoseInput::classify("run", -2.0f).time, 0.0f);
+}
+
+TEST(ProceduralTextures, GroundTexturesTileAndAreInstalledUnlessReplaced) {
+    for (const auto make : {makeGroundDesert, makeGroundRock, makeGroundMoss, makeGroundAsh}) {
+        const engine::TextureData t = make(64);
+        ASSERT_EQ(t.rgba.size(), 64u * 64u * 4u);
+        EXPECT_TRUE(t.repeat);
+        // Across the seam the colour changes no more than between neighbours inside.
+        const auto at = [&t](int x, int y, int c) {
+            return static_cast<int>(t.rgba[static_cast<size_t>((y * 64 + x) * 4 + c)]);
+        };
+        long seam = 0, inside = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int c = 0; c < 3; ++c) {
+                seam += std::abs(at(63, y, c) - at(0, y, c)) + std::abs(at(y, 63, c) - at(y, 0, c));
+                inside +=
+                    std::abs(at(31, y, c) - at(32, y, c)) + std::abs(at(y, 31, c) - at(y, 32, c));
+            }
+        }
+        EXPECT_LE(seam, inside * 2 + 64);
+    }
+    engine::World world;
+    auto& resources = world.system<engine::RenderResources>();
+    engine::TextureData mine;
+    mine.width = mine.height = 1;
+    mine.rgba = {1, 2, 3, 4};
+    resources.setTexture(std::string(engine::art::GROUND_ROCK), mine);
+    installTextures(resources);
+    EXPECT_EQ(resources.texture(engine::art::GROUND_ROCK)->width, 1);
+    ASSERT_NE(resources.texture(engine::art::GROUND_DESERT), nullptr);
+    EXPECT_EQ(resources.texture(engine::art::GROUND_DESERT)->width, 256);
+}

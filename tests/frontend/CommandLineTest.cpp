@@ -1,0 +1,64 @@
+// The command line: every option and the errors a mistyped one gets.
+#include <gtest/gtest.h>
+
+#include "frontend/CommandLine.h"
+
+using frontend::CommandLine;
+
+namespace {
+
+CommandLine parse(std::vector<std::string> args, std::string& error) {
+    return CommandLine::parse(args, error);
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    const CommandLine o = parse({"--data-dir", "/tmp/z", "--seed", "42", "--debug", "--fullscreen",
+                                 "--start", "survival", "--screenshot", "a.png", "--after-seconds",
+                                 "1.5", "--bench-render", "300", "--bench-seconds", "3"},
+                                error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(o.dataDirectory, "/tmp/z");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.debug);
+    EXPECT_EQ(o.display, CommandLine::Display::FULLSCREEN);
+    EXPECT_EQ(o.startMode, "survival");
+    EXPECT_EQ(o.screenshotFile, "a.png");
+    EXPECT_DOUBLE_EQ(o.screenshotAfterSeconds, 1.5);
+    EXPECT_EQ(o.benchRenderEnemies, 300);
+    EXPECT_DOUBLE_EQ(o.benchSeconds, 3.0);
+
+    const CommandLine plain = parse({}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(plain.seed.has_value());
+    EXPECT_EQ(plain.benchRenderEnemies, -1);
+    EXPECT_EQ(plain.display, CommandLine::Display::DEFAULT);
+    EXPECT_TRUE(parse({"--windowed", "--help", "--version", "--headless", "--demo"}, error).help);
+    EXPECT_EQ(error, "");
+}
+
+TEST(CommandLine, RefusesMistakesNamingTheArgument) {
+    const struct {
+        std::vector<std::string> args;
+        std::string errorContains;
+    } cases[] = {
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-3"}, "'-3'"},
+        {{"--seed", "12x"}, "'12x'"},
+        {{"--after-seconds", "soon"}, "'soon'"},
+        {{"--after-seconds", "-1"}, "'-1'"},
+        {{"--after-seconds", "nan"}, "'nan'"},
+        {{"--bench-render", "100001"}, "'100001'"},
+        {{"--start", "campaign"}, "'campaign'"},
+        {{"--data-dir", ""}, "--data-dir needs a directory"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        CommandLine::parse(c.args, error);
+        EXPECT_NE(error.find(c.errorContains), std::string::npos) << c.args[0] << ": " << error;
+    }
+}
