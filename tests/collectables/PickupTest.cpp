@@ -120,6 +120,7 @@ TEST_F(Pickup, WalkingOverAPickupAddsItToTheGame) {
         {"coin", &CollectableCreator::coin, 1, 0},
         {"crystal", &CollectableCreator::crystal, 0, 1},
     };
+    profile().sfxVolume = 0.3f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int gold = controller->numOfGold;
@@ -132,6 +133,7 @@ TEST_F(Pickup, WalkingOverAPickupAddsItToTheGame) {
         EXPECT_EQ(controller->numOfCrystal, crystals + c.crystals);
         EXPECT_TRUE(animationOf(pickup).collected);
         EXPECT_TRUE(animationOf(pickup).sound->isPlaying());
+        EXPECT_FLOAT_EQ(animationOf(pickup).sound->volume(), profile().sfxVolume);
         EXPECT_TRUE(runUntil([&] { return pickup->isDestroyed(); }, 1.0));
         moveSurvivorAway();
         g.frames(1);
