@@ -49,6 +49,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::s
             options.debug = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
         } else if (arg == "--windowed") {
             options.display = Display::WINDOWED;
         } else if (arg == "--fullscreen") {
@@ -117,6 +119,7 @@ std::string CommandLine::usage() {
            "  --start survival       start a survival game at once\n"
            "  --screenshot FILE      write a PNG picture of the window to FILE and exit\n"
            "  --after-seconds S      seconds of play before the screenshot (default 2)\n"
+           "  --demo                 show the render demo instead of the game\n"
            "  --bench-render N       draw N animated enemies around the survivor and print the\n"
            "                         frame rate\n"
            "  --bench-seconds S      length of the render benchmark (default 5)\n"

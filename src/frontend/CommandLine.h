@@ -16,6 +16,7 @@ struct CommandLine {
     bool help = false;            // print the usage and exit
     bool version = false;         // print the version and exit
     bool headless = false;        // run without a window
+    bool demo = false;            // show the render demo instead of the game
     int benchRenderEnemies = -1;  // >= 0: render demo with this many enemies, print frame rates
 
     // --- How to run ---

@@ -91,8 +91,8 @@ void ControlMapper::drive(engine::EventSystem& events, VirtualFinger& finger,
     events.pointerMove(finger.id, finger.at);
 }
 
-void ControlMapper::apply(engine::World& world, const InputFeeder& feeder,
-                          const SceneRenderer& scene, const GameActions& actions, int height) {
+void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector& project,
+                          const GameActions& actions, int height) {
     auto& input = world.system<engine::Input>();
     auto& events = world.system<engine::EventSystem>();
     findJoysticks(world);
@@ -121,14 +121,14 @@ void ControlMapper::apply(engine::World& world, const InputFeeder& feeder,
         if (!isZero(stick)) lastAim_ = glm::normalize(stick);
         aim = lastAim_ * (trigger ? 1.0f : AIM_ONLY);
         gamepadLast_ = true;
-    } else if (feeder.mouseInUse() && !gamepadLast_) {
+    } else if (mouseInUse && !gamepadLast_) {
         if (input.mouseButtonPressed(engine::MouseButton::LEFT)) {
             mouseFireBlocked_ = events.raycast(input.mousePosition()) != nullptr;
         }
         if (!input.mouseButtonHeld(engine::MouseButton::LEFT)) mouseFireBlocked_ = false;
         const engine::GameObject* player = world.findWithTag("Player");
         Vector2 pixel;
-        if (player != nullptr && scene.worldToScreen(player->transform().position(), pixel)) {
+        if (player != nullptr && project(player->transform().position(), pixel)) {
             const Vector2 from{pixel.x, static_cast<float>(height) - pixel.y};
             const Vector2 toCursor = input.mousePosition() - from;
             if (glm::length(toCursor) > 4.0f) {

@@ -20,9 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
-#include "frontend/InputFeeder.h"
 #include "frontend/OverlayRenderer.h"
-#include "frontend/SceneRenderer.h"
 
 namespace frontend {
 
@@ -38,8 +36,12 @@ class ControlMapper {
     static constexpr float AIM_ONLY = 0.3f;         // joystick length that turns without firing
     static constexpr float STICK_DEADZONE = 0.25f;  // gamepad stick length read as centred
 
-    // One frame: after EventSystem::process, before the world's step.
-    void apply(engine::World& world, const InputFeeder& feeder, const SceneRenderer& scene,
+    // World point to window pixels (origin top left); false when it is not in view.
+    using Projector = std::function<bool(const engine::Vector3& world, engine::Vector2& pixel)>;
+
+    // One frame: after EventSystem::process, before the world's step. `mouseInUse`: the mouse
+    // was used after the last touch; `height`: the window's height in pixels.
+    void apply(engine::World& world, bool mouseInUse, const Projector& project,
                const GameActions& actions, int height);
     // The gamepad's highlight of the focused button, when a gamepad was used last.
     void drawFocus(OverlayRenderer& overlay, int height) const;

@@ -19,6 +19,7 @@
 #include "frontend/AudioMixer.h"
 #include "frontend/ControlMapper.h"
 #include "frontend/DemoScene.h"
+#include "frontend/GameSession.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputFeeder.h"
 #include "frontend/OverlayRenderer.h"
@@ -115,11 +116,19 @@ int runFrontend(const CommandLine& options) {
     auto& input = world.system<engine::Input>();
     auto& events = world.system<engine::EventSystem>();
     feeder.start(input);
-    GameActions actions;
-    // Until a game is running, pausing holds the scene's time.
-    actions.pause = [&world] { world.setTimeScale(world.timeScale() > 0.0 ? 0.0 : 1.0); };
-    const DemoSceneStats demo =
-        buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
+    GameActions demoActions;
+    // In the demo, pausing holds the scene's time.
+    demoActions.pause = [&world] { world.setTimeScale(world.timeScale() > 0.0 ? 0.0 : 1.0); };
+    // The game, or the render demo for benchmarks, on request, or when the game is not built.
+    std::unique_ptr<GameSession> session;
+    DemoSceneStats demo;
+    if (!bench && !options.demo && GameSession::available()) {
+        session =
+            std::make_unique<GameSession>(world, options.debug, options.startMode == "survival");
+    } else {
+        demo = buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
+    }
+    const GameActions& actions = session ? session->actions() : demoActions;
 
     BenchFigures figures;
     double benchClock = 0.0;
@@ -146,8 +155,14 @@ int runFrontend(const CommandLine& options) {
                 actions.pause();
             }
         }
+        if (session) session->update();
         events.process();
-        controls.apply(world, feeder, renderer, actions, height);
+        controls.apply(
+            world, feeder.mouseInUse(),
+            [&renderer](const engine::Vector3& at, engine::Vector2& pixel) {
+                return renderer.worldToScreen(at, pixel);
+            },
+            actions, height);
         const auto now = std::chrono::steady_clock::now();
         const double realDelta = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -165,7 +180,7 @@ int runFrontend(const CommandLine& options) {
             fpsFrames = 0;
             fpsClock = 0.0;
         }
-        if (!bench && options.screenshotFile.empty()) {
+        if (!session && !bench && options.screenshotFile.empty()) {
             char line[160];
             std::snprintf(line, sizeof(line), "Zerathon %s  |  %d enemies  |  %.0f fps",
                           std::string(engine::Application::version()).c_str(), demo.enemies,

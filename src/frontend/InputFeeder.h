@@ -39,7 +39,7 @@ class InputFeeder {
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     int drawableHeight_ = 1, drawableWidth_ = 1;
     engine::Vector2 mouse_{0.0f};
-    bool mouseInUse_ = true;
+    bool mouseInUse_ = false;
 };
 
 }  // namespace frontend

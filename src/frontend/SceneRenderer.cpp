@@ -54,6 +54,7 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform float uTextured;
 uniform float uEmissive;
+uniform float uWorldTexture;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -62,10 +63,17 @@ uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
     vec4 texel = uTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    // Ground: the same texture at a much larger scale shades it unevenly, so its repeats
+    // do not show.
+    if (uWorldTexture > 0.5) texel.rgb *= 0.7 + 0.6 * texture(uTexture, vUv * 0.11 + 0.37).g;
     vec3 light = vec3(1.0);
     if (uEmissive < 0.5) {
-        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        // The ground faces up; everything else by its face.
+        vec3 n = vec3(0.0, 1.0, 0.0);
+        if (uWorldTexture < 0.5) {
+            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+            if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        }
         float diffuse = max(dot(n, uLightDirection), 0.0);
         light = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
     }

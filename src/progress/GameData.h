@@ -121,7 +121,7 @@ class GameData {
     // The profile file: the data directory followed by FILE_NAME; empty without a directory.
     static std::filesystem::path filePath();
 
-    // A new profile.
+    // A new profile. Copies share achievements and weapons, like the cloud payload does.
     GameData();
 
     // ---- stored members, in the file's order ----

@@ -35,7 +35,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FALSE(plain.seed.has_value());
     EXPECT_EQ(plain.benchRenderEnemies, -1);
     EXPECT_EQ(plain.display, CommandLine::Display::DEFAULT);
-    EXPECT_TRUE(parse({"--windowed", "--help", "--version", "--headless"}, error).help);
+    EXPECT_TRUE(parse({"--windowed", "--help", "--version", "--headless", "--demo"}, error).help);
     EXPECT_EQ(error, "");
 }
 

@@ -230,8 +230,9 @@ class Parser {
             if (pos_ == text_.size() || text_[pos_] != ':') return fail("a key without ':'");
             ++pos_;
             skipSpace();
-            out.members.emplace_back(std::move(key), Json{});
-            if (!parseValue(out.members.back().second, depth + 1)) return false;
+            out.keys.push_back(std::move(key));
+            out.items.emplace_back();
+            if (!parseValue(out.items.back(), depth + 1)) return false;
             skipSpace();
             if (pos_ < text_.size() && text_[pos_] == ',') {
                 ++pos_;
@@ -254,8 +255,8 @@ class Parser {
 }  // namespace
 
 const Json* Json::find(std::string_view key) const {
-    for (const auto& [name, value] : members) {
-        if (name == key) return &value;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key) return &items[i];
     }
     return nullptr;
 }

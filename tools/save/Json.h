@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace save {
@@ -20,10 +19,10 @@ class Json {
 
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::string text;         // Number: its literal; String: its UTF-8 value
-    std::vector<Json> items;  // Array
-    std::vector<std::pair<std::string, Json>> members;  // Object, in order
-    std::size_t offset = 0;                             // where it starts in the parsed text
+    std::string text;               // Number: its literal; String: its UTF-8 value
+    std::vector<Json> items;        // Array: its items; Object: its members' values, in order
+    std::vector<std::string> keys;  // Object: its members' keys, one per item
+    std::size_t offset = 0;         // where it starts in the parsed text
 
     // The member with this key, or null.
     const Json* find(std::string_view key) const;

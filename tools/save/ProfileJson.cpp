@@ -190,11 +190,13 @@ class Maker {
                             std::string(what) + " lacks the member \"" + std::string(key) + "\"");
             }
         }
-        for (const auto& [key, value] : j.members) {
+        for (std::size_t i = 0; i < j.keys.size(); ++i) {
             bool known = false;
             for (const std::string_view k : keys)
-                known = known || k == key;
-            if (!known) return fail(value, std::string(what) + " has no member \"" + key + "\"");
+                known = known || k == j.keys[i];
+            if (!known) {
+                return fail(j.items[i], std::string(what) + " has no member \"" + j.keys[i] + "\"");
+            }
         }
         return true;
     }

@@ -3,6 +3,11 @@
 // the neighbour range and every new move request; an agent far from its destination needs
 // little of each, one about to arrive needs them all. Agents are sorted into detail levels by
 // their ground distance to the destination each frame.
+//
+// Measured (bench/crowd, one core, agents of radius 0.5 chasing points around a target moving
+// at 5 units/s, whole engine frame): the defaults cost about 0.1, 0.8, 2.0 and 4.5 ms a frame
+// for 100, 500, 1000 and 2000 agents; stock() about 0.6, 3.4, 6.1 and 11 ms, and lets that
+// crowd press agents fully into each other.
 
 #include <cstdint>
 #include <limits>
@@ -17,23 +22,36 @@ struct CrowdDetailLevel {
     float upToDistance;  // agents nearer to their destination than this use the level, units
     AvoidanceQuality avoidance;
     bool optimizeVisibility;  // shortcut corners the agent can see (a ray cast a frame)
+    // Range searched for neighbours and walls, agent radii; never less than the agent's radius
+    // plus maxAgentRadius plus 0.25, so that no neighbour is first seen overlapping.
+    float collisionQueryRadii;
 };
 
 struct CrowdSettings {
     // --- Capacity ---
-    int initialCapacity = 256;    // agents and obstacles before the crowd doubles its size
-    float maxAgentRadius = 1.0f;  // world units; larger radii are clamped to it
+    int initialCapacity = 256;  // agents and obstacles before the crowd doubles its size
+    // The radius the crowd's neighbour grid is made for: cells of three times this, so that an
+    // agent up to this radius lies in at most four cells (the grid holds four entries per place
+    // of capacity; a few larger agents are fine). Keep it at the usual agent radius: the crowd
+    // looks at no more than 32 agents in the cells around each agent, so in a packed crowd
+    // larger cells (or a longer neighbour range) miss the agents that actually touch and let
+    // them overlap.
+    float maxAgentRadius = 0.5f;  // world units
 
     // --- Detail levels, nearest first; agents beyond the last use it too ---
-    CrowdDetailLevel nearLevel{6.0f, AvoidanceQuality::GOOD, true};
-    CrowdDetailLevel middleLevel{15.0f, AvoidanceQuality::LOW, true};
-    CrowdDetailLevel farLevel{std::numeric_limits<float>::infinity(), AvoidanceQuality::NONE,
-                              false};
+    CrowdDetailLevel nearLevel{6.0f, AvoidanceQuality::LOW, true, 3.0f};
+    CrowdDetailLevel middleLevel{15.0f, AvoidanceQuality::NONE, true, 2.5f};
+    CrowdDetailLevel farLevel{std::numeric_limits<float>::infinity(), AvoidanceQuality::NONE, false,
+                              2.5f};
 
     // --- Neighbours ---
-    float collisionQueryRadii = 4.0f;  // range searched for neighbours and walls, agent radii
-    float separationWeight = 1.0f;     // push away from near neighbours while walking
-    bool optimizeTopology = true;      // re-plan the corridor locally every half second
+    float separationWeight = 1.0f;  // push away from near neighbours while walking
+    // An agent right behind another that walks its way keeps to that one's pace instead of
+    // pushing into it (a few multiplications a neighbour, against about 1 us for low avoidance).
+    // Without it a crowd heading for one point presses together until the crowd's soft
+    // collisions let agents overlap.
+    bool keepPace = true;
+    bool optimizeTopology = true;  // re-plan the corridor locally every half second
 
     // --- Following a moving destination ---
     // An agent re-plans its path when the destination moved more than this fraction of the
@@ -46,14 +64,15 @@ struct CrowdSettings {
     int farRetargetsPerFrame = 32;
 
     // The library demo's settings for every agent: high avoidance, visibility and topology
-    // optimisation, a neighbour range of 12 radii, and a new path for every destination change.
+    // optimisation, a neighbour range of 12 radii, separation 2, and a new path for every
+    // destination change.
     static CrowdSettings stock() {
         CrowdSettings s;
         const CrowdDetailLevel all{std::numeric_limits<float>::infinity(), AvoidanceQuality::HIGH,
-                                   true};
+                                   true, 12.0f};
         s.nearLevel = s.middleLevel = s.farLevel = all;
-        s.collisionQueryRadii = 12.0f;
         s.separationWeight = 2.0f;
+        s.keepPace = false;
         s.retargetFraction = 0.0f;
         s.retargetMinimum = 0.0f;
         s.farRetargetsPerFrame = std::numeric_limits<int>::max();

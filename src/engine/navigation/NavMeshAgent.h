@@ -32,7 +32,7 @@ class NavMeshAgent : public ComponentT<NavMeshAgent> {
     float acceleration() const { return settings_.acceleration; }
     void setAcceleration(float unitsPerSecondSquared);  // also its braking, > 0
     float radius() const { return settings_.radius; }
-    void setRadius(float units);  // > 0, at most the crowd's maxAgentRadius
+    void setRadius(float units);  // > 0
     float height() const { return settings_.height; }
     void setHeight(float units);
     float stoppingDistance() const { return settings_.stoppingDistance; }

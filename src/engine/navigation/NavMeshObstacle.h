@@ -20,7 +20,7 @@ class NavMeshObstacle : public ComponentT<NavMeshObstacle> {
 
     // --- Settings ---
     float radius() const { return radius_; }
-    void setRadius(float units);  // > 0, at most the crowd's maxAgentRadius
+    void setRadius(float units);  // > 0
     float height() const { return height_; }
     void setHeight(float units);
 

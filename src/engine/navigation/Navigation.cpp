@@ -24,10 +24,20 @@ constexpr int QUERY_NODES = 2048;
 constexpr float MIN_ARRIVAL_DISTANCE = 0.05f;
 // Destination moves below this are ignored, units.
 constexpr float SLIDE_MIN_MOVE = 0.001f;
-// Agents slower than this keep their facing, units per second.
-constexpr float MIN_TURN_SPEED = 0.1f;
+// Below this an agent counts as still: it keeps its facing, and its way is unknown. Units/s.
+constexpr float STILL_SPEED = 0.1f;
+constexpr float FACING_TOLERANCE = 0.01f;  // degrees off the motion left as they are
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 constexpr float OBSTACLE_QUERY_RADII = 2.0f;
+constexpr float MIN_NEIGHBOUR_GAP = 0.25f;  // units
+// Keeping pace: a neighbour sets an agent's pace when it is within this gap, units,
+constexpr float PACE_CONTACT_GAP = 0.15f;
+// ahead within 60 degrees of the agent's way,
+constexpr float PACE_AHEAD_COSINE = 0.5f;
+// and walks at least this fraction of the agent's speed. The agent closes a gap at this rate
+// (units per second per unit of gap) on top of the neighbour's pace.
+constexpr float PACE_MIN_NEIGHBOUR_SPEED = 0.3f;
+constexpr float PACE_CLOSING_RATE = 4.0f;
 
 // Widening searches for the nearest point of the mesh, half extents in units.
 constexpr std::array<std::array<float, 3>, 3> SNAP_EXTENTS = {
@@ -73,7 +83,8 @@ bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const 
 
 }  // namespace
 
-Navigation::Navigation(World& world) : world_(world), capacity_(settings_.initialCapacity) {}
+Navigation::Navigation(World& /*world*/)
+    : capacity_(std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY)) {}
 
 Navigation::~Navigation() {
     // Members outliving the system (held elsewhere) must not call back into it.
@@ -144,12 +155,12 @@ void Navigation::setCrowdSettings(const CrowdSettings& settings) {
     if (crowd_) {
         recreateCrowd(std::max(capacity_, settings_.initialCapacity));
     } else {
-        capacity_ = settings_.initialCapacity;
+        capacity_ = std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY);
     }
 }
 
 void Navigation::createCrowd(int capacity) {
-    capacity_ = std::max(1, capacity);
+    capacity_ = std::clamp(capacity, 1, MAX_CAPACITY);
     crowd_.reset(dtAllocCrowd());
     if (!crowd_ || !crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get())) {
         Log::write("Navigation - out of memory for a crowd of " + std::to_string(capacity_));
@@ -221,12 +232,14 @@ void Navigation::recreateCrowd(int capacity) {
 
 int Navigation::addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& params) {
     int index = crowd_->addAgent(&onMesh.x, &params);
-    if (index < 0) {
-        // addAgent fails only when every place is taken.
-        recreateCrowd(capacity_ * 2);
-        if (crowd_) index = crowd_->addAgent(&onMesh.x, &params);
+    if (index >= 0) return index;
+    // addAgent fails only when every place is taken.
+    if (capacity_ >= MAX_CAPACITY) {
+        Log::write("Navigation - the crowd is full at " + std::to_string(MAX_CAPACITY));
+        return -1;
     }
-    return index;
+    recreateCrowd(std::min(capacity_ * 2, MAX_CAPACITY));
+    return crowd_ ? crowd_->addAgent(&onMesh.x, &params) : -1;
 }
 
 void Navigation::placeAgent(AgentRecord& record, const Vector3& groundPosition) {
@@ -271,18 +284,20 @@ dtCrowdAgentParams Navigation::agentParameters(const NavMeshAgent& agent, Level 
                                                float maxSpeed) const {
     const NavMeshAgent::Settings& s = agent.settings_;
     dtCrowdAgentParams p{};
-    p.radius = std::min(s.radius, settings_.maxAgentRadius);
+    p.radius = s.radius;
     p.height = s.height;
     p.maxAcceleration = s.acceleration;
     p.maxSpeed = maxSpeed;
-    p.collisionQueryRange = p.radius * settings_.collisionQueryRadii;
     p.pathOptimizationRange = p.radius * PATH_OPTIMIZATION_RADII;
     p.separationWeight = settings_.separationWeight;
     p.queryFilterType = 0;
+    const CrowdDetailLevel& detail = level == Level::MIDDLE ? settings_.middleLevel
+                                     : level == Level::FAR  ? settings_.farLevel
+                                                            : settings_.nearLevel;
+    // Always far enough to see any neighbour up to maxAgentRadius before touching it.
+    p.collisionQueryRange = std::max(p.radius * detail.collisionQueryRadii,
+                                     p.radius + settings_.maxAgentRadius + MIN_NEIGHBOUR_GAP);
     if (level == Level::STANDING) return p;
-    const CrowdDetailLevel& detail = level == Level::NEAR     ? settings_.nearLevel
-                                     : level == Level::MIDDLE ? settings_.middleLevel
-                                                              : settings_.farLevel;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
     if (detail.avoidance != AvoidanceQuality::NONE) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -295,7 +310,7 @@ dtCrowdAgentParams Navigation::agentParameters(const NavMeshAgent& agent, Level 
 
 dtCrowdAgentParams Navigation::obstacleParameters(const NavMeshObstacle& obstacle) const {
     dtCrowdAgentParams p{};
-    p.radius = std::min(obstacle.radius_, settings_.maxAgentRadius);
+    p.radius = obstacle.radius_;
     p.height = obstacle.height_;
     p.collisionQueryRange = p.radius * OBSTACLE_QUERY_RADII;
     p.pathOptimizationRange = p.radius * PATH_OPTIMIZATION_RADII;
@@ -473,8 +488,36 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
     float maxSpeed = agent.settings_.speed;
     const float room = std::max(0.0f, remaining - stopping);
     maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * agent.settings_.acceleration * room));
+    if (settings_.keepPace) {
+        maxSpeed = std::min(maxSpeed, followingPace(crowdAgent, agent.settings_.speed));
+    }
     applyParameters(record, crowdAgent, record.moving ? level : Level::STANDING, maxSpeed);
     return denied;
+}
+
+float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {
+    // The way the agent wants to go, from the crowd's last steering.
+    const Vector3 wanted{crowdAgent.dvel[0], 0.0f, crowdAgent.dvel[2]};
+    if (lengthSquared(wanted) < STILL_SPEED * STILL_SPEED) return speed;
+    const Vector3 way = glm::normalize(wanted);
+    const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
+    float pace = speed;
+    for (int j = 0; j < crowdAgent.nneis; ++j) {
+        const dtCrowdAgent& other = *crowd_->getAgent(crowdAgent.neis[j].idx);
+        const Vector3 offset{other.npos[0] - crowdAgent.npos[0], 0.0f,
+                             other.npos[2] - crowdAgent.npos[2]};
+        const float d = glm::length(offset);
+        if (d < 1e-4f) continue;
+        const float gap = d - crowdAgent.params.radius - other.params.radius;
+        if (gap > PACE_CONTACT_GAP || glm::dot(offset, way) < PACE_AHEAD_COSINE * d) continue;
+        // Only a walker that is not coming straight at the agent sets its pace; standing ones
+        // and head-on meetings are left to avoidance and collisions.
+        const Vector3 velocity{other.vel[0], 0.0f, other.vel[2]};
+        const float forward = glm::dot(velocity, way);
+        if (lengthSquared(velocity) < minPace * minPace || forward < -minPace) continue;
+        pace = std::min(pace, std::max(0.0f, forward) + std::max(0.0f, gap) * PACE_CLOSING_RATE);
+    }
+    return pace;
 }
 
 Navigation::Level Navigation::levelFor(float distance) const {
@@ -588,9 +631,10 @@ void Navigation::writeBack(float dt) {
         Transform& t = r.agent->transform();
         t.setPosition({a->npos[0], a->npos[1] - heightBias_, a->npos[2]});
         const Vector3 motion{a->vel[0], 0.0f, a->vel[2]};
-        if (lengthSquared(motion) < MIN_TURN_SPEED * MIN_TURN_SPEED) continue;
+        if (lengthSquared(motion) < STILL_SPEED * STILL_SPEED) continue;
         const float heading = headingDegrees(t.forward());
         const float turn = wrap180(headingDegrees(motion) - heading);
+        if (std::abs(turn) < FACING_TOLERANCE) continue;
         const float maxTurn = r.agent->settings_.angularSpeed * dt;
         t.setRotation(angleAxis(heading + std::clamp(turn, -maxTurn, maxTurn), VECTOR_UP));
     }

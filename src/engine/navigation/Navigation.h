@@ -5,11 +5,13 @@
 // Each frame, after update and routines (ORDER 200), frameStep:
 //   1. moves each obstacle in the crowd to its object's position;
 //   2. decides each agent's work: arrival (stand once within the stopping distance), braking,
-//      detail level by distance to the destination, and whether to re-plan its path;
+//      pace behind walkers ahead, detail level by distance to the destination, and whether to
+//      re-plan its path or slide its end along;
 //   3. updates the crowd (steering, avoidance, collisions between agents, moves on the mesh);
 //   4. keeps agents out of obstacles, then writes each agent's position to its object and
 //      turns the object toward its motion on the ground plane.
-// Nothing moves while the time scale is 0.
+// Nothing moves while the time scale is 0. Game code may enable, disable and destroy agents and
+// set destinations in any hook; the crowd reads them at the next frameStep.
 //
 // Cost: see CrowdSettings; about linear in the number of agents. The crowd starts with room
 // for CrowdSettings::initialCapacity members and doubles (re-created, members kept with their
@@ -34,6 +36,8 @@ class NavMeshObstacle;
 class Navigation final : public EngineSystem {
   public:
     static constexpr int ORDER = 200;
+    // Most members the crowd holds: its neighbour grid numbers entries (four a place) in 16 bits.
+    static constexpr int MAX_CAPACITY = 8192;
 
     explicit Navigation(World& world);
     ~Navigation() override;
@@ -56,7 +60,9 @@ class Navigation final : public EngineSystem {
     void setCrowdSettings(const CrowdSettings& settings);
     size_t agentCount() const { return agents_.size(); }  // enabled agents
     size_t obstacleCount() const { return obstacles_.size(); }
-    int capacity() const { return capacity_; }  // members the crowd holds before it grows
+    // Members the crowd holds before it grows (doubling, up to MAX_CAPACITY; beyond, joining
+    // agents are logged and stay out of the crowd).
+    int capacity() const { return capacity_; }
 
     // --- Frame ---
     void frameStep(double dt) override;
@@ -112,12 +118,12 @@ class Navigation final : public EngineSystem {
     void applyParameters(const AgentRecord& record, const dtCrowdAgent& crowdAgent, Level level,
                          float maxSpeed);
     Level levelFor(float distance) const;
+    float followingPace(const dtCrowdAgent& crowdAgent, float speed) const;
     float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
     Vector3 liveTarget(const AgentRecord& record) const;
     void pushOutOfObstacles();
     void writeBack(float dt);
 
-    World& world_;
     CrowdSettings settings_;
     DetourNavMeshPtr mesh_;
     DetourQueryPtr query_;

@@ -35,16 +35,18 @@ inline constexpr std::string_view GROUND_MOSS = "groundMoss";
 inline constexpr std::string_view GROUND_ASH = "groundAsh";
 
 // --- Interface pictures (Image::sprite; rows from the top, alpha for the shape) ---
-inline constexpr std::string_view JOYSTICK_BASE = "joystickBase";  // round frame, 192 px
-inline constexpr std::string_view JOYSTICK_KNOB = "joystickKnob";  // round knob, 128 px
+inline constexpr std::string_view JOYSTICK_BASE = "joystick_base";  // round frame, 192 px
+inline constexpr std::string_view JOYSTICK_KNOB = "joystick_knob";  // round knob, 128 px
 inline constexpr std::string_view DAMAGE_OVERLAY =
-    "damageOverlay";  // red at the edges, clear inside
-inline constexpr std::string_view ICON_COIN = "iconCoin";
-inline constexpr std::string_view ICON_CRYSTAL = "iconCrystal";
-inline constexpr std::string_view ICON_PAUSE = "iconPause";
-inline constexpr std::string_view ICON_RELOAD = "iconReload";
-inline constexpr std::string_view WEAPON_PISTOL = "weaponPistol";  // drawings, 256 x 128 px
-inline constexpr std::string_view WEAPON_AK47 = "weaponAk47";
-inline constexpr std::string_view WEAPON_UZI = "weaponUzi";
+    "damage_overlay";  // red at the edges, clear inside
+inline constexpr std::string_view ICON_COIN = "coin_icon";
+inline constexpr std::string_view ICON_CRYSTAL = "crystal_icon";
+inline constexpr std::string_view ICON_PAUSE = "pause_icon";
+inline constexpr std::string_view ICON_RELOAD = "reload_icon";
+inline constexpr std::string_view RECORD_MARK = "record_mark";      // a star beside a new best
+inline constexpr std::string_view RADAR = "radar";                  // a round radar screen
+inline constexpr std::string_view WEAPON_PISTOL = "weapon_pistol";  // drawings, 256 x 128 px
+inline constexpr std::string_view WEAPON_AK47 = "weapon_ak47";
+inline constexpr std::string_view WEAPON_UZI = "weapon_uzi";
 
 }  // namespace engine::art

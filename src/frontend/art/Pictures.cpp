@@ -179,6 +179,33 @@ engine::TextureData reloadIcon() {
     return p.texture();
 }
 
+engine::TextureData recordMark() {
+    Painter p(64, 64);
+    const Shape star = [](Vector2 q) {
+        // A five-pointed star: the distance to its outline, by the angle around the centre.
+        const Vector2 d = q - Vector2{32, 33};
+        const float a = std::atan2(d.x, -d.y);
+        const float sector = engine::PI * 2.0f / 5.0f;
+        const float local =
+            std::abs(std::fmod(a + engine::PI * 2.0f + sector * 0.5f, sector) - sector * 0.5f);
+        const float radius = glm::mix(27.0f, 11.0f, local / (sector * 0.5f));
+        return glm::length(d) - radius;
+    };
+    p.drawing({star}, {1.0f, 0.85f, 0.3f, 1.0f}, DARK, 3.0f);
+    return p.texture();
+}
+
+engine::TextureData radar() {
+    Painter p(192, 192);
+    p.fill(circle({96, 96}, 92), {0.05f, 0.2f, 0.12f, 0.55f});
+    for (const float r : {30.0f, 60.0f, 88.0f})
+        p.fill(ring({96, 96}, r, 2.0f), {0.45f, 1.0f, 0.6f, 0.45f});
+    p.fill(box({96, 96}, {1.0f, 88.0f}), {0.45f, 1.0f, 0.6f, 0.3f});
+    p.fill(box({96, 96}, {88.0f, 1.0f}), {0.45f, 1.0f, 0.6f, 0.3f});
+    p.fill(circle({96, 96}, 5), {0.6f, 1.0f, 0.7f, 0.9f});
+    return p.texture();
+}
+
 engine::TextureData weapon(int kind) {
     Painter p(256, 128);
     std::vector<Shape> parts;
@@ -213,6 +240,8 @@ void installPictures(engine::RenderResources& resources) {
     install(ICON_CRYSTAL, crystalIcon);
     install(ICON_PAUSE, pauseIcon);
     install(ICON_RELOAD, reloadIcon);
+    install(RECORD_MARK, recordMark);
+    install(RADAR, radar);
     install(WEAPON_PISTOL, [] { return weapon(0); });
     install(WEAPON_AK47, [] { return weapon(1); });
     install(WEAPON_UZI, [] { return weapon(2); });

@@ -169,7 +169,7 @@ TextureData makeGroundAsh(int size) {
 
 TextureData makeBlobShadow(int size) {
     return radial(size, [](float r, uint8_t* p) {
-        const float a = std::pow(1.0f - r * r, 1.5f) * 0.6f;
+        const float a = std::pow(1.0f - r * r, 1.5f) * 0.75f;
         p[0] = p[1] = p[2] = 0;
         p[3] = static_cast<uint8_t>(a * 255.0f);
     });

@@ -82,6 +82,8 @@ TEST_F(Crowd, AgentsConvergingOnThePlayerStopAtTheirStoppingDistanceWithoutOverl
     player->transform().setPosition({2, 0, 1});
     auto* obstacle = player->addComponent<NavMeshObstacle>();
     obstacle->setRadius(0.6f);
+    EXPECT_TRUE(obstacle->isInCrowd());
+    EXPECT_EQ(navigation.obstacleCount(), 1u);
 
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 30; ++i) {
@@ -273,4 +275,28 @@ TEST_F(Crowd, TheCrowdGrowsPastItsCapacityAndEveryAgentKeepsWorking) {
         world.destroy(&agents[i]->gameObject());
     world.step(FRAME);
     EXPECT_EQ(navigation.agentCount(), 20u) << "destroyed agents leave the crowd";
+}
+
+// A crowd chasing a point that runs away faster than it walks never arrives and keeps pressing
+// on: the crowd's soft collisions alone let such a crowd squeeze agents into each other.
+TEST_F(Crowd, ACrowdChasingAPointItCannotCatchDoesNotPressTogether) {
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-40, 40, -40, 40);
+    ASSERT_TRUE(navigation.buildNavMesh(input));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 250; ++i) {
+        agents.push_back(addAgent(
+            {world.random().range(-30.0f, 30.0f), 0, world.random().range(-30.0f, 30.0f)}));
+        agents.back()->setStoppingDistance(1.0f);
+    }
+    float worst = 0.0f;
+    for (int f = 0; f < 15 * 60; ++f) {
+        // Round a circle of radius 12 at 5 units/s.
+        const float angle = static_cast<float>(f) / 60.0f * 5.0f / 12.0f * RAD2DEG;
+        for (NavMeshAgent* a : agents)
+            a->setDestination(12.0f * directionFromHeading(angle));
+        world.step(FRAME);
+        if (f >= 5 * 60 && f % 15 == 0) worst = std::max(worst, deepestOverlap(agents, nullptr));
+    }
+    EXPECT_LE(worst, 0.3f) << "deepest overlap, agents of radius 0.5";
 }

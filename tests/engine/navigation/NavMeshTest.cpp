@@ -73,10 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{"aboveTheGroundDownToIt", false, 0.0f, {-4, 1.5f, -4}, {-4, 0, -4}, 0.01f}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(NavMesh, AFailedBuildKeepsTheMeshInUse) {
+namespace {
+
+// Collects the engine log for one test and restores it however the test ends.
+struct LogCapture {
     std::vector<std::string> lines;
-    Log::setEnabled(true);
-    Log::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    bool wasEnabled = Log::enabled();
+    LogCapture() {
+        Log::setEnabled(true);
+        Log::setSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() {
+        Log::setSink(nullptr);
+        Log::setEnabled(wasEnabled);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+};
+
+}  // namespace
+
+TEST(NavMesh, AFailedBuildKeepsTheMeshInUse) {
+    LogCapture log;
     World world;
     Navigation& navigation = world.system<Navigation>();
     NavMeshBuildInput ground;
@@ -90,10 +108,8 @@ TEST(NavMesh, AFailedBuildKeepsTheMeshInUse) {
     EXPECT_TRUE(navigation.hasNavMesh());
     EXPECT_EQ(navigation.polygonCount(), polygons);
     EXPECT_TRUE(navigation.nearestPoint({3, 0, 3}).has_value());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Navigation - navigation mesh not built: no ground triangles");
-    Log::setSink(nullptr);
-    Log::setEnabled(false);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Navigation - navigation mesh not built: no ground triangles");
 }
 
 namespace {
@@ -173,4 +189,33 @@ TEST(NavMesh, RebakingUnderWalkingAgentsKeepsTheirDestinationsAndRoutesThemAroun
     }
     EXPECT_LE(groundDistance(early->transform().position(), {12, 0, 3}), 0.06f);
     EXPECT_LE(groundDistance(late->transform().position(), {12, 0, -3}), 0.06f);
+}
+
+TEST(NavMesh, WarpPlacesAnAgentAtOnceOnTheMeshAndItWalksOn) {
+    World world;
+    Navigation& navigation = world.system<Navigation>();
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-20, 20, -20, 20);
+    input.addObstacle({0, 1, 0}, {4, 2, 4});
+    ASSERT_TRUE(navigation.buildNavMesh(input));
+    GameObject* o = world.createObject("agent");
+    o->transform().setPosition({-15, 0, 0});
+    auto* agent = o->addComponent<NavMeshAgent>();
+    agent->setDestination({15, 0, 5});
+    for (int f = 0; f < 60; ++f)
+        world.step(FRAME);
+    ASSERT_GT(glm::length(agent->velocity()), 1.0f);
+
+    // Into the middle of the box: the agent lands on the nearest walkable point, at rest.
+    EXPECT_TRUE(agent->warp({0.5f, 0, 1.2f}));
+    const Vector3 landed = o->transform().position();
+    EXPECT_NEAR(landed.z, 2.5f, 0.35f) << "beside the box's nearest face";
+    EXPECT_NEAR(landed.x, 0.5f, 0.05f);
+    EXPECT_EQ(agent->velocity(), Vector3(0.0f));
+    EXPECT_FALSE(agent->warp({0, 0, 500})) << "no mesh out there";
+    EXPECT_EQ(o->transform().position(), landed);
+
+    for (int f = 0; f < 10 * 60; ++f)
+        world.step(FRAME);
+    EXPECT_LE(groundDistance(o->transform().position(), {15, 0, 5}), 0.06f) << "walks on";
 }

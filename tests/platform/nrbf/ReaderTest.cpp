@@ -77,6 +77,26 @@ TEST(NrbfReader, ReadsReferencesInAnyOrderMetadataReuseNullRunsAndUntypedClasses
     EXPECT_FALSE(classOf(s, 8).layout->libraryId.has_value());
 }
 
+TEST(NrbfReader, TheRootMayComeAfterWhatItRefersTo) {
+    Bytes b;
+    b.header(2);
+    b.record(RecordType::BinaryObjectString).i32(1).str("first");
+    b.record(RecordType::ArraySingleString).i32(3).i32(1);
+    b.record(RecordType::BinaryLibrary).i32(9).str("Lib");  // announced inside an item slot
+    b.record(RecordType::MemberReference).i32(1);
+    b.record(RecordType::ArraySingleObject).i32(2).i32(2);
+    b.record(RecordType::MemberReference).i32(3);
+    b.record(RecordType::MemberReference).i32(1);
+    b.end();
+    const Result<Stream> result = readBytes(b);
+    ASSERT_TRUE(result.ok()) << result.error().message();
+    EXPECT_EQ(result.value().rootId, 2);
+    EXPECT_EQ(arrayOf(result.value(), 2).items,
+              (std::vector<Value>{Value::reference(3), Value::reference(1)}));
+    EXPECT_EQ(arrayOf(result.value(), 3).items, std::vector<Value>{Value::reference(1)});
+    EXPECT_EQ(result.value().libraries.at(9), "Lib");
+}
+
 TEST(NrbfReader, ReadsEveryPrimitiveTypeAndArrayRecord) {
     const Result<Stream> result = readBytes(nrbf_test::primitivesStream());
     ASSERT_TRUE(result.ok()) << result.error().message();

@@ -1,0 +1,173 @@
+// The engine frame with a crowd chasing the player: agents spawned over the playfield follow a
+// ring of twelve points around a target that circles at 5 units/s, heading for the target itself
+// once near, as enemies do. Tuned crowd settings (tuned:1) against the library's stock ones.
+//
+// Each measured frame is one world.step(1/60) after 10 s of chasing; Time is its mean wall time,
+// median_ms and p90_ms its median and 90th percentile. Every half second (untimed) the agents'
+// overlaps are measured: overlap is the deepest seen, in units (agents have radius 0.5), and
+// deep_pairs the mean number of pairs overlapping by more than a quarter of their radii's sum.
+// Agents are copies of one template (makeAgentTemplate): add further components there.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "engine/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/Navigation.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr double FRAME = 1.0 / 60;
+constexpr int WARM_UP_FRAMES = 600;  // agents close in on the target before measuring
+constexpr int MEASURED_FRAMES = 600;
+constexpr float TARGET_SPEED = 5.0f;  // units per second
+constexpr float TARGET_CIRCLE = 20.0f;
+const Vector3 FIELD_CENTRE{82, 0, 0};
+constexpr int SLOTS = 12;
+constexpr size_t OVERLAP_SAMPLE_FRAMES = 30;
+
+// The playfield: ground over the game area and the outer nests with a margin, and a few rocks.
+engine::NavMeshBuildInput playfield() {
+    engine::NavMeshBuildInput input;
+    input.addGroundRectangle(20, 144, -62, 62);
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 30.0f + 15.0f;
+        input.addObstacle(FIELD_CENTRE + 34.0f * engine::directionFromHeading(a) + Vector3{0, 1, 0},
+                          {3, 2, 2}, a);
+    }
+    return input;
+}
+
+// Chases a target the way enemies chase the player: straight at it within 6 units, else at its
+// slot's point 5 units from it (15 beyond 16 units). A new destination every frame.
+struct Chaser : engine::ComponentT<Chaser> {
+    const engine::Transform* target = nullptr;
+    engine::NavMeshAgent* agent = nullptr;
+    int slot = 0;
+
+    void awake() override { agent = gameObject().getComponent<engine::NavMeshAgent>(); }
+
+    void update() override {
+        const Vector3 t = target->position();
+        const float d = engine::distance(transform().position(), t);
+        const Vector3 point =
+            d < 6.0f ? t
+                     : t + (d < 16.0f ? 5.0f : 15.0f) *
+                               engine::directionFromHeading(30.0f * static_cast<float>(slot));
+        agent->setDestination(point);
+    }
+};
+
+// Moves the target around a circle at TARGET_SPEED.
+struct Circler : engine::ComponentT<Circler> {
+    void update() override {
+        const auto angle =
+            static_cast<float>(world().time()) * TARGET_SPEED / TARGET_CIRCLE * engine::RAD2DEG;
+        transform().setPosition(FIELD_CENTRE + TARGET_CIRCLE * engine::directionFromHeading(angle));
+    }
+};
+
+// The enemy every agent is copied from: what it carries is what each frame pays for. Components
+// an enemy adds later (its trigger collider, its animation) belong here.
+engine::GameObject* makeAgentTemplate(engine::World& world, const engine::Transform& target) {
+    engine::GameObject* tmpl = world.createTemplate("enemy");
+    auto* agent = tmpl->addComponent<engine::NavMeshAgent>();
+    agent->setSpeed(3.5f);
+    agent->setRadius(0.5f);
+    agent->setStoppingDistance(1.5f);
+    tmpl->addComponent<Chaser>()->target = &target;
+    return tmpl;
+}
+
+// A round body on the ground: an agent or the target.
+struct Body {
+    const engine::Transform* transform;
+    float radius;  // units
+};
+
+struct Overlaps {
+    float deepest = 0.0f;  // units
+    int deepPairs = 0;     // pairs overlapping by more than a quarter of their radii's sum
+};
+
+// Overlaps between bodies on the ground plane (not timed).
+Overlaps measureOverlaps(const std::vector<Body>& bodies) {
+    std::vector<Vector3> at;
+    for (const Body& b : bodies)
+        at.push_back(b.transform->position());
+    Overlaps o;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        for (size_t j = i + 1; j < bodies.size(); ++j) {
+            const float reach = bodies[i].radius + bodies[j].radius;
+            const float dx = at[i].x - at[j].x, dz = at[i].z - at[j].z;
+            if (dx * dx + dz * dz >= reach * reach) continue;
+            const float depth = reach - std::sqrt(dx * dx + dz * dz);
+            o.deepest = std::max(o.deepest, depth);
+            if (depth > 0.25f * reach) ++o.deepPairs;
+        }
+    }
+    return o;
+}
+
+void BM_CrowdFrame(benchmark::State& state) {
+    const auto agents = static_cast<int>(state.range(0));
+    const bool tuned = state.range(1) != 0;
+    engine::World world(1);
+    engine::Navigation& navigation = world.system<engine::Navigation>();
+    navigation.setCrowdSettings(tuned ? engine::CrowdSettings{} : engine::CrowdSettings::stock());
+    navigation.buildNavMesh(playfield());
+
+    engine::GameObject* player = world.createObject("player");
+    player->addComponent<Circler>();
+    player->addComponent<engine::NavMeshObstacle>()->setRadius(0.5f);
+    player->transform().setPosition(FIELD_CENTRE + Vector3{0, 0, TARGET_CIRCLE});
+    const engine::GameObject* tmpl = makeAgentTemplate(world, player->transform());
+    engine::Random& random = world.random();
+    std::vector<Body> members{{&player->transform(), 0.5f}};
+    for (int i = 0; i < agents; ++i) {
+        const Vector3 at{random.range(32.0f, 132.0f), 0, random.range(-50.0f, 50.0f)};
+        engine::GameObject* o = world.instantiate(*tmpl, at, engine::QUATERNION_IDENTITY);
+        o->getComponent<Chaser>()->slot = i % SLOTS;
+        members.push_back({&o->transform(), o->getComponent<engine::NavMeshAgent>()->radius()});
+    }
+    for (int f = 0; f < WARM_UP_FRAMES; ++f)
+        world.step(FRAME);
+
+    std::vector<double> frames;
+    frames.reserve(MEASURED_FRAMES);
+    float deepestOverlap = 0.0f;
+    int deepPairs = 0, samples = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        world.step(FRAME);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(took.count());
+        frames.push_back(took.count());
+        if (frames.size() % OVERLAP_SAMPLE_FRAMES == 0) {
+            const Overlaps o = measureOverlaps(members);
+            deepestOverlap = std::max(deepestOverlap, o.deepest);
+            deepPairs += o.deepPairs;
+            ++samples;
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1e3;
+    state.counters["capacity"] = navigation.capacity();
+    state.counters["overlap"] = deepestOverlap;
+    state.counters["deep_pairs"] = static_cast<double>(deepPairs) / std::max(1, samples);
+}
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"agents", "tuned"})
+    ->ArgsProduct({{100, 500, 1000, 2000}, {1, 0}})
+    ->Iterations(MEASURED_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

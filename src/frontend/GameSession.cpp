@@ -1,0 +1,59 @@
+#include "frontend/GameSession.h"
+
+#ifdef ZERATHON_HAS_CONTENT
+#include "app/AppController.h"
+#include "content/GameContent.h"
+#endif
+
+namespace frontend {
+
+#ifdef ZERATHON_HAS_CONTENT
+
+namespace {
+constexpr double START_DELAY = 0.3;  // seconds of real time for the start-up to reach the menu
+}  // namespace
+
+struct GameSession::State {
+    engine::World& world;
+    content::GameContent game;
+    bool startSurvival = false;
+};
+
+bool GameSession::available() {
+    return true;
+}
+
+GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
+    : state_(std::make_unique<State>(State{world, content::buildGame(world), startSurvival})) {
+    State* s = state_.get();
+    if (s->game.app != nullptr) s->game.app->isDebugMode = debug;
+    actions_.pause = [s] {
+        if (s->game.app != nullptr && s->world.timeScale() > 0.0) s->game.app->pauseGame();
+    };
+}
+
+void GameSession::update() {
+    State& s = *state_;
+    if (s.startSurvival && s.world.unscaledTime() >= START_DELAY && s.game.app != nullptr) {
+        s.startSurvival = false;
+        s.game.app->startSurvivalGame();
+    }
+}
+
+#else
+
+struct GameSession::State {};
+
+bool GameSession::available() {
+    return false;
+}
+
+GameSession::GameSession(engine::World&, bool, bool) : state_(std::make_unique<State>()) {}
+
+void GameSession::update() {}
+
+#endif
+
+GameSession::~GameSession() = default;
+
+}  // namespace frontend

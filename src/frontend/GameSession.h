@@ -1,0 +1,35 @@
+#pragma once
+// The game itself in the window: builds the game's scenes into the world (when the game's
+// content is part of the build), and tells the frontend what its keys and buttons do.
+
+#include <memory>
+
+#include "engine/World.h"
+#include "frontend/ControlMapper.h"
+
+namespace frontend {
+
+class GameSession {
+  public:
+    // False when this build has no game content (the window then shows the render demo).
+    static bool available();
+
+    // Builds the game into `world`; `startSurvival` starts a survival game as soon as the
+    // main menu is up.
+    GameSession(engine::World& world, bool debug, bool startSurvival);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Once a frame, before the input is applied.
+    void update();
+    // What the keys and gamepad buttons do, on the game's own operations.
+    const GameActions& actions() const { return actions_; }
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    GameActions actions_;
+};
+
+}  // namespace frontend
