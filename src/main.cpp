@@ -1,10 +1,12 @@
-// Zerathon's executable: the windowed game when the frontend is built, else a headless build
-// that only answers --version.
+// Zerathon's executable: the windowed game when the frontend is built, and the headless
+// autoplay (--headless) in every build.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayCommandLine.h"
+#include "autoplay/AutoplayRunner.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 
@@ -20,11 +22,35 @@ void printVersion() {
                 engine::Application::version().data());
 }
 
+bool has(const std::vector<std::string>& arguments, const char* flag) {
+    return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
+}
+
+int runHeadless(const std::vector<std::string>& arguments) {
+    std::string error;
+    const auto line = autoplay::HeadlessCommandLine::parse(arguments, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "zerathon: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Application::setDebugMode(line.debug);
+    engine::Log::setEnabled(line.debug);
+    const autoplay::AutoplayResult result = autoplay::runAutoplay(line.options, error);
+    if (!error.empty()) std::fprintf(stderr, "zerathon: %s\n", error.c_str());
+    std::printf("%s\n", autoplay::toJson(result).c_str());
+    return result.completed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (has(arguments, "--version")) {
+        printVersion();
+        return 0;
+    }
+    if (has(arguments, "--headless")) return runHeadless(arguments);
 #ifdef ZERATHON_HAS_FRONTEND
-    std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     const frontend::CommandLine options = frontend::CommandLine::parse(arguments, error);
     if (!error.empty()) {
@@ -33,10 +59,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(frontend::CommandLine::usage().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        printVersion();
+        std::fputs(autoplay::HeadlessCommandLine::usage().c_str(), stdout);
         return 0;
     }
     if (!options.dataDirectory.empty()) {
@@ -44,20 +67,15 @@ int main(int argc, char** argv) {
     }
     engine::Application::setDebugMode(options.debug);
     engine::Log::setEnabled(options.debug);
-    if (options.headless) {
-        std::fputs("zerathon: the headless game comes with autoplay; nothing to run yet\n", stderr);
-        return 0;
-    }
     return frontend::runFrontend(options);
 #else
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            printVersion();
-            return 0;
-        }
+    if (has(arguments, "--help")) {
+        std::puts("usage: zerathon --version | --headless --autoplay survival [options]");
+        std::fputs(autoplay::HeadlessCommandLine::usage().c_str(), stdout);
+        return 0;
     }
     printVersion();
-    std::puts("This is the headless build: the game window is not built.");
+    std::puts("This build has no window: run it with --headless --autoplay survival.");
     return 0;
 #endif
 }

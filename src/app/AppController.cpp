@@ -12,12 +12,18 @@
 #include "engine/ui/Canvas.h"
 #include "progress/GameData.h"
 
+void AppController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
 void AppController::awake() {
     isDebugMode = engine::Application::debugMode();
     Instance = this;
 }
 
-void AppController::start() { startRoutine(startUp()); }
+void AppController::start() {
+    startRoutine(startUp());
+}
 
 engine::Routine AppController::startUp() {
     if (!isDebugMode) engine::Log::setEnabled(false);
@@ -62,10 +68,12 @@ void AppController::setGameSceneActive(engine::GameObject* scene, bool isActive)
     }
     std::vector<engine::Canvas*> canvases;
     scene->getComponentsInChildren(canvases);
-    for (engine::Canvas* canvas : canvases) canvas->setEnabled(isActive);
+    for (engine::Canvas* canvas : canvases)
+        canvas->setEnabled(isActive);
     std::vector<engine::AudioSource*> sources;
     scene->getComponentsInChildren(sources);
-    for (engine::AudioSource* source : sources) source->setEnabled(isActive);
+    for (engine::AudioSource* source : sources)
+        source->setEnabled(isActive);
 }
 
 void AppController::openMainMenu() {
@@ -77,4 +85,6 @@ void AppController::openMainMenu() {
     menuController->activateMainMenu();
 }
 
-void AppController::openOptionsMenu() { miniGamePanelController->openOptionsPanel(); }
+void AppController::openOptionsMenu() {
+    miniGamePanelController->openOptionsPanel();
+}

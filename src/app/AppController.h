@@ -2,8 +2,8 @@
 // The top of the application: the start-up, the menu and game scenes, starting, pausing and
 // resuming games and going back to the main menu.
 
-#include "engine/World.h"
 #include "app/GameTypes.h"
+#include "engine/World.h"
 
 class GameController;
 class MenuController;
@@ -11,7 +11,7 @@ class MiniGamePanelController;
 class PopupMessageManager;
 
 class AppController : public engine::ComponentT<AppController> {
-public:
+  public:
     static inline AppController* Instance = nullptr;
 
     // --- Scene references ---
@@ -27,13 +27,14 @@ public:
 
     // --- Hooks ---
     void awake() override;
+    void onDestroy() override;
     void start() override;  // runs the start-up routine
 
     // --- Games ---
     void startSurvivalGame();
     void startEpisodeGame(GameLevel level, int part);
     void startGame();
-    void pauseGame();    // only while the survivor is alive
+    void pauseGame();  // only while the survivor is alive
     void unpauseGame();
     // Switches the game scene's camera, and its active canvases and audio sources, on or off.
     void setGameSceneActive(engine::GameObject* scene, bool isActive);
@@ -42,6 +43,6 @@ public:
     void openMainMenu();
     void openOptionsMenu();
 
-private:
+  private:
     engine::Routine startUp();
 };

@@ -6,6 +6,6 @@
 #include "engine/World.h"
 
 class Debugger : public engine::ComponentT<Debugger> {
-public:
+  public:
     void addText(const std::string& msg);
 };

@@ -22,6 +22,10 @@ namespace {
 constexpr float DROP_HEIGHT = 0.7f;
 }
 
+void GameController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
 void GameController::awake() {
     Instance = this;
     if (engine::GameObject* app = world().findWithTag("AppController")) {
@@ -79,8 +83,9 @@ void GameController::finishGame() {
     const float accuracy =
         numOfShots == 0 ? 0.0f : static_cast<float>(numOfHits) / static_cast<float>(numOfShots);
     const float duration = gameFinishTime - gameStartTime;
-    progress::GameData::loadedGame->updateGameData(currentGameLevel, currentGameLevelPart, score, duration,
-                                         numOfKills, accuracy, numOfGold, numOfCrystal);
+    progress::GameData::loadedGame->updateGameData(currentGameLevel, currentGameLevelPart, score,
+                                                   duration, numOfKills, accuracy, numOfGold,
+                                                   numOfCrystal);
     gameOverManager->finishGame(score, duration, numOfKills, numOfGold, numOfCrystal, accuracy);
     submitGameResult();
     miniGamePanelController->openGameOverPanel();
@@ -94,7 +99,8 @@ void GameController::submitGameResult() {
 void GameController::clearGameField() {
     std::vector<SceneObjectCleaner*> markers;
     game->getComponentsInChildren(markers);
-    for (SceneObjectCleaner* marker : markers) marker->DestroyObject();
+    for (SceneObjectCleaner* marker : markers)
+        marker->DestroyObject();
 }
 
 bool GameController::isGameInPlayMode() const {

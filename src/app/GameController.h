@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/World.h"
 #include "app/GameTypes.h"
+#include "engine/World.h"
 
 namespace engine {
 class Image;
@@ -23,20 +23,20 @@ class OnlineManager;
 class Weapon;
 
 class GameController : public engine::ComponentT<GameController> {
-public:
+  public:
     static inline GameController* Instance = nullptr;
 
     // --- Scene references ---
-    engine::Text* scoreText = nullptr;    // score of the running game on the display
-    engine::Text* coinText = nullptr;     // gold of the running game
-    engine::Text* crystalText = nullptr;  // crystals of the running game
-    engine::GameObject* game = nullptr;   // the playfield root: parent of what a game creates
+    engine::Text* scoreText = nullptr;     // score of the running game on the display
+    engine::Text* coinText = nullptr;      // gold of the running game
+    engine::Text* crystalText = nullptr;   // crystals of the running game
+    engine::GameObject* game = nullptr;    // the playfield root: parent of what a game creates
     engine::GameObject* player = nullptr;  // the survivor
     engine::GameObject* radar = nullptr;   // the in-game radar display
     MiniGamePanelController* miniGamePanelController = nullptr;
     GameOverManager* gameOverManager = nullptr;
     GroundTextureLoader* groundTextureLoader = nullptr;
-    engine::Image* weaponImage = nullptr;  // icon of the weapon in use
+    engine::Image* weaponImage = nullptr;              // icon of the weapon in use
     OnlineManager* onlineManager = nullptr;            // found at creation
     CollectableCreator* collectableCreator = nullptr;  // found at creation
 
@@ -58,6 +58,7 @@ public:
 
     // --- Hooks ---
     void awake() override;
+    void onDestroy() override;
     void update() override;  // writes score, gold and crystals on the display
 
     // --- Set-up and end ---

@@ -9,8 +9,8 @@
 #include "progress/GameData.h"
 
 namespace {
-constexpr double COUNT_UP_DELAY = 0.5;      // seconds before the gold starts counting
-constexpr float COUNT_UP_DURATION = 1.5f;   // seconds the count-up is meant to take
+constexpr double COUNT_UP_DELAY = 0.5;     // seconds before the gold starts counting
+constexpr float COUNT_UP_DURATION = 1.5f;  // seconds the count-up is meant to take
 }  // namespace
 
 void GameOverManager::awake() {

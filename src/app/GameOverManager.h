@@ -13,7 +13,7 @@ class Text;
 }  // namespace engine
 
 class GameOverManager : public engine::ComponentT<GameOverManager> {
-public:
+  public:
     // --- Scene references ---
     engine::Text* scoreText = nullptr;
     engine::Image* scoreHigh = nullptr;  // new-record mark beside the score
@@ -23,7 +23,7 @@ public:
     engine::Image* timeHigh = nullptr;
     engine::Text* numOfKillsText = nullptr;
     engine::Image* killsHigh = nullptr;
-    engine::Text* accuracyText = nullptr;  // a percentage with the locale's sign
+    engine::Text* accuracyText = nullptr;        // a percentage with the locale's sign
     engine::AudioSource* rewardAudio = nullptr;  // played at each step of the count-up
 
     bool isEpisodePlaying = false;  // the finished game was an episode mission

@@ -21,16 +21,22 @@ void MenuController::activatePauseMenu() {
     pauseMenu->setActive(true);
 }
 
-void MenuController::onSurvivalMenuClicked() { appController->startSurvivalGame(); }
+void MenuController::onSurvivalMenuClicked() {
+    appController->startSurvivalGame();
+}
 
 void MenuController::onExitMenuClicked() {
     PopupMessageManager::Instance->showConfirmationMessage("Are you sure you want to Quit?",
                                                            [this] { quit(); });
 }
 
-void MenuController::quit() { engine::Application::quit(); }
+void MenuController::quit() {
+    engine::Application::quit();
+}
 
-void MenuController::onReturnGameClicked() { appController->unpauseGame(); }
+void MenuController::onReturnGameClicked() {
+    appController->unpauseGame();
+}
 
 void MenuController::onReturnMainMenuClicked() {
     PopupMessageManager::Instance->showConfirmationMessage(
@@ -38,4 +44,6 @@ void MenuController::onReturnMainMenuClicked() {
         [this] { returnToMainMenufromPauseMenu(); });
 }
 
-void MenuController::returnToMainMenufromPauseMenu() { appController->openMainMenu(); }
+void MenuController::returnToMainMenufromPauseMenu() {
+    appController->openMainMenu();
+}

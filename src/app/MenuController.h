@@ -6,7 +6,7 @@
 class AppController;
 
 class MenuController : public engine::ComponentT<MenuController> {
-public:
+  public:
     // --- Scene references ---
     AppController* appController = nullptr;   // found at creation
     engine::GameObject* mainMenu = nullptr;   // inside the menu scene

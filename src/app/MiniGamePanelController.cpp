@@ -1,6 +1,8 @@
 #include "app/MiniGamePanelController.h"
 
-void MiniGamePanelController::closeMiniGamePanel() { miniPanelCanvas->setActive(false); }
+void MiniGamePanelController::closeMiniGamePanel() {
+    miniPanelCanvas->setActive(false);
+}
 
 void MiniGamePanelController::openGameOverPanel() {
     miniPanelCanvas->setActive(true);

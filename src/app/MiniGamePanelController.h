@@ -4,7 +4,7 @@
 #include "engine/World.h"
 
 class MiniGamePanelController : public engine::ComponentT<MiniGamePanelController> {
-public:
+  public:
     // --- Scene references ---
     engine::GameObject* miniPanelCanvas = nullptr;  // the overlay's root
     engine::GameObject* gameOverPanel = nullptr;    // results, inside the overlay

@@ -7,7 +7,8 @@ namespace {
 constexpr float FADE_STEP = 0.05f;
 }
 
-void PopupMessageManager::showConfirmationMessage(const std::string& text, delegateMethod callback) {
+void PopupMessageManager::showConfirmationMessage(const std::string& text,
+                                                  delegateMethod callback) {
     method = std::move(callback);
     message->text = text;
     yesNoCanvas->setEnabled(true);
@@ -35,7 +36,9 @@ void PopupMessageManager::yesButtonClicked() {
     runCallback();
 }
 
-void PopupMessageManager::noButtonClicked() { popupMessagePanelCanvas->setActive(false); }
+void PopupMessageManager::noButtonClicked() {
+    popupMessagePanelCanvas->setActive(false);
+}
 
 void PopupMessageManager::runCallback() {
     if (!method) return;

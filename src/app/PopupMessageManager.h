@@ -14,7 +14,7 @@ class Text;
 }  // namespace engine
 
 class PopupMessageManager : public engine::ComponentT<PopupMessageManager> {
-public:
+  public:
     using delegateMethod = std::function<void()>;
 
     static inline PopupMessageManager* Instance = nullptr;
@@ -29,6 +29,9 @@ public:
     delegateMethod method;                                  // the one pending callback
 
     void awake() override { Instance = this; }
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
 
     // --- Shows ---
     void showConfirmationMessage(const std::string& text, delegateMethod callback);
@@ -54,7 +57,7 @@ public:
 
     static constexpr float DEFAULT_HOLD_SECONDS = 0.05f;
 
-private:
+  private:
     engine::Routine fadeTextMessage(float speed);
     void setTextAlpha(float alpha);
     void runCallback();

@@ -1,3 +1,5 @@
 #include "app/SceneObjectCleaner.h"
 
-void SceneObjectCleaner::DestroyObject() { world().destroy(&gameObject()); }
+void SceneObjectCleaner::DestroyObject() {
+    world().destroy(&gameObject());
+}

@@ -5,7 +5,7 @@
 #include "engine/World.h"
 
 class SceneObjectCleaner : public engine::ComponentT<SceneObjectCleaner> {
-public:
+  public:
     // Destroys the scene object that carries this marker (at the end of the frame).
     void DestroyObject();
 };

@@ -8,8 +8,10 @@
 #include "app/PopupMessageManager.h"
 #include "content/app/AppScreens.h"
 #include "content/collectables/CollectableContent.h"
-#include "content/ui/UiBuilder.h"
+#include "content/enemies/EnemyContent.h"
 #include "content/player/SurvivorContent.h"
+#include "content/ui/UiBuilder.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/ui/Canvas.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/LevelResourceManager.h"
@@ -48,12 +50,15 @@ GameContent buildGame(engine::World& world) {
     c.gameController = controllerObject->addComponent<GameController>();
     c.resources = controllerObject->addComponent<LevelResourceManager>();
     buildCollectables(world, controllerObject);
+    buildEnemyTemplates(world, *c.resources);
+    world.system<engine::Navigation>().buildNavMesh(playfieldNavigation());
     buildWeaponRegistry(world, c.gameScene);
     c.playfield = world.createObject("Game", c.gameScene);
     engine::Canvas* hud = ui::canvas(world, "Display", c.gameScene, DISPLAY_SORTING_ORDER);
     buildDisplay(world, &hud->gameObject(), *c.gameController, *c.app);
     c.survivor = buildSurvivor(world, c.playfield, &hud->gameObject());
     c.player = c.survivor.survivor;
+    addAttackSlots(world, c.player);
     c.survivor.camera->setParent(c.gameScene);
     c.gameController->weaponImage = c.survivor.weaponImage;
 

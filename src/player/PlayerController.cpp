@@ -11,7 +11,6 @@
 #include "progress/GameData.h"
 
 namespace {
-const engine::Vector3 START_POSITION{82.0f, 0.0f, 0.0f};
 constexpr float STILL_INPUT_LENGTH = 0.00001f;  // shorter joystick input counts as none
 constexpr float GROUND_TOLERANCE = 0.05f;       // heights beyond this are put back to 0
 constexpr float DEATH_CRY_VOLUME_FACTOR = 0.2f;

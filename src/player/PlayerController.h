@@ -24,6 +24,8 @@ class PlayerController : public engine::ComponentT<PlayerController> {
     // The four walking animations (see classifyWalk); NONE when standing.
     enum class WalkClass { NONE, FORWARD, BACKWARD, LEFT, RIGHT };
 
+    static inline const engine::Vector3 START_POSITION{82.0f, 0.0f, 0.0f};  // of every game
+
     // --- Tuning ---
     float speed = 6.0f;                     // base speed, world units per second
     float currentspeed = 0.0f;              // speed times the game speed: the speed actually used

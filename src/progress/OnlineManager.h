@@ -8,13 +8,16 @@
 #include "engine/World.h"
 
 class OnlineManager : public engine::ComponentT<OnlineManager> {
-public:
+  public:
     static inline OnlineManager* Instance = nullptr;
 
     bool isOnline = false;  // the player is signed in
     std::string username;   // the player's name on the platform; empty when none
 
     void awake() override { Instance = this; }
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
 
     // Saves the profile; when signed in, also submits the leaderboards and the cloud save.
     void submitGameResult();

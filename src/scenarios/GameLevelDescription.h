@@ -13,7 +13,7 @@ class GameController;
 class GameScenario;
 
 class GameLevelDescription {
-public:
+  public:
     // The scenario of an episode mission.
     static std::shared_ptr<GameScenario> getGameScenarioForLevel(GameLevel level, int part,
                                                                  GameController* controller,

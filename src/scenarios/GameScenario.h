@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/Math.h"
 #include "app/GameTypes.h"
+#include "engine/Math.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +16,7 @@ class GameController;
 class ScenarioEnemyCreator;
 
 class GameScenario : public std::enable_shared_from_this<GameScenario> {
-public:
+  public:
     // The playing area on the ground plane: x from 52 to 112 (first component), z from -32 to
     // 32 (second component).
     static inline const engine::Vector2 environmentMinPos{52.0f, -32.0f};

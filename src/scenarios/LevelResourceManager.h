@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "engine/World.h"
 #include "app/GameTypes.h"
+#include "engine/World.h"
 
 class LevelResourceManager : public engine::ComponentT<LevelResourceManager> {
-public:
+  public:
     static inline LevelResourceManager* Instance = nullptr;
 
     // --- Templates ---
@@ -27,6 +27,9 @@ public:
     engine::GameObject* nest = nullptr;
 
     void awake() override { Instance = this; }
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
 
     // The enemy kinds available at a campaign position, in their fixed order: small spiders
     // only early on, all eight kinds from episode 3. Never the mutants or the nest.

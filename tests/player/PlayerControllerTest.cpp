@@ -195,6 +195,9 @@ TEST(PlayerController, TheSurvivorStaysInTheGameAreaAndTheCameraFollows) {
     const Vector3 camera = game.parts.camera->transform().position();
     EXPECT_NEAR(glm::length(camera - (game.position() + offset)), 0.0f, 0.01f);
     EXPECT_GT(offset.y, 10.0f) << "the camera looks down from above";
+    const Vector3 view = glm::normalize(game.position() - camera);
+    EXPECT_NEAR(glm::dot(view, game.parts.camera->transform().forward()), 1.0f, 1e-4f)
+        << "at the survivor";
 }
 
 TEST(PlayerController, DeathStopsTheSurvivorAndFinishesTheGameSixSecondsLater) {

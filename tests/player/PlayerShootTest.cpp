@@ -248,7 +248,8 @@ TEST(Shot, CarriesTheDamageFliesAndIsGoneAfterThreeSeconds) {
     game.releaseAim();
     std::vector<engine::GameObject*> shots = game.shots();
     ASSERT_EQ(shots.size(), 2u);
-    engine::GameObject* shot = shots.back();
+    // Kept by a shared pointer, so that the object stays readable once destroyed.
+    const std::shared_ptr<engine::GameObject> shot = shots.back()->shared_from_this();
     EXPECT_EQ(shot->getComponent<ShotController>()->hitpoint, 30);
     EXPECT_EQ(game.controller->numOfShots, 2) << "each shot counts in the game's shots";
     const Vector3 from = shot->transform().position();
@@ -262,7 +263,7 @@ TEST(Shot, AHitCountsOnceAndEndsTheShotSoon) {
     Game game;
     game.holdFire(0.05);
     ASSERT_EQ(game.shots().size(), 1u);
-    engine::GameObject* shot = game.shots().front();
+    const std::shared_ptr<engine::GameObject> shot = game.shots().front()->shared_from_this();
     game.frame();
     auto* controller = shot->getComponent<ShotController>();
     controller->destroyShotAfterHit();

@@ -40,7 +40,9 @@ SurvivorGame::SurvivorGame(uint64_t seed)
       events(world.system<engine::EventSystem>()) {
     progress::GameData::loadedGame = std::make_shared<progress::GameData>();
     input.setScreenSize(1280, 720);
+    // Built inactive and woken at the end, as a loaded scene is.
     gameScene = world.createObject("GameScene");
+    gameScene->setActive(false);
     playfield = world.createObject("Playfield", gameScene);
     hud = world.createObject("Display", gameScene);
     hud->addComponent<engine::Canvas>()->referenceResolution = engine::Vector2{1280.0f, 720.0f};
@@ -77,6 +79,7 @@ SurvivorGame::SurvivorGame(uint64_t seed)
     controller->miniGamePanelController = panels;
     controller->gameOverManager = gameOver;
     control->setActive(true);
+    gameScene->setActive(true);
 }
 
 void SurvivorGame::startGame() {

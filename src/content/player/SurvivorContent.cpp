@@ -5,7 +5,6 @@
 
 #include "app/SceneObjectCleaner.h"
 #include "content/player/SurvivorHud.h"
-#include "content/player/SurvivorSounds.h"
 #include "content/player/SurvivorTuning.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -16,6 +15,7 @@
 #include "engine/render/ArtNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralSounds.h"
 #include "engine/ui/Button.h"
 #include "player/CameraFollow.h"
 #include "player/PlayerController.h"
@@ -43,10 +43,11 @@ engine::GameObject* buildShotTemplate(engine::World& world, const WeaponTuning& 
     shot->addComponent<engine::MeshRenderer>(std::string(engine::art::SHOT),
                                              engine::Material(tuning.shotColor));
     auto* fireSound = shot->addComponent<engine::AudioSource>();
-    fireSound->setClip(survivorSounds().shotOf(tuning.type));
+    fireSound->setClip(engine::sounds::clip(tuning.shotSound));
     fireSound->playOnAwake = true;
     engine::GameObject* hitSound = world.createObject(ShotSoundController::HIT_SOUND_CHILD, shot);
-    hitSound->addComponent<engine::AudioSource>()->setClip(survivorSounds().hit);
+    hitSound->addComponent<engine::AudioSource>()->setClip(
+        engine::sounds::clip(engine::sounds::SHOT_HIT));
     shot->addComponent<ShotController>();
     shot->addComponent<ShotSoundController>();
     shot->addComponent<SceneObjectCleaner>();
@@ -65,7 +66,7 @@ std::shared_ptr<Weapon> buildWeapon(engine::World& world, engine::GameObject* re
     weapon->fireRate = tuning.fireRate;
     weapon->reloadTime = tuning.reloadTime;
     weapon->weaponType = tuning.type;
-    weapon->weaponDrawingImage = tuning.drawing;
+    weapon->weaponDrawingImage = tuning.picture;
     weapon->weaponImage = tuning.picture;
     weapon->ammoBoxMaterial = engine::Material(tuning.boxColor);
     weapon->shot = buildShotTemplate(world, tuning);
@@ -124,8 +125,7 @@ engine::GameObject* buildCamera(engine::World& world, engine::GameObject* playfi
                                 engine::GameObject* survivor) {
     engine::GameObject* camera = world.createObject("Main Camera", playfield);
     camera->setActive(false);  // starts once it is placed and aimed
-    const engine::Vector3 at = survivor->transform().position();
-    camera->transform().setPosition(at + CAMERA_OFFSET);
+    camera->transform().setPosition(PlayerController::START_POSITION + CAMERA_OFFSET);
     camera->transform().setRotation(engine::lookRotation(-CAMERA_OFFSET));
     camera->addComponent<engine::Camera>()->fieldOfView = CAMERA_FIELD_OF_VIEW;
     camera->addComponent<CameraFollow>()->target = &survivor->transform();
@@ -152,6 +152,8 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     engine::GameObject* survivor = world.createObject("Player", playfield);
     survivor->setActive(false);  // its components wake once they are wired
     survivor->setTag("Player");
+    // Where every game starts: the camera is placed from here before the survivor wakes.
+    survivor->transform().setPosition(PlayerController::START_POSITION);
     parts.survivor = survivor;
 
     auto* body = survivor->addComponent<engine::Rigidbody>();
@@ -174,8 +176,8 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     controller->anim = animator;
     controller->movementController = parts.movementJoystick;
     controller->lookDirectionController = parts.aimJoystick;
-    controller->runningAudio = survivorSounds().footsteps;
-    controller->deathAudio = survivorSounds().death;
+    controller->runningAudio = engine::sounds::clip(engine::sounds::FOOTSTEPS);
+    controller->deathAudio = engine::sounds::clip(engine::sounds::PLAYER_DEATH);
     controller->audioSource = footsteps;
     controller->boundsMin = SURVIVOR_AREA_MIN;
     controller->boundsMax = SURVIVOR_AREA_MAX;
@@ -187,8 +189,8 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     shoot->numOfBulletsText = parts.ammoText;
     shoot->ammoImage = parts.ammoGauge;
     shoot->ammoPorgressImage = parts.shotGauge;
-    shoot->emptyShotAudio = survivorSounds().emptyShot;
-    shoot->reloadAmmoAudio = survivorSounds().reload;
+    shoot->emptyShotAudio = engine::sounds::clip(engine::sounds::EMPTY_CLICK);
+    shoot->reloadAmmoAudio = engine::sounds::clip(engine::sounds::RELOAD);
     shoot->audioSource = gunSound;
     parts.reloadButton->onClick.addListener([shoot] { shoot->reloadAmmo(); });
 

@@ -1,5 +1,6 @@
 #include "content/player/SurvivorHud.h"
 
+#include "engine/render/ArtNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,14 +22,14 @@ constexpr float JOYSTICK_KNOB = 100.0f;   // side of its knob
 constexpr float JOYSTICK_MARGIN = 60.0f;  // from the screen's edges to the frame
 constexpr float KNOB_SPRING_SECONDS = 0.1f;
 
-const engine::Color FRAME_COLOR{1.0f, 1.0f, 1.0f, 0.18f};
-const engine::Color KNOB_COLOR{1.0f, 1.0f, 1.0f, 0.55f};
+const engine::Color FRAME_COLOR{1.0f, 1.0f, 1.0f, 0.9f};
+const engine::Color KNOB_COLOR{1.0f, 1.0f, 1.0f, 0.9f};
 const engine::Color GAUGE_BACK_COLOR{0.0f, 0.0f, 0.0f, 0.45f};
 const engine::Color AMMO_COLOR{1.0f, 0.8f, 0.25f, 0.95f};
 const engine::Color SHOT_GAUGE_COLOR{0.85f, 0.85f, 0.85f, 0.9f};
 const engine::Color HEALTH_COLOR{0.85f, 0.12f, 0.1f, 0.95f};
-const engine::Color DAMAGE_COLOR{0.75f, 0.0f, 0.0f, 0.4f};
-const engine::Color RELOAD_COLOR{0.25f, 0.3f, 0.35f, 0.75f};
+const engine::Color DAMAGE_COLOR{1.0f, 1.0f, 1.0f, 0.4f};  // the picture is red
+const engine::Color RELOAD_COLOR{1.0f, 1.0f, 1.0f, 0.9f};
 
 // A widget under `parent`, placed by an anchor corner of the parent and the same corner of
 // itself.
@@ -68,10 +69,10 @@ TouchController* joystick(engine::World& world, const char* name, engine::GameOb
                           engine::ScrollRect*& frameOut) {
     engine::GameObject* frame =
         widget(world, name, parent, corner, position, engine::Vector2{JOYSTICK_FRAME});
-    image(frame, FRAME_COLOR);
+    image(frame, FRAME_COLOR)->sprite = engine::art::JOYSTICK_BASE;
     engine::GameObject* knob =
         widget(world, "Knob", frame, CENTRE, engine::Vector2{0.0f}, engine::Vector2{JOYSTICK_KNOB});
-    image(knob, KNOB_COLOR);
+    image(knob, KNOB_COLOR)->sprite = engine::art::JOYSTICK_KNOB;
 
     auto* scroll = frame->addComponent<engine::ScrollRect>();
     scroll->contentPath = "Knob";
@@ -97,6 +98,7 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
         widget(world, "DamageOverlay", hudCanvas, BOTTOM_LEFT, {0.0f, 0.0f}, {0.0f, 0.0f});
     overlay->getComponent<engine::RectTransform>()->setAnchors(BOTTOM_LEFT, TOP_RIGHT);
     parts.damageOverlay = image(overlay, DAMAGE_COLOR);
+    parts.damageOverlay->sprite = engine::art::DAMAGE_OVERLAY;
     parts.damageOverlay->raycastTarget = false;
     parts.damageOverlay->setEnabled(false);
 
@@ -109,25 +111,27 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
     engine::GameObject* reload = widget(
         world, "ReloadButton", hudCanvas, BOTTOM_RIGHT,
         {-(joystickCentre + JOYSTICK_FRAME * 0.5f + 40.0f), JOYSTICK_MARGIN}, {110.0f, 110.0f});
-    image(reload, RELOAD_COLOR)->sprite = "reloadButton";
+    image(reload, RELOAD_COLOR)->sprite = engine::art::ICON_RELOAD;
     parts.reloadButton = reload->addComponent<engine::Button>();
 
-    parts.healthBar = gauge(world, "HealthBar", hudCanvas, TOP_LEFT, {24.0f, -24.0f},
+    // Under the display's top bar, on the left.
+    parts.healthBar = gauge(world, "HealthBar", hudCanvas, TOP_LEFT, {24.0f, -90.0f},
                             {320.0f, 26.0f}, HEALTH_COLOR);
 
+    // The weapon, its magazine and its gauges under the top bar, left of the radar.
+    const float right = -300.0f;
     engine::GameObject* weapon =
-        widget(world, "WeaponImage", hudCanvas, TOP_RIGHT, {-24.0f, -24.0f}, {180.0f, 90.0f});
+        widget(world, "WeaponImage", hudCanvas, TOP_RIGHT, {right, -80.0f}, {170.0f, 85.0f});
     parts.weaponImage = image(weapon, engine::COLOR_WHITE);
     parts.weaponImage->raycastTarget = false;
-
     engine::GameObject* ammo =
-        widget(world, "AmmoText", hudCanvas, TOP_RIGHT, {-24.0f, -120.0f}, {180.0f, 44.0f});
+        widget(world, "AmmoText", hudCanvas, TOP_RIGHT, {right, -168.0f}, {170.0f, 44.0f});
     parts.ammoText = ammo->addComponent<engine::Text>();
     parts.ammoText->fontSize = 36.0f;
     parts.ammoText->alignment = engine::TextAnchor::MIDDLE_RIGHT;
     parts.ammoText->raycastTarget = false;
-    parts.ammoGauge = gauge(world, "AmmoGauge", hudCanvas, TOP_RIGHT, {-24.0f, -170.0f},
-                            {180.0f, 14.0f}, AMMO_COLOR);
-    parts.shotGauge = gauge(world, "ShotGauge", hudCanvas, TOP_RIGHT, {-24.0f, -190.0f},
-                            {180.0f, 8.0f}, SHOT_GAUGE_COLOR);
+    parts.ammoGauge = gauge(world, "AmmoGauge", hudCanvas, TOP_RIGHT, {right, -216.0f},
+                            {170.0f, 10.0f}, AMMO_COLOR);
+    parts.shotGauge = gauge(world, "ShotGauge", hudCanvas, TOP_RIGHT, {right, -230.0f},
+                            {170.0f, 6.0f}, SHOT_GAUGE_COLOR);
 }

@@ -1,0 +1,205 @@
+#include "autoplay/AutoplayRunner.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/GameController.h"
+#include "app/MiniGamePanelController.h"
+#include "autoplay/SurvivorBot.h"
+#include "content/GameContent.h"
+#include "engine/Application.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+
+namespace autoplay {
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+constexpr double AFTER_DEATH_LIMIT = 30.0;  // seconds a finished game may take to show results
+constexpr int INVINCIBLE_HEALTH = 1000000000;
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 720;
+
+double peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::istringstream fields(line.substr(6));
+            double kilobytes = 0.0;
+            fields >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// A data directory for the run: the one asked for, or a temporary one removed at the end.
+class RunDirectory {
+  public:
+    explicit RunDirectory(const std::filesystem::path& asked) {
+        if (!asked.empty()) {
+            path_ = asked;
+            return;
+        }
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zerathon-autoplay-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            temporary_ = true;
+        }
+    }
+    ~RunDirectory() {
+        std::error_code ec;
+        if (temporary_) std::filesystem::remove_all(path_, ec);
+    }
+    RunDirectory(const RunDirectory&) = delete;
+    RunDirectory& operator=(const RunDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    bool temporary_ = false;
+};
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string number(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    return buffer;
+}
+
+}  // namespace
+
+AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
+    AutoplayResult result;
+    result.mode = options.mode;
+    result.seed = options.seed;
+    if (options.mode != "survival") {
+        error = "unknown autoplay mode '" + options.mode + "' (survival is the one there is)";
+        return result;
+    }
+    RunDirectory directory(options.dataDirectory);
+    if (directory.path().empty()) {
+        error = "no data directory for the autoplay's profile";
+        return result;
+    }
+    engine::Application::setDataDirectoryOverride(directory.path());
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::vector<double> frameMs;
+    {
+        engine::World world(options.seed);
+        auto& input = world.system<engine::Input>();
+        auto& events = world.system<engine::EventSystem>();
+        input.setScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        content::GameContent game = content::buildGame(world);
+        SurvivorBot bot(world, game);
+        GameController& controller = *game.gameController;
+        PlayerHealth& health = *game.survivor.health;
+        const PlayerController& survivor = *game.survivor.controller;
+
+        bool started = false;
+        bool killedByTime = false;
+        double deathTime = -1.0;
+        const double frameLimit = (options.maxSeconds + AFTER_DEATH_LIMIT + 10.0) / FRAME;
+        for (uint64_t frame = 0; frame < static_cast<uint64_t>(frameLimit); ++frame) {
+            input.beginFrame();
+            if (!started && frame == 1) {
+                // The start-up has opened the main menu: press its survival button.
+                world.find("MenuScene/MainMenu/Survival")->getComponent<engine::Button>()->click();
+                started = true;
+            }
+            if (started) {
+                const double played = world.time() - controller.gameStartTime;
+                if (survivor.isAlive && options.invincible && !killedByTime) {
+                    health.currentHealth = INVINCIBLE_HEALTH;
+                }
+                if (survivor.isAlive && played >= options.maxSeconds) {
+                    killedByTime = true;
+                    health.hitPlayer(health.currentHealth + 1);
+                }
+                if (!survivor.isAlive && deathTime < 0.0) deathTime = world.time();
+                bot.play();
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            events.process();
+            world.step(FRAME);
+            const auto t1 = std::chrono::steady_clock::now();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            result.peakEnemies = std::max(result.peakEnemies, bot.census().enemies);
+            result.peakNests = std::max(result.peakNests, bot.census().nests);
+            if (game.panels->gameOverPanel->activeInHierarchy()) {
+                result.completed = true;
+                break;
+            }
+        }
+        result.frames = frameMs.size();
+        result.endedBy = killedByTime ? "time" : "death";
+        result.gameSeconds = controller.gameFinishTime - controller.gameStartTime;
+        result.score = controller.score;
+        result.kills = controller.numOfKills;
+        result.gold = controller.numOfGold;
+        result.crystals = controller.numOfCrystal;
+        result.shots = controller.numOfShots;
+        result.hits = controller.numOfHits;
+    }
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!frameMs.empty()) {
+        double sum = 0.0;
+        for (const double ms : frameMs)
+            sum += ms;
+        result.meanFrameMs = sum / static_cast<double>(frameMs.size());
+        std::vector<double> sorted = frameMs;
+        const size_t rank = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(rank), sorted.end());
+        result.p99FrameMs = sorted[rank];
+    }
+    result.peakRssMB = peakResidentMegabytes();
+    engine::Application::setDataDirectoryOverride({});
+    if (!result.completed) error = "the game did not reach its results panel";
+    return result;
+}
+
+std::string toJson(const AutoplayResult& r) {
+    std::string out = "{";
+    out += "\"mode\":" + jsonString(r.mode);
+    out += ",\"seed\":" + std::to_string(r.seed);
+    out += ",\"endedBy\":" + jsonString(r.endedBy);
+    out += ",\"gameSeconds\":" + number(r.gameSeconds);
+    out += ",\"frames\":" + std::to_string(r.frames);
+    out += ",\"wallSeconds\":" + number(r.wallSeconds);
+    out += ",\"score\":" + std::to_string(r.score);
+    out += ",\"kills\":" + std::to_string(r.kills);
+    out += ",\"gold\":" + std::to_string(r.gold);
+    out += ",\"crystals\":" + std::to_string(r.crystals);
+    out += ",\"shots\":" + std::to_string(r.shots);
+    out += ",\"hits\":" + std::to_string(r.hits);
+    out += ",\"peakEnemies\":" + std::to_string(r.peakEnemies);
+    out += ",\"peakNests\":" + std::to_string(r.peakNests);
+    out += ",\"meanFrameMs\":" + number(r.meanFrameMs);
+    out += ",\"p99FrameMs\":" + number(r.p99FrameMs);
+    out += ",\"peakRssMB\":" + number(r.peakRssMB);
+    return out + "}";
+}
+
+}  // namespace autoplay

@@ -1,0 +1,45 @@
+#pragma once
+// The headless autoplay: the real game without a window, started from the main menu's button,
+// played by SurvivorBot with a fixed frame delta of 1/60 s, so a seed replays exactly. When
+// the time limit passes with the survivor still alive, the autoplay kills it, so every run
+// ends as a real game does: death, the game finished 6 s later into the profile, the results
+// panel.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace autoplay {
+
+struct AutoplayOptions {
+    std::string mode = "survival";  // the only mode so far
+    uint64_t seed = 1;              // the engine's random seed
+    double maxSeconds = 600.0;      // seconds of game time before the autoplay kills the survivor
+    bool invincible = false;        // the survivor's health never falls
+    // Where the profile is kept; empty: a temporary directory, removed afterwards, so that a
+    // run never touches the player's own profile.
+    std::filesystem::path dataDirectory;
+};
+
+struct AutoplayResult {
+    std::string mode;
+    uint64_t seed = 0;
+    std::string endedBy;       // "death" or "time"
+    double gameSeconds = 0.0;  // the game's duration as the results panel records it
+    uint64_t frames = 0;
+    double wallSeconds = 0.0;
+    int score = 0, kills = 0, gold = 0, crystals = 0, shots = 0, hits = 0;
+    int peakEnemies = 0;  // live enemies, nests not counted
+    int peakNests = 0;
+    double meanFrameMs = 0.0, p99FrameMs = 0.0;  // wall time of one frame
+    double peakRssMB = 0.0;
+    bool completed = false;  // the results panel was reached
+};
+
+// Runs one game; `error` says why when it cannot start (for instance an unknown mode).
+AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error);
+
+// The result as one JSON object on one line.
+std::string toJson(const AutoplayResult& result);
+
+}  // namespace autoplay

@@ -1,0 +1,40 @@
+#pragma once
+// A fair player for autoplay: it sees the playfield, keeps away from enemies, aims at the
+// nearest one, fires, reloads when the magazine is empty and walks over pickups, using only
+// the two joysticks and the reload button.
+
+#include "autoplay/StickFinger.h"
+#include "content/GameContent.h"
+#include "engine/World.h"
+
+namespace autoplay {
+
+// What the bot saw in its last look at the playfield.
+struct PlayfieldCensus {
+    int enemies = 0;  // live enemies, nests not counted
+    int nests = 0;    // live nests
+};
+
+class SurvivorBot {
+  public:
+    static constexpr int64_t MOVE_FINGER = 101;
+    static constexpr int64_t AIM_FINGER = 102;
+
+    SurvivorBot(engine::World& world, const content::GameContent& game);
+
+    // One frame's decisions, made before the frame is stepped.
+    void play();
+    // Lifts both fingers.
+    void rest();
+
+    const PlayfieldCensus& census() const { return census_; }
+
+  private:
+    engine::World* world_;
+    const content::GameContent* game_;
+    StickFinger move_;
+    StickFinger aim_;
+    PlayfieldCensus census_;
+};
+
+}  // namespace autoplay

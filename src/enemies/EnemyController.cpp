@@ -1,0 +1,192 @@
+#include "enemies/EnemyController.h"
+
+#include <string>
+
+#include "app/GameController.h"
+#include "enemies/PlayerSlotController.h"
+#include "engine/Log.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "player/PlayerController.h"
+#include "player/ShotController.h"
+#include "progress/GameData.h"
+
+void EnemyController::awake() {
+    isAlive = true;
+    agent = gameObject().getComponent<engine::NavMeshAgent>();
+    anim = gameObject().getComponent<engine::Animator>();
+    if (engine::GameObject* survivor = world().findWithTag("Player")) {
+        playerTransform = &survivor->transform();
+        playerController = survivor->getComponent<PlayerController>();
+        playerSlotController = survivor->getComponent<PlayerSlotController>();
+    }
+    attachedSlotIndex = -1;
+    if (engine::GameObject* controller = world().findWithTag("GameController")) {
+        gameController = controller->getComponent<GameController>();
+    }
+    setSpeed(enemySpeed);
+    predefinedBonusAmmo = WeaponType::NONE;
+    sound = gameObject().getComponent<engine::AudioSource>();
+    if (sound != nullptr) {
+        const auto& profile = progress::GameData::loadedGame;
+        const float sfx = profile != nullptr ? profile->sfxVolume : 1.0f;
+        sound->setVolume(sfx * enemy_sfx);
+        sound->pause();
+    } else {
+        engine::Log::write("EnemyController - sound source of enemy '" + gameObject().name() +
+                           "' not found");
+    }
+    if (anim != nullptr) anim->setFloat("random", world().random().range(0.0f, 1.0f));
+}
+
+void EnemyController::update() {
+    if (!isAlive) return;
+    follow();
+    setMovementAnimation();
+}
+
+void EnemyController::onTriggerEnter(engine::Collider& other) {
+    if (!isAlive || !other.gameObject().compareTag("Shot")) return;
+    auto* shot = other.gameObject().getComponentInParent<ShotController>();
+    if (shot == nullptr) return;
+    shot->destroyShotAfterHit();
+    if (afterHitMethod) afterHitMethod();
+    takeHit(shot->hitpoint);
+}
+
+// --- Speed ---
+
+void EnemyController::setSpeed(float speed) {
+    enemySpeed = speed;
+    const float gameSpeed = gameController != nullptr ? gameController->gameSpeed : 1.0f;
+    if (agent != nullptr) agent->setSpeed(gameSpeed * speed);
+}
+
+// --- Damage ---
+
+void EnemyController::takeHit(int hitPoint) {
+    health -= hitPoint;
+    if (health <= 0) isAlive = false;
+    startRoutine(stop());
+}
+
+// --- Per-frame steps ---
+
+void EnemyController::follow() {
+    if (agent == nullptr || !agent->enabled() || playerTransform == nullptr) return;
+    const engine::Vector3 position = transform().position();
+    const engine::Vector3 survivor = playerTransform->position();
+    const float d = engine::distance(position, survivor);
+    engine::Vector3 destination = survivor;
+    if (d < DIRECT_CHASE_DISTANCE) {
+        if (attachedSlotIndex != -1 && playerSlotController != nullptr) {
+            playerSlotController->detachFromSlot(attachedSlotIndex);
+        }
+        attachedSlotIndex = -1;
+    } else if (playerSlotController != nullptr) {
+        if (attachedSlotIndex == -1)
+            attachedSlotIndex = playerSlotController->attachToSlot(position);
+        destination = d < INNER_SLOT_DISTANCE
+                          ? playerSlotController->getFirstLevelSlotPosition(attachedSlotIndex)
+                          : playerSlotController->getSecondLevelSlotPosition(attachedSlotIndex);
+    }
+    agent->setDestination(destination);
+}
+
+void EnemyController::setMovementAnimation() {
+    if (gameOver || playerTransform == nullptr) return;
+    const float d = engine::distance(transform().position(), playerTransform->position());
+    if (playerController == nullptr || !playerController->isAlive) {
+        idle();
+        if (agent != nullptr) agent->setEnabled(false);
+        gameOver = true;
+        return;
+    }
+    const float reach = attackDistance();
+    if (running) {
+        if (d < reach && lookPlayer()) attack();
+    } else if (d >= reach || !lookPlayer()) {
+        run();
+    }
+}
+
+bool EnemyController::lookPlayer() {
+    engine::Vector3 direction = playerTransform->position() - transform().position();
+    direction.y = 0.0f;
+    const engine::Quaternion target = engine::lookRotation(direction, engine::VECTOR_UP);
+    const engine::Quaternion current = transform().rotation();
+    if (engine::angleBetween(current, target) <= FACING_DEGREES) return true;
+    transform().setRotation(engine::slerp(current, target, TURN_FRACTION));
+    return false;
+}
+
+void EnemyController::idle() {
+    setTrigger("stop");
+    if (sound != nullptr) sound->loop = false;
+}
+
+void EnemyController::run() {
+    if (anim != nullptr) anim->resetTrigger("attack");
+    setTrigger("run");
+    running = true;
+    if (sound == nullptr) return;
+    if (enemyRun) {
+        sound->loop = true;
+        sound->setClip(enemyRun);
+        sound->play();
+    } else {
+        sound->stop();
+    }
+}
+
+void EnemyController::attack() {
+    setTrigger("attack");
+    running = false;
+}
+
+float EnemyController::attackDistance() const {
+    return agent != nullptr ? agent->stoppingDistance() + ARRIVAL_TOLERANCE : 0.0f;
+}
+
+void EnemyController::setTrigger(std::string_view name) {
+    if (anim != nullptr) anim->setTrigger(name);
+}
+
+// --- Routines ---
+
+engine::Routine EnemyController::stop() {
+    if (agent != nullptr) agent->setEnabled(false);
+    co_await engine::waitSeconds(FLINCH_SECONDS);
+    if (!isAlive) {
+        startRoutine(die());
+    } else if (agent != nullptr && !gameOver) {
+        // An enemy that saw the survivor die while flinching keeps standing.
+        agent->setEnabled(true);
+    }
+}
+
+engine::Routine EnemyController::die() {
+    if (dieHappened) co_return;
+    dieHappened = true;
+    if (attachedSlotIndex != -1 && playerSlotController != nullptr) {
+        playerSlotController->detachFromSlot(attachedSlotIndex);
+    }
+    attachedSlotIndex = -1;
+    if (gameController != nullptr) gameController->addScore(killScore);
+    setTrigger("die");
+    if (sound != nullptr) {
+        sound->stop();
+        sound->setClip(enemyDie);
+        sound->loop = false;
+        sound->play();
+    }
+    if (afterDeadMethod) afterDeadMethod();
+    isAlive = false;
+    co_await engine::waitSeconds(waitSecondsAfterDie);
+    if (gameController != nullptr) {
+        gameController->createCoins(enemyLevel, transform().position(), predefinedBonusAmmo);
+    }
+    world().destroy(&gameObject());
+}

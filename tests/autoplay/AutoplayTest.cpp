@@ -1,0 +1,75 @@
+// The headless autoplay: every run ends as a real game does, and a seed replays exactly.
+#include <gtest/gtest.h>
+
+#include "autoplay/AutoplayCommandLine.h"
+#include "autoplay/AutoplayRunner.h"
+
+using autoplay::AutoplayOptions;
+using autoplay::AutoplayResult;
+
+namespace {
+AutoplayResult play(uint64_t seed, double maxSeconds, bool invincible) {
+    AutoplayOptions options;
+    options.seed = seed;
+    options.maxSeconds = maxSeconds;
+    options.invincible = invincible;
+    std::string error;
+    AutoplayResult result = autoplay::runAutoplay(options, error);
+    EXPECT_EQ(error, "");
+    return result;
+}
+}  // namespace
+
+TEST(Autoplay, ATimedOutRunKillsTheSurvivorAndFinishesSixSecondsLater) {
+    const AutoplayResult r = play(9, 20.0, true);
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.endedBy, "time");
+    EXPECT_NEAR(r.gameSeconds, 26.0, 0.1) << "20 s of play, then the 6 s of the death";
+    EXPECT_GT(r.shots, 0);
+    EXPECT_GE(r.shots, r.hits);
+    EXPECT_GT(r.peakNests, 0);
+}
+
+TEST(Autoplay, ASeedReplaysExactly) {
+    const AutoplayResult a = play(4, 40.0, false);
+    const AutoplayResult b = play(4, 40.0, false);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.kills, b.kills);
+    EXPECT_EQ(a.shots, b.shots);
+    EXPECT_EQ(a.hits, b.hits);
+    EXPECT_EQ(a.gold, b.gold);
+    EXPECT_EQ(a.peakEnemies, b.peakEnemies);
+    EXPECT_DOUBLE_EQ(a.gameSeconds, b.gameSeconds);
+}
+
+TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
+    std::string error;
+    const auto line = autoplay::HeadlessCommandLine::parse(
+        {"--headless", "--autoplay", "survival", "--seed", "12", "--max-seconds", "90.5",
+         "--invincible", "--data-dir", "/tmp/x"},
+        error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(line.options.seed, 12u);
+    EXPECT_DOUBLE_EQ(line.options.maxSeconds, 90.5);
+    EXPECT_TRUE(line.options.invincible);
+    EXPECT_EQ(line.options.dataDirectory, "/tmp/x");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--headless"},
+        {"--headless", "--autoplay"},
+        {"--headless", "--autoplay", "survival", "--seed", "-3"},
+        {"--headless", "--autoplay", "survival", "--max-seconds", "0"},
+        {"--headless", "--autoplay", "survival", "--fly"},
+    };
+    for (const auto& arguments : bad) {
+        error.clear();
+        autoplay::HeadlessCommandLine::parse(arguments, error);
+        EXPECT_NE(error, "") << arguments.back();
+    }
+    std::string modeError;
+    AutoplayOptions options;
+    options.mode = "campaign";
+    autoplay::runAutoplay(options, modeError);
+    EXPECT_NE(modeError, "");
+}
