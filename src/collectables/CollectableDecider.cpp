@@ -32,6 +32,11 @@ void CollectableDecider::initialize(engine::Random& random) {
     uziRatio = random.range(AMMO_RATIO_MIN, AMMO_RATIO_FIRST_MAX);
 }
 
+void CollectableDecider::reset() {
+    initialized = false;
+    crystalRatio = CRYSTAL_RATIO_START;
+}
+
 bool CollectableDecider::isCrystalSuitable(engine::Random& random, int power) {
     initialize(random);
     if (random.range(0.0f, PERCENT) < crystalRatio * static_cast<float>(power)) {
