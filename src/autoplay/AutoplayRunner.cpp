@@ -12,6 +12,7 @@
 #include "app/GameController.h"
 #include "app/MiniGamePanelController.h"
 #include "autoplay/SurvivorBot.h"
+#include "collectables/CollectableDecider.h"
 #include "content/GameContent.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
+#include "progress/GameData.h"
 
 namespace autoplay {
 
@@ -103,6 +105,9 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         return result;
     }
     engine::Application::setDataDirectoryOverride(directory.path());
+    // Each run is a new start of the application: no profile in memory, no drop chances drawn.
+    progress::GameData::loadedGame.reset();
+    CollectableDecider::startNewRun();
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<double> frameMs;

@@ -14,7 +14,7 @@ constexpr int FULL_CIRCLE = 360;  // degrees
 }  // namespace
 
 void CollectableCreator::onDestroy() {
-    CollectableDecider::reset();
+    CollectableDecider::startNewRun();
 }
 
 void CollectableCreator::createCoins(int numberOfCoins, engine::Vector3 center,

@@ -14,7 +14,8 @@ class CollectableCreator : public engine::ComponentT<CollectableCreator> {
     engine::GameObject* ammoBox = nullptr;  // carries an AmmoController
 
     // --- Hooks ---
-    // The application's scene goes: so does the run of drop chances (CollectableDecider::reset).
+    // The application's scene goes: so does the run of drop chances
+    // (CollectableDecider::startNewRun).
     void onDestroy() override;
 
     // --- Operations ---

@@ -32,7 +32,7 @@ void CollectableDecider::initialize(engine::Random& random) {
     uziRatio = random.range(AMMO_RATIO_MIN, AMMO_RATIO_FIRST_MAX);
 }
 
-void CollectableDecider::reset() {
+void CollectableDecider::startNewRun() {
     initialized = false;
     crystalRatio = CRYSTAL_RATIO_START;
 }

@@ -213,7 +213,7 @@ TEST_F(Drop, TheGameControllerDropsAtPickupHeightUnderThePlayfield) {
 }
 
 TEST(DeciderRun, TheWeaponRatiosAreDrawnOnceBeforeTheRunsFirstChancePistolFirst) {
-    CollectableDecider::reset();
+    CollectableDecider::startNewRun();
     engine::Random random(42);
     engine::Random expected(42);
     CollectableDecider::isCrystalSuitable(random, 0);
@@ -223,7 +223,7 @@ TEST(DeciderRun, TheWeaponRatiosAreDrawnOnceBeforeTheRunsFirstChancePistolFirst)
     expected.range(0.0f, 100.0f);            // the crystal's own draw
     CollectableDecider::initialize(random);  // a later game: nothing is drawn again
     EXPECT_EQ(random.nextUInt32(), expected.nextUInt32());
-    CollectableDecider::reset();  // no later test inherits this run
+    CollectableDecider::startNewRun();  // no later test inherits this run
 }
 
 TEST(DeciderRun, RatiosCarryOverBetweenGamesAndARunWithTheSameSeedReplays) {
@@ -237,7 +237,7 @@ TEST(DeciderRun, RatiosCarryOverBetweenGamesAndARunWithTheSameSeedReplays) {
         return std::vector<float>{CollectableDecider::crystalRatio, CollectableDecider::pistolRatio,
                                   CollectableDecider::ak47Ratio, CollectableDecider::uziRatio};
     };
-    CollectableDecider::reset();
+    CollectableDecider::startNewRun();
     const std::vector<float> first = run();
     EXPECT_FLOAT_EQ(first[0], 0.03f) << "two misses from 0.01, across the games";
     EXPECT_EQ(run(), first) << "the next run starts afresh";

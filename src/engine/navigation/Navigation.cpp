@@ -291,9 +291,9 @@ dtCrowdAgentParams Navigation::agentParameters(const NavMeshAgent& agent, Level 
     p.pathOptimizationRange = p.radius * PATH_OPTIMIZATION_RADII;
     p.separationWeight = settings_.separationWeight;
     p.queryFilterType = 0;
-    const CrowdDetailLevel& detail = level == Level::MIDDLE ? settings_.middleLevel
-                                     : level == Level::FAR  ? settings_.farLevel
-                                                            : settings_.nearLevel;
+    const CrowdDetailLevel& detail = level == Level::MIDDLE    ? settings_.middleLevel
+                                     : level == Level::DISTANT ? settings_.farLevel
+                                                               : settings_.nearLevel;
     // Always far enough to see any neighbour up to maxAgentRadius before touching it.
     p.collisionQueryRange = std::max(p.radius * detail.collisionQueryRadii,
                                      p.radius + settings_.maxAgentRadius + MIN_NEIGHBOUR_GAP);
@@ -473,13 +473,13 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
         std::max(settings_.retargetMinimum, settings_.retargetFraction * straight);
     bool denied = false;
     if (!record.moving || moved > threshold) {
-        if (level == Level::NEAR || retargetBudget > 0) {
-            if (level != Level::NEAR) --retargetBudget;
+        if (level == Level::CLOSE || retargetBudget > 0) {
+            if (level != Level::CLOSE) --retargetBudget;
             retarget(record, crowdAgent);
         } else {
             denied = true;
         }
-    } else if (moved > SLIDE_MIN_MOVE && level == Level::NEAR &&
+    } else if (moved > SLIDE_MIN_MOVE && level == Level::CLOSE &&
                crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID) {
         slideTarget(record, crowdAgent);
     }
@@ -521,9 +521,9 @@ float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) con
 }
 
 Navigation::Level Navigation::levelFor(float distance) const {
-    if (distance < settings_.nearLevel.upToDistance) return Level::NEAR;
+    if (distance < settings_.nearLevel.upToDistance) return Level::CLOSE;
     if (distance < settings_.middleLevel.upToDistance) return Level::MIDDLE;
-    return Level::FAR;
+    return Level::DISTANT;
 }
 
 void Navigation::retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent) {

@@ -84,7 +84,7 @@ class Navigation final : public EngineSystem {
         int crowdIndex = -1;
         Vector3 lastPosition{0.0f};
     };
-    enum class Level : uint8_t { STANDING, NEAR, MIDDLE, FAR };
+    enum class Level : uint8_t { STANDING, CLOSE, MIDDLE, DISTANT };  // detail levels
 
     // --- Membership (called by the components) ---
     void join(NavMeshAgent& agent);

@@ -50,6 +50,7 @@ struct Crowd : ::testing::Test {
         for (int f = 0; f < frames; ++f) {
             world.step(FRAME);
             worst = std::max(worst, deepestOverlap(agents, obstacle));
+            if (f % 30 == 0) printf("%f\n", worst);
         }
         return worst;
     }
@@ -299,4 +300,31 @@ TEST_F(Crowd, ACrowdChasingAPointItCannotCatchDoesNotPressTogether) {
         if (f >= 5 * 60 && f % 15 == 0) worst = std::max(worst, deepestOverlap(agents, nullptr));
     }
     EXPECT_LE(worst, 0.3f) << "deepest overlap, agents of radius 0.5";
+}
+
+TEST_F(Crowd, ThePlayerWalkingIntoStandingAgentsPushesThemAside) {
+    ASSERT_TRUE(navigation.buildNavMesh(flatGround()));
+    GameObject* player = world.createObject("player");
+    player->transform().setPosition({-10, 0, 0});
+    auto* obstacle = player->addComponent<NavMeshObstacle>();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 5; ++i) {
+        agents.push_back(addAgent({-4.0f + 2.0f * static_cast<float>(i), 0, 0.1f * i}));
+    }
+    float intoPlayer = 0.0f, intoEachOther = 0.0f;
+    // The player walks through the row at 4 units/s, as physics would move it.
+    for (int f = 0; f < 5 * 60; ++f) {
+        const Vector3 at{-10.0f + 4.0f * static_cast<float>(f) / 60.0f, 0, 0};
+        player->transform().setPosition(at);
+        world.step(FRAME);
+        intoEachOther = std::max(intoEachOther, deepestOverlap(agents, nullptr));
+        for (const NavMeshAgent* a : agents) {
+            intoPlayer = std::max(intoPlayer, a->radius() + obstacle->radius() -
+                                                  groundDistance(a->transform().position(), at));
+        }
+    }
+    EXPECT_LT(intoPlayer, 0.01f) << "deepest overlap with the player";
+    EXPECT_LT(intoEachOther, 0.1f);
+    EXPECT_GT(groundDistance(agents[2]->transform().position(), {0, 0, 0.2f}), 0.5f)
+        << "pushed aside";
 }
