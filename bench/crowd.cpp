@@ -6,7 +6,9 @@
 // median_ms and p90_ms its median and 90th percentile. Every half second (untimed) the agents'
 // overlaps are measured: overlap is the deepest seen, in units (agents have radius 0.5), and
 // deep_pairs the mean number of pairs overlapping by more than a quarter of their radii's sum.
-// Agents are copies of one template (makeAgentTemplate): add further components there.
+// Agents are copies of one template (makeAgentTemplate) carrying, as enemies do, a kinematic
+// body with a trigger sphere, so each frame also pays for their physics steps and trigger
+// contacts with the target's capsule.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,9 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -82,6 +87,12 @@ engine::GameObject* makeAgentTemplate(engine::World& world, const engine::Transf
     agent->setRadius(0.5f);
     agent->setStoppingDistance(1.5f);
     tmpl->addComponent<Chaser>()->target = &target;
+    // Every enemy's trigger: a kinematic body moved by its agent, reporting what it touches.
+    tmpl->addComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* trigger = tmpl->addComponent<engine::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = 0.5f;
+    trigger->center = Vector3{0, 0.5f, 0};
     return tmpl;
 }
 
@@ -126,6 +137,9 @@ void BM_CrowdFrame(benchmark::State& state) {
     engine::GameObject* player = world.createObject("player");
     player->addComponent<Circler>();
     player->addComponent<engine::NavMeshObstacle>()->setRadius(0.5f);
+    auto* body = player->addComponent<engine::CapsuleCollider>();
+    body->radius = 0.5f;
+    body->height = 1.8f;
     player->transform().setPosition(FIELD_CENTRE + Vector3{0, 0, TARGET_CIRCLE});
     const engine::GameObject* tmpl = makeAgentTemplate(world, player->transform());
     engine::Random& random = world.random();

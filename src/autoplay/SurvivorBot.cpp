@@ -1,9 +1,12 @@
 #include "autoplay/SurvivorBot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
+#include "collectables/CollectableAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
@@ -14,13 +17,17 @@ namespace autoplay {
 
 namespace {
 
-// How the bot weighs what it sees, in world units.
-constexpr float DANGER_RADIUS = 9.0f;    // enemies closer than this push it away
+// How the bot weighs what it sees; distances in world units.
+constexpr float THREAT_RANGE = 14.0f;    // enemies nearer than this count in the move's choice
 constexpr float AIM_RANGE = 24.0f;       // enemies it shoots at
 constexpr float NEST_AIM_RANGE = 30.0f;  // nests it shoots at when no enemy is near
-constexpr float WALL_MARGIN = 7.0f;      // distance from the area's edge where walls push back
-constexpr float CENTRE_PULL = 0.02f;     // drift toward the area's centre, per unit away
-constexpr float STILL = 0.15f;           // a wish shorter than this is no reason to walk
+constexpr float WALL_MARGIN = 6.0f;      // how far from the area's edge it likes to stay
+constexpr float WALL_COST = 0.08f;       // cost per unit beyond that margin
+constexpr float PICKUP_RANGE = 12.0f;    // pickups it walks to
+constexpr float PICKUP_COST = 0.004f;    // cost per unit away from the chosen pickup
+constexpr float LOOK_AHEAD = 2.5f;       // length of the step it weighs
+constexpr float TURN_LOYALTY = 0.01f;    // bonus for keeping the last direction
+constexpr int DIRECTIONS = 16;
 
 engine::Vector2 ground(const engine::Vector3& v) {
     return {v.x, v.z};
@@ -47,25 +54,32 @@ void SurvivorBot::play() {
     }
     const engine::Vector2 me = ground(game_->player->transform().position());
 
-    // One look at the playfield: threats, the nearest enemy and the nearest nest.
+    // One look at the playfield: the enemies near enough to matter, the nearest enemy, nest
+    // and pickup.
     census_ = {};
-    engine::Vector2 away{0.0f};
+    threats_.clear();
     float nearestEnemy = std::numeric_limits<float>::max();
     float nearestNest = std::numeric_limits<float>::max();
-    engine::Vector2 enemyTarget{0.0f}, nestTarget{0.0f};
+    float nearestPickup = PICKUP_RANGE;
+    engine::Vector2 enemyTarget{0.0f}, nestTarget{0.0f}, pickupTarget{0.0f};
     for (const auto& child : game_->playfield->children()) {
         if (!child->activeInHierarchy()) continue;
         if (const auto* enemy = child->getComponent<EnemyController>()) {
             if (!enemy->isAlive) continue;
             ++census_.enemies;
             const engine::Vector2 at = ground(child->transform().position());
-            const engine::Vector2 offset = me - at;
-            const float d = glm::length(offset);
-            if (d < DANGER_RADIUS && d > 1e-3f)
-                away += offset / d * (DANGER_RADIUS - d) / DANGER_RADIUS;
+            const float d = glm::distance(me, at);
+            if (d < THREAT_RANGE) threats_.push_back(at);
             if (d < nearestEnemy) {
                 nearestEnemy = d;
                 enemyTarget = at;
+            }
+        } else if (child->getComponent<CollectableAnimation>() != nullptr) {
+            const engine::Vector2 at = ground(child->transform().position());
+            const float d = glm::distance(me, at);
+            if (d < nearestPickup) {
+                nearestPickup = d;
+                pickupTarget = at;
             }
         } else if (const auto* nest = child->getComponent<EnemyHubController>()) {
             if (!nest->isAlive) continue;
@@ -79,20 +93,39 @@ void SurvivorBot::play() {
         }
     }
 
-    // Walls and the centre: stay inside the area, away from its edges and corners.
-    const engine::Vector2 areaMin = GameScenario::environmentMinPos;
-    const engine::Vector2 areaMax = GameScenario::environmentMaxPos;
-    engine::Vector2 wish = away;
-    const auto wall = [](float distance) {
-        return distance < WALL_MARGIN ? (WALL_MARGIN - distance) / WALL_MARGIN : 0.0f;
+    // The move: of standing still and a step in each of DIRECTIONS ways, the one whose end
+    // point is least threatened, inside the area, near a pickup, and like the last choice.
+    const engine::Vector2 areaMin = GameScenario::environmentMinPos + WALL_MARGIN;
+    const engine::Vector2 areaMax = GameScenario::environmentMaxPos - WALL_MARGIN;
+    const auto danger = [&](engine::Vector2 at) {
+        float cost = 0.0f;
+        for (const engine::Vector2& enemy : threats_) {
+            const float d = std::max(glm::distance(at, enemy), 0.5f);
+            cost += 1.0f / (d * d);
+        }
+        const engine::Vector2 outside =
+            glm::max(areaMin - at, engine::Vector2{0.0f}) + glm::max(at - areaMax, engine::Vector2{0.0f});
+        cost += WALL_COST * (outside.x + outside.y);
+        if (nearestPickup < PICKUP_RANGE) cost += PICKUP_COST * glm::distance(at, pickupTarget);
+        return cost;
     };
-    wish.x += wall(me.x - areaMin.x) - wall(areaMax.x - me.x);
-    wish.y += wall(me.y - areaMin.y) - wall(areaMax.y - me.y);
-    wish += ((areaMin + areaMax) * 0.5f - me) * CENTRE_PULL;
-    if (glm::length(wish) > STILL) {
-        move_.hold(glm::normalize(wish));
-    } else {
+    engine::Vector2 best{0.0f};
+    float bestCost = danger(me);
+    for (int i = 0; i < DIRECTIONS; ++i) {
+        const float angle = 2.0f * engine::PI * static_cast<float>(i) / DIRECTIONS;
+        const engine::Vector2 direction{std::cos(angle), std::sin(angle)};
+        float cost = danger(me + direction * LOOK_AHEAD);
+        cost -= TURN_LOYALTY * glm::dot(direction, lastMove_);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = direction;
+        }
+    }
+    lastMove_ = best;
+    if (engine::isZero(best)) {
         move_.lift();
+    } else {
+        move_.hold(best);
     }
 
     // Aim at the nearest enemy in range, else at a nest; fire by pushing the stick fully.

@@ -3,6 +3,8 @@
 // nearest one, fires, reloads when the magazine is empty and walks over pickups, using only
 // the two joysticks and the reload button.
 
+#include <vector>
+
 #include "autoplay/StickFinger.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
@@ -35,6 +37,8 @@ class SurvivorBot {
     StickFinger move_;
     StickFinger aim_;
     PlayfieldCensus census_;
+    std::vector<engine::Vector2> threats_;  // enemies near enough to weigh, this frame
+    engine::Vector2 lastMove_{0.0f};
 };
 
 }  // namespace autoplay

@@ -13,6 +13,10 @@ constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 constexpr int FULL_CIRCLE = 360;  // degrees
 }  // namespace
 
+void CollectableCreator::onDestroy() {
+    CollectableDecider::startNewRun();
+}
+
 void CollectableCreator::createCoins(int numberOfCoins, engine::Vector3 center,
                                      engine::GameObject* parent, WeaponType preDefinedAmmo) {
     if (preDefinedAmmo != WeaponType::NONE) {

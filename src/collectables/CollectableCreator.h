@@ -13,6 +13,11 @@ class CollectableCreator : public engine::ComponentT<CollectableCreator> {
     engine::GameObject* crystal = nullptr;
     engine::GameObject* ammoBox = nullptr;  // carries an AmmoController
 
+    // --- Hooks ---
+    // The application's scene goes: so does the run of drop chances
+    // (CollectableDecider::startNewRun).
+    void onDestroy() override;
+
     // --- Operations ---
     // One drop at `center` under `parent` (the playfield, where earlier ammo boxes are looked
     // for), of power `numberOfCoins`: with `preDefinedAmmo` other than NONE a box of that weapon,

@@ -25,7 +25,10 @@ class CollectableDecider {
     // Draws the three weapon ratios in [0.01, 50], in the order pistol, AK47, UZI, the first
     // time it is called in the run; later calls do nothing. The chances call it themselves.
     static void initialize(engine::Random& random);
-    // Forgets the run's ratios, as a new start of the application does (the autoplay's runs).
+    // Forgets the run's ratios, as a new start of the application does: crystalRatio returns
+    // to 0.01 and the next use draws the weapon ratios anew. The run's CollectableCreator calls
+    // it when it goes with the application's scene, so that a new run in the same process (a
+    // test, a replayed autoplay) starts as the first one did.
     static void startNewRun();
 
     // --- Chances (each draws at most once) ---

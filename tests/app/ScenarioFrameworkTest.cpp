@@ -5,6 +5,8 @@
 #include "app/PopupMessageManager.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
+#include "enemies/EnemyController.h"
+#include "scenarios/DebugGame.h"
 #include "scenarios/GameLevelDescription.h"
 #include "scenarios/GameScenario.h"
 #include "scenarios/LevelResourceManager.h"
@@ -112,4 +114,16 @@ TEST(LevelCatalogue, EnemyKindsGrowWithTheCampaign) {
         ASSERT_EQ(list.size(), c.count) << static_cast<int>(c.level) << "/" << c.part;
         for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i], kinds[i]);
     }
+}
+
+TEST_F(ScenarioStart, TheDebugGameMakesOneSpiderCarryingAnUziBox) {
+    g.click("MenuScene/MainMenu/Survival");
+    g.game.gameController->initializeGame(std::make_shared<DebugGame>(
+        g.game.gameController, g.game.playfield, g.game.player));
+    g.frames(1);
+    std::vector<EnemyController*> enemies;
+    g.game.playfield->getComponentsInChildren(enemies);
+    ASSERT_EQ(enemies.size(), 1u);
+    EXPECT_EQ(enemies[0]->predefinedBonusAmmo, WeaponType::UZI);
+    EXPECT_EQ(enemies[0]->gameObject().name().find("spider"), 0u);
 }

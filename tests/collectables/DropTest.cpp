@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "collectables/AmmoController.h"
 #include "collectables/CoinController.h"
@@ -213,25 +212,33 @@ TEST_F(Drop, TheGameControllerDropsAtPickupHeightUnderThePlayfield) {
     EXPECT_FLOAT_EQ(dropped[0]->transform().position().y, 0.7f);
 }
 
-// The weapon ratios belong to the process, so their first draw is watched in a fresh one.
-TEST(DeciderRun, TheWeaponRatiosAreDrawnOnceBeforeTheFirstChanceInTheOrderPistolAk47Uzi) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            engine::Random random(42);
-            engine::Random expected(42);
-            CollectableDecider::isCrystalSuitable(random, 0);
-            const float pistol = expected.range(0.01f, 50.0f);
-            const float ak47 = expected.range(0.01f, 50.0f);
-            const float uzi = expected.range(0.01f, 50.0f);
-            bool right = CollectableDecider::pistolRatio == pistol &&
-                         CollectableDecider::ak47Ratio == ak47 &&
-                         CollectableDecider::uziRatio == uzi;
-            expected.range(0.0f, 100.0f);            // the crystal's own draw
-            CollectableDecider::initialize(random);  // a later game: nothing is drawn again
-            right = right && CollectableDecider::pistolRatio == pistol &&
-                    random.nextUInt32() == expected.nextUInt32();
-            std::exit(right ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST(DeciderRun, TheWeaponRatiosAreDrawnOnceBeforeTheRunsFirstChancePistolFirst) {
+    CollectableDecider::startNewRun();
+    engine::Random random(42);
+    engine::Random expected(42);
+    CollectableDecider::isCrystalSuitable(random, 0);
+    EXPECT_EQ(CollectableDecider::pistolRatio, expected.range(0.01f, 50.0f));
+    EXPECT_EQ(CollectableDecider::ak47Ratio, expected.range(0.01f, 50.0f));
+    EXPECT_EQ(CollectableDecider::uziRatio, expected.range(0.01f, 50.0f));
+    expected.range(0.0f, 100.0f);            // the crystal's own draw
+    CollectableDecider::initialize(random);  // a later game: nothing is drawn again
+    EXPECT_EQ(random.nextUInt32(), expected.nextUInt32());
+    CollectableDecider::startNewRun();  // no later test inherits this run
+}
+
+TEST(DeciderRun, RatiosCarryOverBetweenGamesAndARunWithTheSameSeedReplays) {
+    // Two drops, a new game between them; the AK47 is owned, so its chance grows on each.
+    const auto run = [] {
+        PickupField field;
+        PickupField::profile().weapons->addWeapon(WeaponType::AK47);
+        field.controller->createCoins(0, DROP_POINT);
+        field.controller->initializeGameController();
+        field.controller->createCoins(0, DROP_POINT);
+        return std::vector<float>{CollectableDecider::crystalRatio, CollectableDecider::pistolRatio,
+                                  CollectableDecider::ak47Ratio, CollectableDecider::uziRatio};
+    };
+    CollectableDecider::startNewRun();
+    const std::vector<float> first = run();
+    EXPECT_FLOAT_EQ(first[0], 0.03f) << "two misses from 0.01, across the games";
+    EXPECT_EQ(run(), first) << "the next run starts afresh";
 }

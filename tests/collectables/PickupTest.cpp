@@ -28,14 +28,16 @@ class Pickup : public ::testing::Test, public PickupField {
   protected:
     void SetUp() override { ASSERT_NE(creator, nullptr) << "the game controller has no creator"; }
 
-    engine::GameObject* make(engine::GameObject* templateObject, engine::Vector3 at = DROP_POINT) {
-        return creator->createObject(templateObject, at, g.game.playfield);
+    // A pickup, held so that it stays readable after it is destroyed.
+    std::shared_ptr<engine::GameObject> make(engine::GameObject* templateObject,
+                                             engine::Vector3 at = DROP_POINT) {
+        return creator->createObject(templateObject, at, g.game.playfield)->shared_from_this();
     }
-    static CollectableAnimation& animationOf(const engine::GameObject* pickup) {
-        return *pickup->getComponent<CollectableAnimation>();
+    static CollectableAnimation& animationOf(const engine::GameObject& pickup) {
+        return *pickup.getComponent<CollectableAnimation>();
     }
-    static float height(const engine::GameObject* pickup) {
-        return pickup->transform().position().y;
+    static float height(const engine::GameObject& pickup) {
+        return pickup.transform().position().y;
     }
     // Runs frames until `done` holds or `limit` seconds of game time have passed.
     bool runUntil(const std::function<bool()>& done, double limit) {
@@ -44,8 +46,8 @@ class Pickup : public ::testing::Test, public PickupField {
             g.frames(1);
         return done();
     }
-    void walkOnto(const engine::GameObject* pickup) {
-        moveSurvivorTo(pickup->transform().position());
+    void walkOnto(const engine::GameObject& pickup) {
+        moveSurvivorTo(pickup.transform().position());
         g.frames(3);
     }
     int counters() const { return controller->numOfGold + controller->numOfCrystal; }
@@ -54,9 +56,9 @@ class Pickup : public ::testing::Test, public PickupField {
 }  // namespace
 
 TEST_F(Pickup, ItBobsBetweenItsStartAndHalfAUnitHigherAndSpins) {
-    engine::GameObject* coin = make(creator->coin);
+    const auto coin = make(creator->coin);
     g.frames(1);
-    const CollectableAnimation& animation = animationOf(coin);
+    const CollectableAnimation& animation = animationOf(*coin);
     EXPECT_FLOAT_EQ(animation.minY, 0.7f);
     EXPECT_FLOAT_EQ(animation.maxY, 1.2f);
 
@@ -71,8 +73,8 @@ TEST_F(Pickup, ItBobsBetweenItsStartAndHalfAUnitHigherAndSpins) {
     const double start = g.world.time();
     while (g.world.time() - start < 4.5) {
         g.frames(1);
-        lowest = std::min(lowest, height(coin));
-        highest = std::max(highest, height(coin));
+        lowest = std::min(lowest, height(*coin));
+        highest = std::max(highest, height(*coin));
         if (previousDirection == 1 && animation.animHeightDirection == -1) {
             (firstTop < 0.0 ? firstTop : secondTop) = g.world.time();
         }
@@ -89,18 +91,18 @@ TEST_F(Pickup, ItBobsBetweenItsStartAndHalfAUnitHigherAndSpins) {
 }
 
 TEST_F(Pickup, ACollectedPickupRisesTwoUnitsAboveItsTopAndIsDestroyed) {
-    engine::GameObject* coin = make(creator->coin);
-    ASSERT_TRUE(runUntil([&] { return height(coin) >= 1.0f; }, 2.0));
-    CollectableAnimation& animation = animationOf(coin);
+    const auto coin = make(creator->coin);
+    ASSERT_TRUE(runUntil([&] { return height(*coin) >= 1.0f; }, 2.0));
+    CollectableAnimation& animation = animationOf(*coin);
     animation.collect();
     EXPECT_TRUE(animation.sound->isPlaying());
     EXPECT_EQ(animation.rotationMultiplier, 120);
     EXPECT_FLOAT_EQ(animation.maxY, 3.2f);
 
     const double collectedAt = g.world.time();
-    float last = height(coin);
+    float last = height(*coin);
     while (!coin->isDestroyed() && g.world.time() - collectedAt < 1.0) {
-        last = height(coin);
+        last = height(*coin);
         g.frames(1);
     }
     EXPECT_TRUE(coin->isDestroyed());
@@ -120,18 +122,20 @@ TEST_F(Pickup, WalkingOverAPickupAddsItToTheGame) {
         {"coin", &CollectableCreator::coin, 1, 0},
         {"crystal", &CollectableCreator::crystal, 0, 1},
     };
+    profile().sfxVolume = 0.3f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int gold = controller->numOfGold;
         const int crystals = controller->numOfCrystal;
-        engine::GameObject* pickup = make(creator->*c.templateObject);
+        const auto pickup = make(creator->*c.templateObject);
         g.frames(2);
         EXPECT_EQ(controller->numOfGold, gold);
-        walkOnto(pickup);
+        walkOnto(*pickup);
         EXPECT_EQ(controller->numOfGold, gold + c.gold);
         EXPECT_EQ(controller->numOfCrystal, crystals + c.crystals);
-        EXPECT_TRUE(animationOf(pickup).collected);
-        EXPECT_TRUE(animationOf(pickup).sound->isPlaying());
+        EXPECT_TRUE(animationOf(*pickup).collected);
+        EXPECT_TRUE(animationOf(*pickup).sound->isPlaying());
+        EXPECT_FLOAT_EQ(animationOf(*pickup).sound->volume(), profile().sfxVolume);
         EXPECT_TRUE(runUntil([&] { return pickup->isDestroyed(); }, 1.0));
         moveSurvivorAway();
         g.frames(1);
@@ -148,41 +152,41 @@ TEST_F(Pickup, AllCoinsOfADropAreCollectedByWalkingOverIt) {
 }
 
 TEST_F(Pickup, ALeavingPickupCountsForNobody) {
-    engine::GameObject* coin = make(creator->coin);
+    const auto coin = make(creator->coin);
     g.frames(1);
-    walkOnto(coin);
+    walkOnto(*coin);
     ASSERT_EQ(controller->numOfGold, 1);
     // Out of its volume and back in while it rises: the same coin does not count again.
     moveSurvivorAway();
     g.frames(1);
-    walkOnto(coin);
+    walkOnto(*coin);
     EXPECT_EQ(controller->numOfGold, 1);
 
-    engine::GameObject* leaving = make(creator->crystal, DROP_POINT + engine::Vector3{4, 0, 0});
+    const auto leaving = make(creator->crystal, DROP_POINT + engine::Vector3{4, 0, 0});
     g.frames(1);
-    animationOf(leaving).disappearAnim();
-    walkOnto(leaving);
+    animationOf(*leaving).disappearAnim();
+    walkOnto(*leaving);
     EXPECT_EQ(controller->numOfCrystal, 0);
 }
 
 TEST_F(Pickup, ItDarkensForTenSecondsThenLeavesForNobody) {
-    engine::GameObject* coin = make(creator->coin);
+    const auto coin = make(creator->coin);
     auto* renderer = coin->getComponent<engine::MeshRenderer>();
     const double madeAt = g.world.time();
     g.frames(1);
     EXPECT_NEAR(renderer->material.getColor(engine::Material::COLOR).x, 0.99f, 1e-5f);
     EXPECT_FLOAT_EQ(renderer->material.getColor(engine::Material::COLOR).w, 1.0f);
 
-    ASSERT_TRUE(runUntil([&] { return animationOf(coin).collected; }, 11.0));
+    ASSERT_TRUE(runUntil([&] { return animationOf(*coin).collected; }, 11.0));
     EXPECT_NEAR(g.world.time() - madeAt, 10.0, 0.05);
     const engine::Vector4 dark = renderer->material.getColor(engine::Material::COLOR);
     EXPECT_NEAR(dark.x, 0.0f, 1e-4f);
     EXPECT_NEAR(dark.y, 0.0f, 1e-4f);
     EXPECT_NEAR(dark.z, 0.0f, 1e-4f);
     EXPECT_FLOAT_EQ(dark.w, 1.0f) << "alpha unchanged";
-    EXPECT_FALSE(animationOf(coin).sound->isPlaying()) << "timing out is silent";
+    EXPECT_FALSE(animationOf(*coin).sound->isPlaying()) << "timing out is silent";
 
-    walkOnto(coin);  // too late
+    walkOnto(*coin);  // too late
     EXPECT_TRUE(runUntil([&] { return coin->isDestroyed(); }, 1.0));
     EXPECT_LE(g.world.time() - madeAt, 10.7);
     EXPECT_EQ(counters(), 0);
@@ -198,7 +202,7 @@ TEST_F(Pickup, AnUpgradedWeaponsBoxCarriesTheRaisedValuesAndTheRegistryKeepsItsO
     const int baseDamage = registered->damage;
 
     creator->createCoins(1, DROP_POINT, g.game.playfield, WeaponType::AK47);
-    AmmoController* box = onField<AmmoController>().front();
+    const auto box = engine::sharedFrom(onField<AmmoController>().front());
     ASSERT_NE(box->weapon, nullptr);
     EXPECT_NE(box->weapon, registered) << "a copy of its own";
     EXPECT_EQ(box->weapon->ammoSize, baseAmmo + 15);
@@ -215,7 +219,7 @@ TEST_F(Pickup, AnUpgradedWeaponsBoxCarriesTheRaisedValuesAndTheRegistryKeepsItsO
     EXPECT_EQ(box->ammoNameText->text, registered->weaponName);
 
     // The survivor takes the box's own copy, with its full, raised magazine.
-    walkOnto(&box->gameObject());
+    walkOnto(box->gameObject());
     auto* shoot = g.game.player->getComponent<PlayerShoot>();
     EXPECT_EQ(controller->getActiveWeaponType(), WeaponType::AK47);
     EXPECT_EQ(shoot->weapon, box->weapon);
@@ -234,10 +238,10 @@ TEST_F(Pickup, TheWeaponNameFadesOutOverFourSeconds) {
 }
 
 TEST_F(Pickup, ABoxWithoutAWeaponLeavesTheSurvivorsWeapon) {
-    engine::GameObject* box = make(creator->ammoBox);
+    const auto box = make(creator->ammoBox);
     g.frames(1);
-    walkOnto(box);
-    EXPECT_TRUE(animationOf(box).collected);
+    walkOnto(*box);
+    EXPECT_TRUE(animationOf(*box).collected);
     EXPECT_EQ(controller->getActiveWeaponType(), WeaponType::PISTOL);
 }
 
@@ -251,29 +255,29 @@ TEST_F(Pickup, ACallbackPickupCallsItsCallbackWhenOneIsSet) {
 
     for (bool withCallback : {true, false}) {
         SCOPED_TRACE(withCallback);
-        engine::GameObject* key = make(keyTemplate);
+        const auto key = make(keyTemplate);
         int calls = 0;
         if (withCallback) {
             key->getComponent<CollectableController>()->setOnKeyCollected([&calls] { ++calls; });
         }
         g.frames(1);
-        walkOnto(key);
+        walkOnto(*key);
         EXPECT_EQ(calls, withCallback ? 1 : 0);
-        EXPECT_TRUE(animationOf(key).collected);
-        EXPECT_TRUE(animationOf(key).sound->isPlaying());
+        EXPECT_TRUE(animationOf(*key).collected);
+        EXPECT_TRUE(animationOf(*key).sound->isPlaying());
         EXPECT_EQ(counters(), 0);
         EXPECT_TRUE(runUntil([&] { return key->isDestroyed(); }, 1.0));
     }
 }
 
 TEST_F(Pickup, OnlyTheSurvivorCollects) {
-    engine::GameObject* coin = make(creator->coin);
+    const auto coin = make(creator->coin);
     engine::GameObject* stranger = g.world.createObject("Stranger", g.game.playfield);
     stranger->addComponent<engine::Rigidbody>()->isKinematic = true;
     stranger->addComponent<engine::SphereCollider>();
     stranger->transform().setPosition(DROP_POINT);
     g.frames(3);
-    EXPECT_FALSE(animationOf(coin).collected);
+    EXPECT_FALSE(animationOf(*coin).collected);
     EXPECT_EQ(counters(), 0);
 }
 

@@ -169,31 +169,33 @@ TEST_F(EnemyBehaviour, SpeedIsTheTemplateSpeedPlusExtraTimesTheGameSpeedOfItsCre
 
 TEST_F(EnemyBehaviour, ShotsCountOnlyWhileAliveAndHitBeforeTheDamage) {
     const auto enemy = spiderSouth(30.0f);
+    enemy->health = 40;  // the arithmetic below, whatever the template's tuning
     std::vector<int> healthSeenByHitMethod;
     enemy->setAfterShotHitMethod([&] { healthSeenByHitMethod.push_back(enemy->health); });
 
-    engine::Collider& other = game.makeShot(15, "Untagged");
-    enemy->onTriggerEnter(other);
-    engine::Collider& first = game.makeShot(15);
-    enemy->onTriggerEnter(first);
-    engine::Collider& killing = game.makeShot(25);
-    enemy->onTriggerEnter(killing);
-    engine::Collider& late = game.makeShot(25);
-    enemy->onTriggerEnter(late);
+    const auto other = game.makeShot(15, "Untagged");
+    enemy->onTriggerEnter(*other);
+    const auto first = game.makeShot(15);
+    enemy->onTriggerEnter(*first);
+    const auto killing = game.makeShot(25);
+    enemy->onTriggerEnter(*killing);
+    const auto late = game.makeShot(25);
+    enemy->onTriggerEnter(*late);
 
     EXPECT_EQ(healthSeenByHitMethod, (std::vector<int>{40, 25}));
     EXPECT_EQ(enemy->health, 0) << "exactly 0 kills";
     EXPECT_FALSE(enemy->isAlive);
     EXPECT_TRUE(enemy->isAllRelatedEnemiesDead());
     game.run(1.0);
-    EXPECT_TRUE(first.isDestroyed());
-    EXPECT_TRUE(killing.isDestroyed());
-    EXPECT_FALSE(late.isDestroyed()) << "a dead enemy lets shots pass";
-    EXPECT_FALSE(other.isDestroyed());
+    EXPECT_TRUE(first->isDestroyed());
+    EXPECT_TRUE(killing->isDestroyed());
+    EXPECT_FALSE(late->isDestroyed()) << "a dead enemy lets shots pass";
+    EXPECT_FALSE(other->isDestroyed());
 }
 
 TEST_F(EnemyBehaviour, AHitStopsTheAgentForATenthOfASecond) {
     const auto enemy = spiderSouth(30.0f);
+    enemy->health = 40;
     enemy->takeHit(5);
     EXPECT_FALSE(enemy->agent->enabled());
     EXPECT_EQ(enemy->health, 35);

@@ -99,23 +99,23 @@ TEST_F(Nest, BreedsNothingWhileTheSurvivorIsDeadOrTheGamePaused) {
 TEST_F(Nest, ShotsWearAMortalNestDownAndSinkItAfterScoring) {
     const auto nest = makeNest();
     nest->immortal = true;
-    engine::Collider& ignored = game.makeShot(50);
-    nest->onTriggerEnter(ignored);
+    const auto ignored = game.makeShot(50);
+    nest->onTriggerEnter(*ignored);
     EXPECT_EQ(nest->health, 300);
 
     nest->immortal = false;
-    engine::Collider& other = game.makeShot(50, "Untagged");
-    nest->onTriggerEnter(other);
+    const auto other = game.makeShot(50, "Untagged");
+    nest->onTriggerEnter(*other);
     EXPECT_EQ(nest->health, 300);
     nest->health = 10;
-    engine::Collider& killing = game.makeShot(10);
-    nest->onTriggerEnter(killing);
+    const auto killing = game.makeShot(10);
+    nest->onTriggerEnter(*killing);
     EXPECT_EQ(nest->health, 0);
     EXPECT_FALSE(nest->isAlive);
     EXPECT_EQ(game.controller->score, 1157);
     EXPECT_EQ(game.controller->numOfKills, 1);
-    engine::Collider& late = game.makeShot(10);
-    nest->onTriggerEnter(late);
+    const auto late = game.makeShot(10);
+    nest->onTriggerEnter(*late);
 
     // It sinks in steps at least 0.03 s apart to its last height of -2 or more, waits there
     // 2 s and is removed.
@@ -143,9 +143,10 @@ TEST_F(Nest, ShotsWearAMortalNestDownAndSinkItAfterScoring) {
     EXPECT_GE(game.world.time() - lastSink, 2.0 + 0.03 - 1e-9);
     EXPECT_LE(game.world.time() - lastSink, 2.0 + 0.03 + 2 * frame + 1e-9);
 
-    EXPECT_TRUE(ignored.isDestroyed() == false && other.isDestroyed() == false);
-    EXPECT_TRUE(killing.isDestroyed());
-    EXPECT_FALSE(late.isDestroyed()) << "a dead nest lets shots pass";
+    EXPECT_FALSE(ignored->isDestroyed()) << "an immortal nest lets shots pass";
+    EXPECT_FALSE(other->isDestroyed());
+    EXPECT_TRUE(killing->isDestroyed());
+    EXPECT_FALSE(late->isDestroyed()) << "a dead nest lets shots pass";
     EXPECT_EQ(game.controller->score, 1157);
     EXPECT_EQ(game.controller->numOfKills, 1);
 }
@@ -161,7 +162,7 @@ TEST_F(Nest, CountsAsDeadOnlyOnceItsBroodIsDead) {
         game.world.step(EnemyTestWorld::FRAME_SECONDS);
     nest->takeHit(1000);
     const auto spider = nest->createdSpiders.front();
-    EXPECT_TRUE(nest->isAllCreatedSpidersKilled() == false);
+    EXPECT_FALSE(nest->isAllCreatedSpidersKilled());
     EXPECT_FALSE(nest->isAllRelatedEnemiesDead());
     game.run(3.0);
     ASSERT_TRUE(nest->isDestroyed());

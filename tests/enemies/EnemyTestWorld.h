@@ -68,13 +68,14 @@ class EnemyTestWorld {
         return creator->createEnemyFromTemplate(kind, position);
     }
 
-    // A bullet as the survivor's weapon leaves it, for handing to onTriggerEnter.
-    engine::Collider& makeShot(int hitpoint, const char* tag = "Shot") {
+    // A bullet as the survivor's weapon leaves it, for handing to onTriggerEnter; kept readable
+    // after its removal.
+    std::shared_ptr<engine::Collider> makeShot(int hitpoint, const char* tag = "Shot") {
         engine::GameObject* shot = world.createObject("shot", playfield);
         shot->setTag(tag);
         shot->transform().setPosition({0.0f, 1.0f, 60.0f});
         shot->addComponent<ShotController>()->hitpoint = hitpoint;
-        return *shot->addComponent<engine::SphereCollider>();
+        return engine::sharedFrom<engine::Collider>(shot->addComponent<engine::SphereCollider>());
     }
 
     engine::World world;

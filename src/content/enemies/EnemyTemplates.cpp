@@ -49,7 +49,7 @@ struct EnemyKind {
 // clang-format off
 constexpr EnemyKind ENEMY_KINDS[] = {
     // name                      field                                 family           health score level speed  bite stop  radius height attack
-    {engine::art::SPIDER_SMALL,   &LevelResourceManager::spiderSmall,   Family::SPIDER,  40,    10,   1,    3.5f,  10,  1.6f, 0.55f, 2.0f,  0.9},
+    {engine::art::SPIDER_SMALL,   &LevelResourceManager::spiderSmall,   Family::SPIDER,  20,    10,   1,    3.5f,  10,  1.6f, 0.55f, 2.0f,  0.9},
     {engine::art::SPIDER_MEDIUM,  &LevelResourceManager::spiderMedium,  Family::SPIDER,  100,   25,   2,    3.8f,  15,  2.0f, 0.7f,  2.0f,  1.0},
     {engine::art::SPIDER_LARGE,   &LevelResourceManager::spiderLarge,   Family::SPIDER,  220,   60,   3,    3.2f,  25,  2.6f, 0.85f, 2.4f,  1.1},
     {engine::art::SPIDER_XLARGE,  &LevelResourceManager::spiderXLarge,  Family::SPIDER,  500,   150,  4,    2.8f,  40,  3.4f, 1.0f,  2.8f,  1.3},

@@ -22,6 +22,9 @@ constexpr int QUERY_NODES = 2048;
 // Below this an agent counts as arrived whatever its stopping distance, units: the crowd's
 // own approach slows down toward the goal and would take long for the last centimetres.
 constexpr float MIN_ARRIVAL_DISTANCE = 0.05f;
+// Agents brake toward a point this far inside their stopping distance, units, so that they
+// cross it and come to rest within it instead of creeping toward it from outside.
+constexpr float ARRIVAL_OVERSHOOT = 0.05f;
 // Destination moves below this are ignored, units.
 constexpr float SLIDE_MIN_MOVE = 0.001f;
 // Below this an agent counts as still: it keeps its facing, and its way is unknown. Units/s.
@@ -484,9 +487,9 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
         slideTarget(record, crowdAgent);
     }
 
-    // Brake so as to come to rest at the stopping distance: v = sqrt(2 a d).
+    // Brake so as to come to rest just within the stopping distance: v = sqrt(2 a d).
     float maxSpeed = agent.settings_.speed;
-    const float room = std::max(0.0f, remaining - stopping);
+    const float room = std::max(0.0f, remaining - stopping + ARRIVAL_OVERSHOOT);
     maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * agent.settings_.acceleration * room));
     if (settings_.keepPace) {
         maxSpeed = std::min(maxSpeed, followingPace(crowdAgent, agent.settings_.speed));

@@ -1,8 +1,8 @@
 #include "platform/nrbf/Reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>

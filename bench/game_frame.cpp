@@ -1,0 +1,129 @@
+// A whole game frame of the real game: the content scene, a survivor standing in the middle of
+// the playing area, N live enemies spread around it chasing through the attack slots and 20
+// nests (their breeding held back so the count stays N). The survivor's health is kept up so
+// the game runs on. Time is one frame's world.step(1/60), after 10 s of chasing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "app/AppController.h"
+#include "app/GameController.h"
+#include "content/GameContent.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyHubController.h"
+#include "player/PlayerHealth.h"
+#include "progress/GameData.h"
+#include "scenarios/GameScenario.h"
+#include "scenarios/LevelResourceManager.h"
+#include "scenarios/ScenarioEnemyCreator.h"
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60;
+constexpr int WARM_UP_FRAMES = 600;
+constexpr int NESTS = 20;
+constexpr float HELD_BACK = 1e9f;  // seconds between a benchmark nest's spiders
+
+// Places the crowd and the nests, and nothing else.
+class CrowdScenario : public GameScenario {
+public:
+    CrowdScenario(GameController* gameController, engine::GameObject* gameRoot,
+                  engine::GameObject* survivor, int enemies)
+        : GameScenario(gameController, gameRoot, survivor, GameLevel::SURVIVAL, 0),
+          enemies_(enemies) {}
+
+    void startScenarioSpecificSteps() override {
+        engine::Random& random = controller->world().random();
+        LevelResourceManager& resources = *LevelResourceManager::Instance;
+        const engine::Vector3 centre = player->transform().position();
+        for (int i = 0; i < enemies_; ++i) {
+            const float d = random.range(6.0f, 40.0f);
+            const float heading = random.range(0.0f, 360.0f);
+            engine::Vector3 at = centre + d * engine::directionFromHeading(heading);
+            at.x = std::clamp(at.x, 24.0f, 140.0f);
+            at.z = std::clamp(at.z, -58.0f, 58.0f);
+            enemyCreator->createEnemyFromTemplate(resources.spiderSmall, at);
+        }
+        for (int i = 0; i < NESTS; ++i) {
+            auto nest = enemyCreator->createNest({resources.spiderSmall});
+            if (nest) {
+                nest->enemyCreationRateMin = HELD_BACK;
+                nest->enemyCreationRateMax = HELD_BACK;
+                nest->firstEnemyTime = HELD_BACK;
+            }
+        }
+    }
+
+private:
+    int enemies_;
+};
+
+void BM_GameFrame(benchmark::State& state) {
+    const auto enemies = static_cast<int>(state.range(0));
+    std::string dir = (std::filesystem::temp_directory_path() / "zerathon-bench-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    engine::Application::setDataDirectoryOverride(dir);
+    progress::GameData::loadedGame.reset();
+    {
+        engine::World world(1);
+        world.system<engine::Input>().setScreenSize(1280, 720);
+        content::GameContent game = content::buildGame(world);
+        world.step(FRAME);  // the start-up: profile, main menu
+        engine::Log::setEnabled(false);
+        game.app->startGame();
+        game.gameController->initializeGame(std::make_shared<CrowdScenario>(
+            game.gameController, game.playfield, game.player, enemies));
+        PlayerHealth& health = *game.survivor.health;
+        auto& events = world.system<engine::EventSystem>();
+        const auto frame = [&] {
+            health.currentHealth = health.startingHealth;
+            events.process();
+            world.step(FRAME);
+        };
+        for (int f = 0; f < WARM_UP_FRAMES; ++f) frame();
+
+        std::vector<double> frames;
+        for (auto _ : state) {
+            const auto begin = std::chrono::steady_clock::now();
+            frame();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+            state.SetIterationTime(took.count());
+            frames.push_back(took.count());
+        }
+        std::sort(frames.begin(), frames.end());
+        int live = 0;
+        for (const auto& child : game.playfield->children()) {
+            const auto* e = child->getComponent<EnemyController>();
+            if (e != nullptr && e->isAlive) ++live;
+        }
+        state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
+        state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1e3;
+        state.counters["live_enemies"] = live;
+    }
+    progress::GameData::loadedGame.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameFrame)
+    ->ArgName("enemies")
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
