@@ -137,6 +137,26 @@ SceneRenderer::SceneRenderer(const ModelLibrary& library, TextureCache& textures
         shading.texture = shading.program->uniform("uTexture");
     }
     glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &streamVao_);
+    glGenBuffers(1, &streamVertexBuffer_);
+    glGenBuffers(1, &streamIndexBuffer_);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer_);
+    {
+        const GLsizei stride = sizeof(engine::MeshVertex);
+        const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(engine::MeshVertex, position)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(engine::MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              at(offsetof(engine::MeshVertex, color)));
+    }
+    glBindVertexArray(0);
     for (const PartMesh& part : library_.meshes()) {
         GpuMesh mesh;
         mesh.emissive = part.data.emissive;
@@ -144,6 +164,10 @@ SceneRenderer::SceneRenderer(const ModelLibrary& library, TextureCache& textures
         mesh.worldTexture = part.data.worldTextureSpace;
         mesh.texture = part.texture;
         uploadMesh(part.data, mesh);
+        const bool small = part.data.vertices.size() <= STREAM_MAX_VERTICES && !part.additive &&
+                           !part.data.emissive && !part.data.worldTextureSpace &&
+                           part.texture.empty();
+        streamable_.push_back(small ? &part.data : nullptr);
     }
 }
 
@@ -154,6 +178,9 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &streamVertexBuffer_);
+    glDeleteBuffers(1, &streamIndexBuffer_);
+    glDeleteVertexArrays(1, &streamVao_);
 }
 
 int SceneRenderer::uploadMesh(const engine::MeshData& data, GpuMesh mesh) {
@@ -216,6 +243,7 @@ int SceneRenderer::contentMesh(const engine::World& world, const std::string& na
     GpuMesh mesh;
     mesh.revision = revision;
     const int index = uploadMesh(*data, mesh);
+    streamable_.push_back(nullptr);  // content may replace its geometry: always instanced
     contentMeshes_[name] = index;
     return index;
 }
@@ -230,11 +258,70 @@ void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& 
     } else if (blend || instance.tint.w < 0.999f) {
         pass = Pass::BLEND;
     }
+    if (pass == Pass::OPAQUE && textureId == 0) {
+        if (const engine::MeshData* small = streamable_[static_cast<size_t>(mesh)]) {
+            stream(*small, gpu.doubleSided, instance);
+            return;
+        }
+    }
     const uint64_t key = (static_cast<uint64_t>(mesh) << 34) |
                          (static_cast<uint64_t>(textureId) << 2) | static_cast<uint64_t>(pass);
     auto [it, inserted] = bucketIndex_.try_emplace(key, buckets_.size());
     if (inserted) buckets_.push_back({mesh, textureId, pass, {}});
     buckets_[it->second].instances.push_back(instance);
+}
+
+void SceneRenderer::stream(const engine::MeshData& data, bool doubleSided,
+                           const Instance& instance) {
+    Stream& out = streams_[doubleSided ? 1 : 0];
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    const Vector4 tint = glm::clamp(instance.tint, Vector4{0.0f}, Vector4{1.0f});
+    for (const engine::MeshVertex& v : data.vertices) {
+        engine::MeshVertex placed = v;
+        placed.position = Vector3(instance.model * Vector4(v.position, 1.0f));
+        uint32_t colour = 0;
+        for (int c = 0; c < 4; ++c) {
+            const auto channel = static_cast<float>((v.color >> (8 * c)) & 0xffu) * tint[c];
+            colour |= static_cast<uint32_t>(channel + 0.5f) << (8 * c);
+        }
+        placed.color = colour;
+        out.vertices.push_back(placed);
+    }
+    for (const uint32_t index : data.indices)
+        out.indices.push_back(base + index);
+}
+
+void SceneRenderer::drawStreams() {
+    // The streamed vertices are already in the world: the instance attributes read as the
+    // identity and white.
+    glBindVertexArray(streamVao_);
+    glVertexAttrib4f(4, 1.0f, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(5, 0.0f, 1.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(6, 0.0f, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib4f(7, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (current_ != LIT) {
+        shadings_[LIT].program->use();
+        current_ = LIT;
+    }
+    for (size_t i = 0; i < streams_.size(); ++i) {
+        const Stream& s = streams_[i];
+        if (s.indices.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, streamVertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(s.vertices.size() * sizeof(engine::MeshVertex)),
+                     s.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(s.indices.size() * sizeof(uint32_t)), s.indices.data(),
+                     GL_STREAM_DRAW);
+        if (i == 1) glDisable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        if (i == 1) glEnable(GL_CULL_FACE);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int64_t>(s.indices.size() / 3);
+    }
 }
 
 bool SceneRenderer::render(engine::World& world, int width, int height, const PoseReader& poses) {
@@ -269,6 +356,10 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
 
     for (Bucket& bucket : buckets_)
         bucket.instances.clear();
+    for (Stream& st : streams_) {
+        st.vertices.clear();
+        st.indices.clear();
+    }
     const float clock = static_cast<float>(world.time());
     for (engine::MeshRenderer* renderer : scene->renderers()) {
         if (renderer->mesh.empty()) continue;
@@ -364,6 +455,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     drawPass(Pass::OPAQUE, offset);
+    drawStreams();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -1,8 +1,9 @@
 #pragma once
 // Draws a world's scene through its main camera with OpenGL 3.3: one directional light and a
-// sky/ground ambient, every mesh part drawn with instanced indexed draws grouped by mesh and
-// texture, blob shadows under moving things, additive halos for glowing things. Objects outside
-// the view are skipped and far ones use fewer triangles.
+// sky/ground ambient, mesh parts drawn with instanced indexed draws grouped by mesh and texture
+// (the tiny limb parts placed on the CPU and drawn in one batch instead), blob shadows under
+// moving things, additive halos for glowing things. Objects outside the view are skipped and
+// small-looking ones use fewer triangles.
 
 #include <epoxy/gl.h>
 
@@ -90,6 +91,19 @@ class SceneRenderer {
     TextureCache& textures_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
+
+    // Small limb meshes are placed on the CPU and drawn in one go per kind (opaque, lit, single-
+    // or double-sided): hundreds of tiny instances cost a software renderer far more.
+    static constexpr size_t STREAM_MAX_VERTICES = 12;
+    struct Stream {
+        std::vector<engine::MeshVertex> vertices;  // world positions, tinted colours
+        std::vector<uint32_t> indices;
+    };
+    std::array<Stream, 2> streams_;                    // single-sided, double-sided
+    std::vector<const engine::MeshData*> streamable_;  // per mesh: its geometry, or null
+    GLuint streamVao_ = 0, streamVertexBuffer_ = 0, streamIndexBuffer_ = 0;
+    void stream(const engine::MeshData& data, bool doubleSided, const Instance& instance);
+    void drawStreams();
 
     std::vector<Bucket> buckets_;
     std::unordered_map<uint64_t, size_t> bucketIndex_;
