@@ -46,6 +46,9 @@ void AppController::startGame() {
     unpauseGame();
     menuScene->setActive(false);
     gameScene->setActive(true);
+    // unpauseGame ran while the game scene was still hidden, so canvases and sources that the
+    // pause of a game left from the pause menu switched off would stay off: switch them on.
+    setGameSceneActive(gameScene, true);
 }
 
 void AppController::pauseGame() {

@@ -12,6 +12,9 @@
 #include "content/player/SurvivorContent.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/render/ArtNames.h"
+#include "engine/render/MeshRenderer.h"
+#include "map/GroundTextureLoader.h"
 #include "engine/ui/Canvas.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/LevelResourceManager.h"
@@ -19,6 +22,24 @@
 namespace content {
 
 namespace {
+
+// The battlefield's ground: the walkable area and the outer nests' ground with a margin, under
+// one of the ground textures, picked anew for every game.
+void buildGround(engine::World& world, engine::GameObject* gameScene, GameController& controller) {
+    namespace art = engine::art;
+    engine::GameObject* ground = world.createObject("Ground", gameScene);
+    ground->transform().setPosition({82.0f, 0.0f, 0.0f});
+    ground->transform().setLocalScale({240.0f, 1.0f, 240.0f});
+    ground->addComponent<engine::MeshRenderer>(
+        std::string(art::GROUND),
+        engine::Material({1.0f, 1.0f, 1.0f, 1.0f}, std::string(art::GROUND_DESERT)));
+    auto* loader = ground->addComponent<GroundTextureLoader>();
+    for (const std::string_view texture :
+         {art::GROUND_DESERT, art::GROUND_ROCK, art::GROUND_MOSS, art::GROUND_ASH}) {
+        loader->textures.emplace_back(texture);
+    }
+    controller.groundTextureLoader = loader;
+}
 
 constexpr int DISPLAY_SORTING_ORDER = 0;
 
@@ -53,6 +74,7 @@ GameContent buildGame(engine::World& world) {
     buildEnemyTemplates(world, *c.resources);
     world.system<engine::Navigation>().buildNavMesh(playfieldNavigation());
     buildWeaponRegistry(world, c.gameScene);
+    buildGround(world, c.gameScene, *c.gameController);
     c.playfield = world.createObject("Game", c.gameScene);
     engine::Canvas* hud = ui::canvas(world, "Display", c.gameScene, DISPLAY_SORTING_ORDER);
     buildDisplay(world, &hud->gameObject(), *c.gameController, *c.app);

@@ -120,6 +120,8 @@ TEST_F(ApplicationFlow, LeavingFromThePauseMenuDiscardsTheGame) {
 
     g.click("MenuScene/MainMenu/Survival");
     EXPECT_EQ(controller().numOfGold, 0) << "the next game starts from clean counters";
+    EXPECT_TRUE(g.object("GameScene/Display")->getComponent<engine::Canvas>()->enabled())
+        << "the display that the pause switched off is on again";
 }
 
 TEST_F(ApplicationFlow, AFinishedGameReachesTheProfileAndTheResultsPanel) {

@@ -71,15 +71,15 @@ MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* 
     results = gameOver->addComponent<GameOverManager>();
     text(world, "Title", gameOver, at({0.5f, 1.0f}, {0, -60}, {700, 80}), "Game Over", 56,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
-    results->scoreText = resultLine(world, gameOver, "Score", "Score", -150, &results->scoreHigh);
-    results->goldText = resultLine(world, gameOver, "Gold", "Gold", -210, nullptr);
-    results->crystalText = resultLine(world, gameOver, "Crystals", "Crystals", -270, nullptr);
-    results->timeText = resultLine(world, gameOver, "Time", "Time", -330, &results->timeHigh);
-    results->numOfKillsText = resultLine(world, gameOver, "Kills", "Kills", -390, &results->killsHigh);
-    results->accuracyText = resultLine(world, gameOver, "Accuracy", "Accuracy", -450, nullptr);
+    results->scoreText = resultLine(world, gameOver, "Score", "Score", -140, &results->scoreHigh);
+    results->goldText = resultLine(world, gameOver, "Gold", "Gold", -195, nullptr);
+    results->crystalText = resultLine(world, gameOver, "Crystals", "Crystals", -250, nullptr);
+    results->timeText = resultLine(world, gameOver, "Time", "Time", -305, &results->timeHigh);
+    results->numOfKillsText = resultLine(world, gameOver, "Kills", "Kills", -360, &results->killsHigh);
+    results->accuracyText = resultLine(world, gameOver, "Accuracy", "Accuracy", -415, nullptr);
     results->rewardAudio = gameOver->addComponent<engine::AudioSource>();
     GameOverManager* manager = results;
-    button(world, "Continue", gameOver, at({0.5f, 0.0f}, {0, 70}, {360, 90}), "Continue",
+    button(world, "Continue", gameOver, at({0.5f, 0.0f}, {0, 60}, {360, 84}), "Continue",
            [manager] { manager->openMainMenu(); }, 36);
 
     engine::GameObject* options = &image(world, "OptionsPanel", overlay,

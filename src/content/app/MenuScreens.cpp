@@ -17,7 +17,7 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
     image(world, "Background", mainMenu, fill(), {0.06f, 0.05f, 0.09f, 1.0f});
     text(world, "Title", mainMenu, at({0.5f, 1.0f}, {0, -140}, {1000, 140}), "ZERATHON", 96,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
-    text(world, "Subtitle", mainMenu, at({0.5f, 1.0f}, {0, -230}, {1000, 60}),
+    text(world, "Subtitle", mainMenu, at({0.5f, 1.0f}, {0, -262}, {1000, 60}),
          "Survive the spiders of a strange planet", 30);
     button(world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -10}, {420, 96}), "Survival",
            [menu] { menu->onSurvivalMenuClicked(); }, 40);
