@@ -53,8 +53,9 @@ float fbm(float u, float v, int basePeriod, int octaves, uint32_t seed) {
     return sum / total;
 }
 
-// Distances to the nearest and second-nearest of one random point per cell, wrapping.
-void cells(float u, float v, int period, uint32_t seed, float& f1, float& f2) {
+// Distances to the nearest and second-nearest of one random point per cell, wrapping; `id`
+// tells the nearest cell apart from the others.
+void cells(float u, float v, int period, uint32_t seed, float& f1, float& f2, uint32_t* id = nullptr) {
     const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
     const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
     f1 = f2 = 9.0f;
@@ -69,6 +70,7 @@ void cells(float u, float v, int period, uint32_t seed, float& f1, float& f2) {
             if (d < f1) {
                 f2 = f1;
                 f1 = d;
+                if (id != nullptr) *id = hash(wx, wy, seed + 2u);
             } else if (d < f2) {
                 f2 = d;
             }
@@ -131,11 +133,12 @@ TextureData makeGroundDesert(int size) {
 TextureData makeGroundRock(int size) {
     return paint(size, [](float u, float v) {
         float f1 = 0.0f, f2 = 0.0f;
-        cells(u, v, 6, 21, f1, f2);
-        const float crack = std::clamp((f2 - f1) * 6.0f, 0.0f, 1.0f);
+        uint32_t stone = 0;
+        cells(u, v, 6, 21, f1, f2, &stone);
+        const float crack = std::clamp((f2 - f1) * 10.0f, 0.0f, 1.0f);
         const float tone = fbm(u, v, 8, 4, 23);
         Vector3 c = glm::mix(Vector3{0.3f, 0.31f, 0.34f}, Vector3{0.5f, 0.5f, 0.52f}, tone);
-        c *= 0.75f + 0.25f * random01(static_cast<int>(f1 * 977.0f), 1, 29);
+        c *= 0.78f + 0.22f * static_cast<float>(stone % 1000u) / 1000.0f;
         return glm::mix(Vector3{0.12f, 0.12f, 0.14f}, c, crack);
     });
 }
@@ -158,12 +161,13 @@ TextureData makeGroundAsh(int size) {
     return paint(size, [](float u, float v) {
         float f1 = 0.0f, f2 = 0.0f;
         cells(u, v, 5, 61, f1, f2);
-        const float edge = std::clamp((f2 - f1) * 9.0f, 0.0f, 1.0f);
+        // Thin glowing seams between plates of ash.
+        const float edge = std::clamp((f2 - f1) * 18.0f, 0.0f, 1.0f);
         const float tone = fbm(u, v, 8, 5, 67);
         const Vector3 ash =
-            glm::mix(Vector3{0.16f, 0.14f, 0.14f}, Vector3{0.32f, 0.29f, 0.27f}, tone);
-        const Vector3 ember{0.85f, 0.32f, 0.08f};
-        return glm::mix(ember * (0.5f + 0.5f * tone), ash, edge);
+            glm::mix(Vector3{0.16f, 0.14f, 0.14f}, Vector3{0.34f, 0.31f, 0.29f}, tone);
+        const Vector3 ember{0.7f, 0.24f, 0.06f};
+        return glm::mix(ember * (0.4f + 0.6f * tone), ash, edge);
     });
 }
 
