@@ -69,6 +69,18 @@ TEST(MeshBuilder, PrimitivesFaceOutwardAndShareCorners) {
     }
     b.disc(0.3f, 0.1f, 8, packColor(1.0f, 0.0f, 0.0f));
     expectOutward(b.build(), {0.0f, 0.0f, 0.0f});
+
+    // Each mesh starts afresh: no colour or placement carries over from the one before.
+    b.setColor(1.0f, 0.5f, 0.0f);
+    b.setTransform(glm::mat4(2.0f));
+    b.groundQuad(1.0f, 0.0f);
+    b.build();
+    b.groundQuad(1.0f, 0.0f);
+    const engine::MeshData fresh = b.build();
+    for (const auto& v : fresh.vertices) {
+        EXPECT_EQ(v.color, 0xffffffffu);
+        EXPECT_LE(glm::length(v.position), std::sqrt(2.0f) + 1e-5f);
+    }
     (void)z;
 }
 

@@ -211,6 +211,8 @@ engine::MeshData MeshBuilder::build() {
     engine::MeshData out = std::move(mesh_);
     mesh_ = {};
     corners_.clear();
+    color_ = 0xffffffffu;  // the next mesh starts white and untransformed
+    transform_ = engine::Matrix4(1.0f);
     return out;
 }
 

@@ -55,7 +55,7 @@ class MeshBuilder {
     // A flat quad on x-z at height y, uv from 0 to 1, normal up. 2 triangles.
     void groundQuad(float halfSize, float y);
 
-    // The mesh built so far; the builder is left empty.
+    // The mesh built so far; the builder is left empty, white and untransformed.
     engine::MeshData build();
     size_t triangleCount() const { return mesh_.indices.size() / 3; }
 

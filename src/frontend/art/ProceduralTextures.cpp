@@ -55,7 +55,8 @@ float fbm(float u, float v, int basePeriod, int octaves, uint32_t seed) {
 
 // Distances to the nearest and second-nearest of one random point per cell, wrapping; `id`
 // tells the nearest cell apart from the others.
-void cells(float u, float v, int period, uint32_t seed, float& f1, float& f2, uint32_t* id = nullptr) {
+void cells(float u, float v, int period, uint32_t seed, float& f1, float& f2,
+           uint32_t* id = nullptr) {
     const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
     const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
     f1 = f2 = 9.0f;
@@ -124,7 +125,7 @@ TextureData makeGroundDesert(int size) {
         float f1 = 0.0f, f2 = 0.0f;
         cells(u, v, 14, 9, f1, f2);
         const float pebble = f1 < 0.12f ? 1.0f - f1 / 0.12f : 0.0f;
-        Vector3 c = glm::mix(Vector3{0.55f, 0.3f, 0.18f}, Vector3{0.78f, 0.5f, 0.3f}, dunes);
+        Vector3 c = glm::mix(Vector3{0.58f, 0.27f, 0.12f}, Vector3{0.86f, 0.5f, 0.24f}, dunes);
         c *= 0.9f + 0.2f * grain;
         return glm::mix(c, Vector3{0.36f, 0.22f, 0.16f}, pebble * 0.8f);
     });
@@ -137,7 +138,7 @@ TextureData makeGroundRock(int size) {
         cells(u, v, 6, 21, f1, f2, &stone);
         const float crack = std::clamp((f2 - f1) * 10.0f, 0.0f, 1.0f);
         const float tone = fbm(u, v, 8, 4, 23);
-        Vector3 c = glm::mix(Vector3{0.3f, 0.31f, 0.34f}, Vector3{0.5f, 0.5f, 0.52f}, tone);
+        Vector3 c = glm::mix(Vector3{0.22f, 0.23f, 0.28f}, Vector3{0.4f, 0.41f, 0.47f}, tone);
         c *= 0.78f + 0.22f * static_cast<float>(stone % 1000u) / 1000.0f;
         return glm::mix(Vector3{0.12f, 0.12f, 0.14f}, c, crack);
     });
