@@ -51,11 +51,19 @@ void addNest(ModelLibrary& library) {
     }
     const int mound = library.addMesh({b.build(), {}, false});
 
-    b.setColor(1.0f, 0.45f, 0.1f);
-    const Vector3 holes[] = {
-        {0.0f, 1.28f, 0.0f}, {0.7f, 0.95f, -0.5f}, {-0.6f, 1.0f, -0.3f}, {0.2f, 1.0f, 0.8f}};
-    for (const Vector3& h : holes)
-        b.ellipsoid(h, {0.22f, 0.08f, 0.22f}, 5, 2);
+    // Glowing openings on the mound's surface, where the spiders come out.
+    b.setColor(1.0f, 0.62f, 0.2f);
+    const Vector3 centre{0.0f, 0.2f, 0.0f}, radii{1.7f, 1.1f, 1.7f};
+    const Vector3 openings[] = {{0.0f, 1.0f, 0.0f},
+                                {0.7f, 0.6f, -0.5f},
+                                {-0.65f, 0.65f, -0.3f},
+                                {0.2f, 0.55f, 0.8f},
+                                {-0.5f, 0.4f, 0.75f}};
+    for (const Vector3& direction : openings) {
+        const Vector3 d = glm::normalize(direction);
+        const Vector3 onSurface = centre + d * radii * 1.08f;
+        b.ellipsoid(onSurface, {0.3f, 0.14f, 0.3f}, 6, 2);
+    }
     PartMesh glowing{b.build(), {}, false};
     glowing.data.emissive = true;
     const int holesMesh = library.addMesh(std::move(glowing));
@@ -67,7 +75,7 @@ void addNest(ModelLibrary& library) {
         const float breath = dying ? 0.0f : 0.05f * std::sin(pose.clock * 2.2f);
         const Matrix4 body = glm::scale(
             Matrix4(1.0f), Vector3{1.0f - breath * 0.5f, 1.0f + breath, 1.0f - breath * 0.5f});
-        const float glow = dying ? 0.2f : 0.75f + 0.25f * std::sin(pose.clock * 2.2f);
+        const float glow = dying ? 0.2f : 0.85f + 0.15f * std::sin(pose.clock * 2.2f);
         out.push_back({mound, body, Vector4{1.0f}});
         out.push_back({holesMesh, body, Vector4{glow, glow, glow, 1.0f}});
         out.push_back({halo, Matrix4(1.0f), Vector4{0.9f * glow, 0.3f * glow, 0.1f * glow, 1.0f}});
