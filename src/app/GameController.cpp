@@ -4,6 +4,7 @@
 #include "app/MiniGamePanelController.h"
 #include "app/SceneObjectCleaner.h"
 #include "collectables/CollectableCreator.h"
+#include "engine/Log.h"
 #include "engine/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -56,6 +57,10 @@ void GameController::initializeEpisodeGame(GameLevel level, int part) {
 }
 
 void GameController::initializeGame(std::shared_ptr<GameScenario> gameScenario) {
+    if (!gameScenario) {
+        engine::Log::write("GameController - no scenario to start");
+        return;
+    }
     scenario = std::move(gameScenario);
     initializeGameController();
     scenario->startScenario();
