@@ -30,8 +30,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const Settings& settings, std::stri
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     // Without swap control (Xvfb) frames are simply not capped: not an error.
-    window->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     window->fullscreen_ = settings.fullscreen;
     engine::Log::write(std::string("Window - OpenGL ") +
                        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

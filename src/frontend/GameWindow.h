@@ -33,21 +33,17 @@ class GameWindow {
 
     // --- Full screen ---
     void setFullscreen(bool fullscreen);
-    bool fullscreen() const { return fullscreen_; }
     // F11 and Alt+Enter toggle full screen; true when `event` was used up this way and must
     // not reach the game (the Enter of Alt+Enter included, down and up).
     bool handleWindowKey(const SDL_Event& event);
 
     void swap() { SDL_GL_SwapWindow(window_); }
-    SDL_Window* handle() const { return window_; }
-    bool vsync() const { return vsync_; }
 
   private:
     GameWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool fullscreen_ = false;
-    bool vsync_ = false;
     bool swallowEnterUp_ = false;
 };
 

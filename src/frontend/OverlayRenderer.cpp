@@ -87,13 +87,11 @@ OverlayRenderer::OverlayRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     disc_ = makeTexture(128, [](float r) { return (1.0f - r) * 24.0f; });
-    ring_ =
-        makeTexture(128, [](float r) { return std::min((1.0f - r) * 24.0f, (r - 0.86f) * 24.0f); });
 }
 
 OverlayRenderer::~OverlayRenderer() {
-    const GLuint textures[3] = {white_, disc_, ring_};
-    glDeleteTextures(3, textures);
+    const GLuint textures[2] = {white_, disc_};
+    glDeleteTextures(2, textures);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
 }

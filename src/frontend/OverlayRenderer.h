@@ -38,9 +38,8 @@ class OverlayRenderer {
                          bool bold = false);
     void end();  // draws what was queued
 
-    // A round soft disc texture (white, alpha falling off at the rim), for knobs and rings.
+    // A round disc texture (white, a soft rim), for slider knobs.
     GLuint discTexture() const { return disc_; }
-    GLuint ringTexture() const { return ring_; }
 
   private:
     struct Vertex {
@@ -51,7 +50,7 @@ class OverlayRenderer {
 
     std::unique_ptr<GlProgram> program_;
     GLint uScreen_ = -1, uTexture_ = -1;
-    GLuint vao_ = 0, buffer_ = 0, white_ = 0, disc_ = 0, ring_ = 0;
+    GLuint vao_ = 0, buffer_ = 0, white_ = 0, disc_ = 0;
     GLuint currentTexture_ = 0;
     std::vector<Vertex> vertices_;
     int width_ = 1, height_ = 1;

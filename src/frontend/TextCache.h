@@ -37,7 +37,6 @@ class TextCache {
                     LineAlign lines = LineAlign::LEFT);
     // Drops the textures not used for a while; call once a frame.
     void endFrame();
-    size_t size() const { return texts_.size(); }
 
   private:
     TTF_Font* font(int pixelSize, bool bold);

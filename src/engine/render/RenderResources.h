@@ -59,9 +59,6 @@ class RenderResources : public EngineSystem {
     const TextureData* texture(std::string_view name) const;        // null when unknown
     uint64_t textureRevision(std::string_view name) const;          // 0 when unknown
 
-    // Raised by every change; equal revisions mean nothing changed since.
-    uint64_t revision() const { return revision_; }
-
   private:
     template <class T>
     struct Entry {

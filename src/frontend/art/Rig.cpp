@@ -68,11 +68,6 @@ Vector3 middleJoint(const Vector3& a, const Vector3& b, float length, const Vect
     return mid + bend / bendLength * std::sqrt(length * length - half * half);
 }
 
-Matrix4 place(const Vector3& position, const engine::Quaternion& rotation, float scale) {
-    return glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(rotation) *
-           glm::scale(Matrix4(1.0f), Vector3{scale});
-}
-
 float smooth01(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);

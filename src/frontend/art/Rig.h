@@ -58,9 +58,6 @@ engine::Matrix4 segment(const engine::Vector3& a, const engine::Vector3& b, floa
 // a stretched limb keeps its middle on the straight line.
 engine::Vector3 middleJoint(const engine::Vector3& a, const engine::Vector3& b, float length,
                             const engine::Vector3& bendHint);
-// A translation, rotation and uniform scale.
-engine::Matrix4 place(const engine::Vector3& position, const engine::Quaternion& rotation,
-                      float scale = 1.0f);
 // Smooth 0..1 ramp.
 float smooth01(float t);
 // The fraction of a looping time, in [0, 1).
