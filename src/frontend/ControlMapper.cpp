@@ -1,13 +1,16 @@
 #include "frontend/ControlMapper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace frontend {
 
@@ -156,8 +159,41 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
         (gamepad && input.gamepadButtonPressed(GamepadButton::START))) {
         call(actions.pause);
     }
-    if (gamepad && input.gamepadButtonPressed(GamepadButton::B)) call(actions.back);
+    if (gamepad && input.gamepadButtonPressed(GamepadButton::B) && !clickBackButton(world)) {
+        call(actions.back);
+    }
     if (gamepad) navigateMenus(world, input);
+}
+
+void ControlMapper::collectButtons(engine::World& world, std::vector<engine::Button*>& out) {
+    graphics_.clear();
+    world.system<engine::EventSystem>().collectGraphics(graphics_);
+    out.clear();
+    for (engine::Graphic* g : graphics_) {
+        auto* button = g->gameObject().getComponent<engine::Button>();
+        if (button != nullptr && button->interactable && button->isActiveAndEnabled() &&
+            std::find(out.begin(), out.end(), button) == out.end()) {
+            out.push_back(button);
+        }
+    }
+}
+
+bool ControlMapper::clickBackButton(engine::World& world) {
+    std::vector<engine::Button*> buttons;
+    collectButtons(world, buttons);
+    // The topmost button that reads as a way back.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        const auto* label = (*it)->gameObject().getComponentInChildren<engine::Text>();
+        if (label == nullptr) continue;
+        std::string word;
+        for (const char c : label->text) {
+            if (c != ' ') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        for (const char* back : {"back", "resume", "continue", "close", "cancel", "no", "ok"}) {
+            if (word == back) return (*it)->click();
+        }
+    }
+    return false;
 }
 
 void ControlMapper::navigateMenus(engine::World& world, const engine::Input& input) {
@@ -169,16 +205,8 @@ void ControlMapper::navigateMenus(engine::World& world, const engine::Input& inp
     const bool clickNow = input.gamepadButtonPressed(GamepadButton::A);
     if (isZero(step) && !clickNow) return;
 
-    std::vector<engine::Graphic*> graphics;
-    world.system<engine::EventSystem>().collectGraphics(graphics);
     std::vector<engine::Button*> buttons;
-    for (engine::Graphic* g : graphics) {
-        auto* button = g->gameObject().getComponent<engine::Button>();
-        if (button != nullptr && button->interactable && button->isActiveAndEnabled() &&
-            std::find(buttons.begin(), buttons.end(), button) == buttons.end()) {
-            buttons.push_back(button);
-        }
-    }
+    collectButtons(world, buttons);
     auto focus = focus_.lock();
     if (focus && std::find(buttons.begin(), buttons.end(), focus.get()) == buttons.end())
         focus.reset();

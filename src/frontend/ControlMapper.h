@@ -8,7 +8,9 @@
 //     the cursor, a little for turning, fully (firing) while the left button is held away from
 //     any widget; the gamepad's right stick aims and its right trigger fires;
 //   - R or the gamepad's X reloads, Escape or Start pauses (through GameActions);
-//   - in menus the d-pad moves a highlight between the buttons, A clicks, B goes back.
+//   - in menus the d-pad moves a highlight between the buttons, A clicks it, and B clicks the
+//     topmost button labelled as a way back ("Back", "Resume", "Continue", "Close", "Cancel",
+//     "No", "OK"), or else does GameActions::back.
 // Real fingers keep priority: a joystick a finger holds is left alone.
 
 #include <functional>
@@ -28,7 +30,7 @@ namespace frontend {
 struct GameActions {
     std::function<void()> reload;  // R, gamepad X
     std::function<void()> pause;   // Escape, gamepad Start
-    std::function<void()> back;    // gamepad B
+    std::function<void()> back;    // gamepad B, when no button on screen reads as the way back
 };
 
 class ControlMapper {
@@ -57,10 +59,14 @@ class ControlMapper {
     void drive(engine::EventSystem& events, VirtualFinger& finger, engine::ScrollRect* frame,
                engine::Vector2 value);
     void navigateMenus(engine::World& world, const engine::Input& input);
+    // Visible, interactable buttons, in drawing order.
+    void collectButtons(engine::World& world, std::vector<engine::Button*>& out);
+    bool clickBackButton(engine::World& world);
 
     VirtualFinger left_{-0x5a01, {}, false, {}}, right_{-0x5a02, {}, false, {}};
     std::vector<engine::ScrollRect*> frames_;
     std::vector<engine::Canvas*> canvases_;
+    std::vector<engine::Graphic*> graphics_;
     std::vector<const engine::GameObject*> stack_;
     engine::ScrollRect* leftFrame_ = nullptr;
     engine::ScrollRect* rightFrame_ = nullptr;

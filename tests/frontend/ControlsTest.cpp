@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "frontend/ControlMapper.h"
 #include "frontend/InputFeeder.h"
 
@@ -197,6 +198,18 @@ TEST_F(Controls, TheGamepadMovesAimsFiresAndWorksTheMenus) {
     press(GamepadButton::A);
     EXPECT_EQ(reloadClicks, 1);
     EXPECT_EQ(pauseClicks, 1);
+
+    // B clicks the button that reads as the way back, else it is the game's back action.
+    int backs = 0, resumes = 0;
+    actions.back = [&backs] { ++backs; };
+    press(GamepadButton::B);
+    EXPECT_EQ(backs, 1);
+    GameObject* resume = widget(pause->gameObject().parent(), {500, 300}, {200, 60});
+    resume->addComponent<Button>()->onClick.addListener([&resumes] { ++resumes; });
+    world.createObject("label", resume)->addComponent<Text>()->text = "Resume";
+    press(GamepadButton::B);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(backs, 1);
 }
 
 TEST(InputFeeder, MapsWindowEventsToDrawablePixelsWithYUp) {
