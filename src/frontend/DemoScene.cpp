@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/render/AnimationPose.h"
 #include "engine/render/ArtNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralSounds.h"
+#include "engine/render/ScriptedPose.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/animation/Animator.h"
-#include "engine/render/AnimationPose.h"
+#include "engine/render/ScriptedPose.h"
 
 namespace frontend {
 

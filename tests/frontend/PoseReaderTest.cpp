@@ -4,7 +4,7 @@
 
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
-#include "engine/render/AnimationPose.h"
+#include "engine/render/ScriptedPose.h"
 #include "frontend/PoseReader.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/render/AnimationPose.h"
+#include "engine/render/ScriptedPose.h"
 
 #include "engine/World.h"
 
