@@ -54,6 +54,13 @@ HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& a
                 error = "--max-seconds needs a positive number of seconds, not '" + *text + "'";
                 return line;
             }
+        } else if (arg == "--progress") {
+            const std::string* text = value("a number of seconds");
+            if (text == nullptr) return line;
+            if (!parseSeconds(*text, line.options.progressEvery)) {
+                error = "--progress needs a positive number of seconds, not '" + *text + "'";
+                return line;
+            }
         } else if (arg == "--data-dir") {
             const std::string* dir = value("a directory");
             if (dir == nullptr) return line;
@@ -77,6 +84,7 @@ std::string HeadlessCommandLine::usage() {
            "    --max-seconds T      seconds of game time before the bot's survivor dies "
            "(600)\n"
            "    --invincible         the bot's survivor takes no damage\n"
+           "    --progress S         every S seconds of game time, a progress line on stderr\n"
            "    --data-dir DIR       keep the run's profile there (default: a temporary "
            "directory)\n";
 }

@@ -32,12 +32,13 @@ constexpr int INVINCIBLE_HEALTH = 1000000000;
 constexpr int SCREEN_WIDTH = 1280;
 constexpr int SCREEN_HEIGHT = 720;
 
-double peakResidentMegabytes() {
+// A memory figure of this process from /proc/self/status ("VmHWM:" peak, "VmRSS:" now), MB.
+double statusMegabytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            std::istringstream fields(line.substr(6));
+        if (line.rfind(key, 0) == 0) {
+            std::istringstream fields(line.substr(key.size()));
             double kilobytes = 0.0;
             fields >> kilobytes;
             return kilobytes / 1024.0;
@@ -45,6 +46,9 @@ double peakResidentMegabytes() {
     }
     return 0.0;
 }
+
+double peakResidentMegabytes() { return statusMegabytes("VmHWM:"); }
+double residentMegabytes() { return statusMegabytes("VmRSS:"); }
 
 // A data directory for the run: the one asked for, or a temporary one removed at the end.
 class RunDirectory {
@@ -123,6 +127,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         const PlayerController& survivor = *game.survivor.controller;
 
         bool started = false;
+        double nextProgress = options.progressEvery;
         bool killedByTime = false;
         double deathTime = -1.0;
         const double frameLimit = (options.maxSeconds + AFTER_DEATH_LIMIT + 10.0) / FRAME;
@@ -150,6 +155,17 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
             world.step(FRAME);
             const auto t1 = std::chrono::steady_clock::now();
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (started && options.progressEvery > 0.0) {
+                const double played = world.time() - controller.gameStartTime;
+                if (played >= nextProgress) {
+                    std::fprintf(stderr,
+                                 "{\"gameSeconds\":%.0f,\"enemies\":%d,\"nests\":%d,"
+                                 "\"kills\":%d,\"rssMB\":%.1f,\"frameMs\":%.3f}\n",
+                                 played, bot.census().enemies, bot.census().nests,
+                                 controller.numOfKills, residentMegabytes(), frameMs.back());
+                    nextProgress += options.progressEvery;
+                }
+            }
             result.peakEnemies = std::max(result.peakEnemies, bot.census().enemies);
             result.peakNests = std::max(result.peakNests, bot.census().nests);
             if (game.panels->gameOverPanel->activeInHierarchy()) {

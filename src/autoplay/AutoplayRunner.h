@@ -16,6 +16,8 @@ struct AutoplayOptions {
     uint64_t seed = 1;              // the engine's random seed
     double maxSeconds = 600.0;      // seconds of game time before the autoplay kills the survivor
     bool invincible = false;        // the survivor's health never falls
+    // Every this many seconds of game time a progress line goes to standard error (0: none).
+    double progressEvery = 0.0;
     // Where the profile is kept; empty: a temporary directory, removed afterwards, so that a
     // run never touches the player's own profile.
     std::filesystem::path dataDirectory;

@@ -47,13 +47,14 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
     std::string error;
     const auto line = autoplay::HeadlessCommandLine::parse(
         {"--headless", "--autoplay", "survival", "--seed", "12", "--max-seconds", "90.5",
-         "--invincible", "--data-dir", "/tmp/x"},
+         "--invincible", "--data-dir", "/tmp/x", "--progress", "60"},
         error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(line.options.seed, 12u);
     EXPECT_DOUBLE_EQ(line.options.maxSeconds, 90.5);
     EXPECT_TRUE(line.options.invincible);
     EXPECT_EQ(line.options.dataDirectory, "/tmp/x");
+    EXPECT_DOUBLE_EQ(line.options.progressEvery, 60.0);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--headless"},
@@ -61,6 +62,7 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
         {"--headless", "--autoplay", "survival", "--seed", "-3"},
         {"--headless", "--autoplay", "survival", "--max-seconds", "0"},
         {"--headless", "--autoplay", "survival", "--fly"},
+        {"--headless", "--autoplay", "survival", "--progress", "soon"},
     };
     for (const auto& arguments : bad) {
         error.clear();
