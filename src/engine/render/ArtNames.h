@@ -44,10 +44,10 @@ inline constexpr std::string_view ICON_CRYSTAL = "crystal_icon";
 inline constexpr std::string_view ICON_PAUSE = "pause_icon";
 inline constexpr std::string_view ICON_RELOAD = "reload_icon";
 inline constexpr std::string_view RECORD_MARK = "record_mark";  // a star beside a new best
-inline constexpr std::string_view RADAR = "radar";
+inline constexpr std::string_view RADAR = "radar";              // a round radar screen
 // Deep space with a nebula and stars, 512 x 288 px; also behind screens without a scene camera.
-inline constexpr std::string_view SPACE_BACKDROP = "space_backdrop";  // a round radar screen
-inline constexpr std::string_view WEAPON_PISTOL = "weapon_pistol";    // drawings, 256 x 128 px
+inline constexpr std::string_view SPACE_BACKDROP = "space_backdrop";
+inline constexpr std::string_view WEAPON_PISTOL = "weapon_pistol";  // drawings, 256 x 128 px
 inline constexpr std::string_view WEAPON_AK47 = "weapon_ak47";
 inline constexpr std::string_view WEAPON_UZI = "weapon_uzi";
 
