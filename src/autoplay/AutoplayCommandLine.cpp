@@ -54,6 +54,15 @@ HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& a
                 error = "--max-seconds needs a positive number of seconds, not '" + *text + "'";
                 return line;
             }
+        } else if (arg == "--games") {
+            const std::string* text = value("a number of games");
+            if (text == nullptr) return line;
+            uint64_t games = 0;
+            if (!parseWhole(*text, games) || games == 0 || games > 1000000) {
+                error = "--games needs a whole number from 1, not '" + *text + "'";
+                return line;
+            }
+            line.options.games = static_cast<int>(games);
         } else if (arg == "--progress") {
             const std::string* text = value("a number of seconds");
             if (text == nullptr) return line;
@@ -85,6 +94,7 @@ std::string HeadlessCommandLine::usage() {
            "(600)\n"
            "    --invincible         the bot's survivor takes no damage\n"
            "    --progress S         every S seconds of game time, a progress line on stderr\n"
+           "    --games N            N games one after the other (leaving each results screen)\n"
            "    --data-dir DIR       keep the run's profile there (default: a temporary "
            "directory)\n";
 }

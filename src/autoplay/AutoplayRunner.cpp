@@ -129,14 +129,22 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         bool started = false;
         double nextProgress = options.progressEvery;
         bool killedByTime = false;
-        double deathTime = -1.0;
-        const double frameLimit = (options.maxSeconds + AFTER_DEATH_LIMIT + 10.0) / FRAME;
-        for (uint64_t frame = 0; frame < static_cast<uint64_t>(frameLimit); ++frame) {
+        int gamesLeft = std::max(1, options.games);
+        const auto frameLimit =
+            static_cast<uint64_t>((options.maxSeconds + AFTER_DEATH_LIMIT + 10.0) / FRAME);
+        uint64_t gameFrames = 0;
+        bool pressStart = true;
+        for (uint64_t frame = 0; gameFrames < frameLimit; ++frame, ++gameFrames) {
             input.beginFrame();
-            if (!started && frame == 1) {
-                // The start-up has opened the main menu: press its survival button.
+            if (pressStart && frame >= 1) {
+                // The main menu is open (after the start-up, or after leaving the results):
+                // press its survival button, as a player does.
                 world.find("MenuScene/MainMenu/Survival")->getComponent<engine::Button>()->click();
+                pressStart = false;
                 started = true;
+                killedByTime = false;
+                gameFrames = 0;
+                nextProgress = options.progressEvery;
             }
             if (started) {
                 const double played = world.time() - controller.gameStartTime;
@@ -147,7 +155,6 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
                     killedByTime = true;
                     health.hitPlayer(health.currentHealth + 1);
                 }
-                if (!survivor.isAlive && deathTime < 0.0) deathTime = world.time();
                 bot.play();
             }
             const auto t0 = std::chrono::steady_clock::now();
@@ -159,18 +166,30 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
                 const double played = world.time() - controller.gameStartTime;
                 if (played >= nextProgress) {
                     std::fprintf(stderr,
-                                 "{\"gameSeconds\":%.0f,\"enemies\":%d,\"nests\":%d,"
-                                 "\"kills\":%d,\"rssMB\":%.1f,\"frameMs\":%.3f}\n",
-                                 played, bot.census().enemies, bot.census().nests,
-                                 controller.numOfKills, residentMegabytes(), frameMs.back());
+                                 "{\"game\":%d,\"gameSeconds\":%.0f,\"enemies\":%d,"
+                                 "\"nests\":%d,\"kills\":%d,\"rssMB\":%.1f,"
+                                 "\"frameMs\":%.3f}\n",
+                                 result.games + 1, played, bot.census().enemies,
+                                 bot.census().nests, controller.numOfKills, residentMegabytes(),
+                                 frameMs.back());
                     nextProgress += options.progressEvery;
                 }
             }
             result.peakEnemies = std::max(result.peakEnemies, bot.census().enemies);
             result.peakNests = std::max(result.peakNests, bot.census().nests);
-            if (game.panels->gameOverPanel->activeInHierarchy()) {
-                result.completed = true;
-                break;
+            if (started && game.panels->gameOverPanel->activeInHierarchy()) {
+                ++result.games;
+                result.totalGameSeconds += controller.gameFinishTime - controller.gameStartTime;
+                started = false;
+                if (--gamesLeft == 0) {
+                    result.completed = true;
+                    break;
+                }
+                // Play again: leave the results for the main menu, then start anew.
+                world.find("Overlay/MiniGamePanel/GameOverPanel/Continue")
+                    ->getComponent<engine::Button>()
+                    ->click();
+                pressStart = true;
             }
         }
         result.frames = frameMs.size();
@@ -206,6 +225,10 @@ std::string toJson(const AutoplayResult& r) {
     out += "\"mode\":" + jsonString(r.mode);
     out += ",\"seed\":" + std::to_string(r.seed);
     out += ",\"endedBy\":" + jsonString(r.endedBy);
+    if (r.games > 1) {
+        out += ",\"games\":" + std::to_string(r.games);
+        out += ",\"totalGameSeconds\":" + number(r.totalGameSeconds);
+    }
     out += ",\"gameSeconds\":" + number(r.gameSeconds);
     out += ",\"frames\":" + std::to_string(r.frames);
     out += ",\"wallSeconds\":" + number(r.wallSeconds);

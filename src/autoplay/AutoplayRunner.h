@@ -16,6 +16,9 @@ struct AutoplayOptions {
     uint64_t seed = 1;              // the engine's random seed
     double maxSeconds = 600.0;      // seconds of game time before the autoplay kills the survivor
     bool invincible = false;        // the survivor's health never falls
+    // Games played one after the other in the same run, each left through the results panel's
+    // button and started again from the main menu (soak runs); the result describes the last.
+    int games = 1;
     // Every this many seconds of game time a progress line goes to standard error (0: none).
     double progressEvery = 0.0;
     // Where the profile is kept; empty: a temporary directory, removed afterwards, so that a
@@ -35,7 +38,9 @@ struct AutoplayResult {
     int peakNests = 0;
     double meanFrameMs = 0.0, p99FrameMs = 0.0;  // wall time of one frame
     double peakRssMB = 0.0;
-    bool completed = false;  // the results panel was reached
+    bool completed = false;  // the results panel of the last game was reached
+    int games = 0;              // games finished
+    double totalGameSeconds = 0.0;  // their durations added up
 };
 
 // Runs one game; `error` says why when it cannot start (for instance an unknown mode).

@@ -30,6 +30,22 @@ TEST(Autoplay, ATimedOutRunKillsTheSurvivorAndFinishesSixSecondsLater) {
     EXPECT_GT(r.peakNests, 0);
 }
 
+TEST(Autoplay, GamesOneAfterTheOtherLeaveTheResultsAndStartClean) {
+    AutoplayOptions options;
+    options.seed = 5;
+    options.maxSeconds = 15.0;
+    options.invincible = true;
+    options.games = 2;
+    std::string error;
+    const AutoplayResult r = autoplay::runAutoplay(options, error);
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.games, 2);
+    EXPECT_NEAR(r.totalGameSeconds, 2 * 21.0, 0.2);
+    EXPECT_NEAR(r.gameSeconds, 21.0, 0.1) << "the last game's own duration";
+    EXPECT_LT(r.kills, 60) << "the second game's counters started from zero";
+}
+
 TEST(Autoplay, ASeedReplaysExactly) {
     const AutoplayResult a = play(4, 40.0, false);
     const AutoplayResult b = play(4, 40.0, false);
@@ -63,6 +79,7 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
         {"--headless", "--autoplay", "survival", "--max-seconds", "0"},
         {"--headless", "--autoplay", "survival", "--fly"},
         {"--headless", "--autoplay", "survival", "--progress", "soon"},
+        {"--headless", "--autoplay", "survival", "--games", "0"},
     };
     for (const auto& arguments : bad) {
         error.clear();
