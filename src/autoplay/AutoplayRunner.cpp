@@ -47,8 +47,45 @@ double statusMegabytes(const std::string& key) {
     return 0.0;
 }
 
-double peakResidentMegabytes() { return statusMegabytes("VmHWM:"); }
-double residentMegabytes() { return statusMegabytes("VmRSS:"); }
+double peakResidentMegabytes() {
+    return statusMegabytes("VmHWM:");
+}
+double residentMegabytes() {
+    return statusMegabytes("VmRSS:");
+}
+
+// Frame times in fixed memory, so a run of hours keeps a flat footprint: a histogram of 10 µs
+// bins up to 200 ms (longer frames count in the last bin), and the running sum.
+class FrameTimes {
+  public:
+    void add(double ms) {
+        const auto bin = static_cast<size_t>(std::max(0.0, ms) / BIN_MS);
+        ++bins_[std::min(bin, bins_.size() - 1)];
+        sum_ += ms;
+        last_ = ms;
+        ++count_;
+    }
+    uint64_t count() const { return count_; }
+    double last() const { return last_; }
+    double mean() const { return count_ == 0 ? 0.0 : sum_ / static_cast<double>(count_); }
+    // The upper edge of the bin holding the given fraction of frames.
+    double quantile(double fraction) const {
+        const auto wanted = static_cast<uint64_t>(fraction * static_cast<double>(count_));
+        uint64_t seen = 0;
+        for (size_t i = 0; i < bins_.size(); ++i) {
+            seen += bins_[i];
+            if (seen > wanted) return static_cast<double>(i + 1) * BIN_MS;
+        }
+        return static_cast<double>(bins_.size()) * BIN_MS;
+    }
+
+  private:
+    static constexpr double BIN_MS = 0.01;
+    std::vector<uint64_t> bins_ = std::vector<uint64_t>(20000, 0);
+    double sum_ = 0.0;
+    double last_ = 0.0;
+    uint64_t count_ = 0;
+};
 
 // A data directory for the run: the one asked for, or a temporary one removed at the end.
 class RunDirectory {
@@ -114,7 +151,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
     CollectableDecider::startNewRun();
 
     const auto wallStart = std::chrono::steady_clock::now();
-    std::vector<double> frameMs;
+    FrameTimes frameTimes;
     {
         engine::World world(options.seed);
         auto& input = world.system<engine::Input>();
@@ -161,7 +198,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
             events.process();
             world.step(FRAME);
             const auto t1 = std::chrono::steady_clock::now();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            frameTimes.add(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (started && options.progressEvery > 0.0) {
                 const double played = world.time() - controller.gameStartTime;
                 if (played >= nextProgress) {
@@ -169,9 +206,8 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
                                  "{\"game\":%d,\"gameSeconds\":%.0f,\"enemies\":%d,"
                                  "\"nests\":%d,\"kills\":%d,\"rssMB\":%.1f,"
                                  "\"frameMs\":%.3f}\n",
-                                 result.games + 1, played, bot.census().enemies,
-                                 bot.census().nests, controller.numOfKills, residentMegabytes(),
-                                 frameMs.back());
+                                 result.games + 1, played, bot.census().enemies, bot.census().nests,
+                                 controller.numOfKills, residentMegabytes(), frameTimes.last());
                     nextProgress += options.progressEvery;
                 }
             }
@@ -192,7 +228,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
                 pressStart = true;
             }
         }
-        result.frames = frameMs.size();
+        result.frames = frameTimes.count();
         result.endedBy = killedByTime ? "time" : "death";
         result.gameSeconds = controller.gameFinishTime - controller.gameStartTime;
         result.score = controller.score;
@@ -204,16 +240,8 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!frameMs.empty()) {
-        double sum = 0.0;
-        for (const double ms : frameMs)
-            sum += ms;
-        result.meanFrameMs = sum / static_cast<double>(frameMs.size());
-        std::vector<double> sorted = frameMs;
-        const size_t rank = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(rank), sorted.end());
-        result.p99FrameMs = sorted[rank];
-    }
+    result.meanFrameMs = frameTimes.mean();
+    result.p99FrameMs = frameTimes.quantile(0.99);
     result.peakRssMB = peakResidentMegabytes();
     engine::Application::setDataDirectoryOverride({});
     if (!result.completed) error = "the game did not reach its results panel";
