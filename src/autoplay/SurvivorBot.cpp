@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "collectables/CollectableAnimation.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
-#include "collectables/CollectableAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
@@ -36,14 +36,11 @@ engine::Vector2 ground(const engine::Vector3& v) {
 }  // namespace
 
 SurvivorBot::SurvivorBot(engine::World& world, const content::GameContent& game)
-    : world_(&world),
-      game_(&game),
-      move_(world.system<engine::EventSystem>(), *game.survivor.movementFrame, MOVE_FINGER),
-      aim_(world.system<engine::EventSystem>(), *game.survivor.aimFrame, AIM_FINGER) {}
+    : world_(&world), game_(&game), events_(&world.system<engine::EventSystem>()) {}
 
 void SurvivorBot::rest() {
-    move_.lift();
-    aim_.lift();
+    move_.lift(*events_);
+    aim_.lift(*events_);
 }
 
 void SurvivorBot::play() {
@@ -103,8 +100,8 @@ void SurvivorBot::play() {
             const float d = std::max(glm::distance(at, enemy), 0.5f);
             cost += 1.0f / (d * d);
         }
-        const engine::Vector2 outside =
-            glm::max(areaMin - at, engine::Vector2{0.0f}) + glm::max(at - areaMax, engine::Vector2{0.0f});
+        const engine::Vector2 outside = glm::max(areaMin - at, engine::Vector2{0.0f}) +
+                                        glm::max(at - areaMax, engine::Vector2{0.0f});
         cost += WALL_COST * (outside.x + outside.y);
         if (nearestPickup < PICKUP_RANGE) cost += PICKUP_COST * glm::distance(at, pickupTarget);
         return cost;
@@ -123,9 +120,9 @@ void SurvivorBot::play() {
     }
     lastMove_ = best;
     if (engine::isZero(best)) {
-        move_.lift();
+        move_.lift(*events_);
     } else {
-        move_.hold(best);
+        move_.hold(*events_, *game_->survivor.movementFrame, best);
     }
 
     // Aim at the nearest enemy in range, else at a nest; fire by pushing the stick fully.
@@ -133,9 +130,9 @@ void SurvivorBot::play() {
     const bool nestInRange = nearestNest < NEST_AIM_RANGE;
     if (enemyInRange || nestInRange) {
         const engine::Vector2 target = enemyInRange ? enemyTarget : nestTarget;
-        aim_.hold(engine::normalizedOrZero(target - me));
+        aim_.hold(*events_, *game_->survivor.aimFrame, engine::normalizedOrZero(target - me));
     } else {
-        aim_.lift();
+        aim_.lift(*events_);
     }
 
     PlayerShoot* shoot = game_->survivor.shoot;

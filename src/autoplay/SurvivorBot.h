@@ -5,9 +5,13 @@
 
 #include <vector>
 
-#include "autoplay/StickFinger.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
+#include "engine/ui/ScrollRectFinger.h"
+
+namespace engine {
+class EventSystem;
+}
 
 namespace autoplay {
 
@@ -34,8 +38,9 @@ class SurvivorBot {
   private:
     engine::World* world_;
     const content::GameContent* game_;
-    StickFinger move_;
-    StickFinger aim_;
+    engine::EventSystem* events_;
+    engine::ScrollRectFinger move_{MOVE_FINGER};
+    engine::ScrollRectFinger aim_{AIM_FINGER};
     PlayfieldCensus census_;
     std::vector<engine::Vector2> threats_;  // enemies near enough to weigh, this frame
     engine::Vector2 lastMove_{0.0f};

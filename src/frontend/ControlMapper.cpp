@@ -22,10 +22,6 @@ using engine::Vector2;
 
 namespace {
 
-Vector2 clampAxes(Vector2 v) {
-    return glm::clamp(v, Vector2{-1.0f}, Vector2{1.0f});
-}
-
 Vector2 deadzone(Vector2 stick) {
     const float length = glm::length(stick);
     if (length < ControlMapper::STICK_DEADZONE) return Vector2{0.0f};
@@ -74,27 +70,13 @@ void ControlMapper::findJoysticks(engine::World& world) {
     rightFrame_ = *high;
 }
 
-void ControlMapper::drive(engine::EventSystem& events, VirtualFinger& finger,
+void ControlMapper::drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
                           engine::ScrollRect* frame, Vector2 value) {
-    const auto held = finger.frame.lock();
-    // The joystick changed (another screen) or went away: lift the finger where it is.
-    if (finger.down && (held.get() != frame || frame == nullptr || isZero(value))) {
-        events.pointerUp(finger.id, finger.at);
-        finger.down = false;
+    if (frame == nullptr || isZero(value)) {
+        finger.lift(events);
+        return;
     }
-    if (frame == nullptr || isZero(value)) return;
-    if (!finger.down && frame->isDragging()) return;  // a real finger has it
-    const engine::Rect view = frame->viewport()->screenRect();
-    const engine::Rect knob = frame->content()->screenRect();
-    const Vector2 halfTravel = (view.size() - knob.size()) * 0.5f;
-    if (!finger.down) {
-        finger.at = view.center();
-        events.pointerDown(finger.id, finger.at);
-        finger.frame = engine::sharedFrom(frame);
-        finger.down = true;
-    }
-    finger.at = view.center() + clampAxes(value) * halfTravel;
-    events.pointerMove(finger.id, finger.at);
+    finger.hold(events, *frame, value);
 }
 
 void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector& project,

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollRectFinger.h"
 #include "frontend/OverlayRenderer.h"
 
 namespace frontend {
@@ -49,21 +50,16 @@ class ControlMapper {
     void drawFocus(OverlayRenderer& overlay, int height) const;
 
   private:
-    struct VirtualFinger {
-        int64_t id = 0;
-        std::weak_ptr<engine::ScrollRect> frame;
-        bool down = false;
-        engine::Vector2 at{0.0f};
-    };
     void findJoysticks(engine::World& world);
-    void drive(engine::EventSystem& events, VirtualFinger& finger, engine::ScrollRect* frame,
-               engine::Vector2 value);
+    // Holds `finger` on `frame` at `value`; lifts it for no frame or a zero value.
+    void drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
+               engine::ScrollRect* frame, engine::Vector2 value);
     void navigateMenus(engine::World& world, const engine::Input& input);
     // Visible, interactable buttons, in drawing order.
     void collectButtons(engine::World& world, std::vector<engine::Button*>& out);
     bool clickBackButton(engine::World& world);
 
-    VirtualFinger left_{-0x5a01, {}, false, {}}, right_{-0x5a02, {}, false, {}};
+    engine::ScrollRectFinger left_{-0x5a01}, right_{-0x5a02};
     std::vector<engine::ScrollRect*> frames_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<engine::Graphic*> graphics_;

@@ -107,33 +107,16 @@ std::vector<engine::GameObject*> SurvivorGame::shots() const {
     return found;
 }
 
-engine::Vector2 SurvivorGame::stickCentre(const engine::ScrollRect* frame) const {
-    return frame->viewport()->screenRect().center();
-}
-
-float SurvivorGame::stickTravel(const engine::ScrollRect* frame) const {
-    const float view = frame->viewport()->screenRect().width();
-    const float knob = frame->content()->screenRect().width();
-    return (view - knob) * 0.5f;
-}
-
-void SurvivorGame::drag(engine::ScrollRect* frame, int64_t finger, engine::Vector2 value) {
-    bool& down = finger == MOVE_FINGER ? moveDown_ : aimDown_;
-    const engine::Vector2 centre = stickCentre(frame);
+void SurvivorGame::drag(engine::ScrollRect* frame, engine::ScrollRectFinger& finger,
+                        engine::Vector2 value) {
     input.beginFrame();
-    if (!down) {
-        events.pointerDown(finger, centre);
-        down = true;
-    }
-    events.pointerMove(finger, centre + value * stickTravel(frame));
+    finger.hold(events, *frame, value);
     world.step(FRAME);
 }
 
-void SurvivorGame::lift(engine::ScrollRect* frame, int64_t finger) {
-    bool& down = finger == MOVE_FINGER ? moveDown_ : aimDown_;
+void SurvivorGame::lift(engine::ScrollRectFinger& finger) {
     input.beginFrame();
-    if (down) events.pointerUp(finger, stickCentre(frame));
-    down = false;
+    finger.lift(events);
     world.step(FRAME);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRectFinger.h"
 
 class GameController;
 class GameOverManager;
@@ -53,23 +54,21 @@ class SurvivorGame {
 
     // --- Joysticks, through pointer drags on their frames ---
     // Drags the knob to `value` (each axis in [-1, 1]) and steps one frame.
-    void moveStick(engine::Vector2 value) { drag(parts.movementFrame, MOVE_FINGER, value); }
-    void aimStick(engine::Vector2 value) { drag(parts.aimFrame, AIM_FINGER, value); }
+    void moveStick(engine::Vector2 value) { drag(parts.movementFrame, moveFinger_, value); }
+    void aimStick(engine::Vector2 value) { drag(parts.aimFrame, aimFinger_, value); }
     // Lifts the finger and steps one frame.
-    void releaseMove() { lift(parts.movementFrame, MOVE_FINGER); }
-    void releaseAim() { lift(parts.aimFrame, AIM_FINGER); }
+    void releaseMove() { lift(moveFinger_); }
+    void releaseAim() { lift(aimFinger_); }
 
     // The shots on the playfield, in creation order.
     std::vector<engine::GameObject*> shots() const;
 
   private:
-    void drag(engine::ScrollRect* frame, int64_t finger, engine::Vector2 value);
-    void lift(engine::ScrollRect* frame, int64_t finger);
-    engine::Vector2 stickCentre(const engine::ScrollRect* frame) const;
-    float stickTravel(const engine::ScrollRect* frame) const;  // pixels from centre to an end
+    void drag(engine::ScrollRect* frame, engine::ScrollRectFinger& finger, engine::Vector2 value);
+    void lift(engine::ScrollRectFinger& finger);
 
-    bool moveDown_ = false;
-    bool aimDown_ = false;
+    engine::ScrollRectFinger moveFinger_{MOVE_FINGER};
+    engine::ScrollRectFinger aimFinger_{AIM_FINGER};
 };
 
 }  // namespace test
