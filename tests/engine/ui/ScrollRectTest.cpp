@@ -7,6 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollRectFinger.h"
 #include "engine/ui/UiScene.h"
 
 using namespace engine;
@@ -170,4 +171,38 @@ TEST(ScrollRect, ElasticContentGivesWayPastItsEndsAndSettlesBack) {
 
     list->setNormalizedPosition({1.0f, 0.5f});
     EXPECT_NEAR(strip->getComponent<RectTransform>()->anchoredPosition().x, -400.0f, 1e-3f);
+}
+
+TEST(ScrollRectFinger, HoldsAKnobAtADeflectionMovesBetweenFramesAndYieldsToARealFinger) {
+    UiScene ui;
+    Canvas* canvas = ui.canvas();
+    Journal leftJournal, rightJournal;
+    ScrollRect* left = joystick(ui, canvas->gameObject(), {40, 40}, leftJournal);
+    ScrollRect* right = joystick(ui, canvas->gameObject(), {700, 40}, rightJournal);
+    ui.frame();
+    ScrollRectFinger finger(900);
+
+    finger.hold(ui.events, *left, {1.0f, 0.0f});
+    ui.frame();
+    expectNear(stickValue(left->normalizedPosition()), {1.0f, 0.0f}, "right end of the travel");
+    finger.hold(ui.events, *left, {-3.0f, 2.0f});
+    ui.frame();
+    expectNear(stickValue(left->normalizedPosition()), {-1.0f, 1.0f}, "axes clamped to the ends");
+    EXPECT_EQ(leftJournal.events, (std::vector<std::string>{"begin"}));
+
+    finger.hold(ui.events, *right, {0.0f, -0.5f});  // another frame: the first is let go
+    ui.frame();
+    EXPECT_EQ(leftJournal.events, (std::vector<std::string>{"begin", "end"}));
+    expectNear(stickValue(right->normalizedPosition()), {0.0f, -0.5f}, "the second frame");
+    finger.lift(ui.events);
+    for (int i = 0; i < 18; ++i)
+        ui.frame();  // 0.3 s: the spring-back takes 0.1
+    EXPECT_EQ(rightJournal.events, (std::vector<std::string>{"begin", "end"}));
+    expectNear(stickValue(right->normalizedPosition()), {0.0f, 0.0f}, "sprung back");
+
+    ui.touchDown(1, {140, 140});  // a real finger dragging the left frame
+    ui.touchMove(1, {150, 140});
+    ASSERT_TRUE(left->isDragging());
+    finger.hold(ui.events, *left, {1.0f, 1.0f});
+    EXPECT_FALSE(finger.isDown()) << "a frame under a real finger is left alone";
 }
