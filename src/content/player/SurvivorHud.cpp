@@ -1,5 +1,7 @@
 #include "content/player/SurvivorHud.h"
 
+#include "content/ui/UiBuilder.h"
+
 #include "engine/render/ArtNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -35,13 +37,7 @@ const engine::Color RELOAD_COLOR{1.0f, 1.0f, 1.0f, 0.9f};
 // itself.
 engine::GameObject* widget(engine::World& world, const char* name, engine::GameObject* parent,
                            engine::Vector2 corner, engine::Vector2 position, engine::Vector2 size) {
-    engine::GameObject* object = world.createObject(name, parent);
-    auto* rect = object->addComponent<engine::RectTransform>();
-    rect->setAnchors(corner, corner);
-    rect->setPivot(corner);
-    rect->setSizeDelta(size);
-    rect->setAnchoredPosition(position);
-    return object;
+    return content::ui::group(world, name, parent, content::ui::at(corner, position, size));
 }
 
 engine::Image* image(engine::GameObject* object, engine::Color color) {
