@@ -1,6 +1,5 @@
 #include "engine/navigation/NavMeshBaker.h"
 
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -18,9 +17,6 @@ void DetourDeleter::operator()(dtNavMesh* mesh) const {
 }
 void DetourDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
-}
-void DetourDeleter::operator()(dtCrowd* crowd) const {
-    dtFreeCrowd(crowd);
 }
 
 namespace {

@@ -1,13 +1,12 @@
 #pragma once
 // Bakes a scene's ground and obstacles into a one-tile Detour navigation mesh with Recast, and
-// owns the Detour objects the navigation system keeps (mesh, query, crowd).
+// owns the Detour objects the navigation system keeps (mesh, query).
 
 #include <memory>
 #include <string>
 
 #include "engine/navigation/NavMeshBuildInput.h"
 
-class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
 
@@ -17,11 +16,9 @@ namespace engine {
 struct DetourDeleter {
     void operator()(dtNavMesh* mesh) const;
     void operator()(dtNavMeshQuery* query) const;
-    void operator()(dtCrowd* crowd) const;
 };
 using DetourNavMeshPtr = std::unique_ptr<dtNavMesh, DetourDeleter>;
 using DetourQueryPtr = std::unique_ptr<dtNavMeshQuery, DetourDeleter>;
-using DetourCrowdPtr = std::unique_ptr<dtCrowd, DetourDeleter>;
 
 // Every walkable polygon carries this flag: Detour's default filter skips polygons without one.
 inline constexpr unsigned short NAV_POLY_WALKABLE = 1;

@@ -1,7 +1,6 @@
 #include "engine/navigation/Navigation.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -11,6 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 
@@ -114,7 +114,7 @@ bool Navigation::buildNavMesh(const NavMeshBuildInput& input) {
     std::vector<Vector3> agentPositions, obstaclePositions;
     for (const AgentRecord& r : agents_) {
         agentPositions.push_back(r.crowdIndex >= 0
-                                     ? toVector(crowd_->getAgent(r.crowdIndex)->npos) -
+                                     ? toVector(crowd_->agent(r.crowdIndex)->npos) -
                                            Vector3{0.0f, heightBias_, 0.0f}
                                      : r.agent->transform().position());
     }
@@ -164,19 +164,19 @@ void Navigation::setCrowdSettings(const CrowdSettings& settings) {
 
 void Navigation::createCrowd(int capacity) {
     capacity_ = std::clamp(capacity, 1, MAX_CAPACITY);
-    crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get())) {
+    crowd_ = std::make_unique<Crowd>();
+    if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get())) {
         Log::write("Navigation - out of memory for a crowd of " + std::to_string(capacity_));
         crowd_.reset();
         return;
     }
     for (size_t i = 0; i < AVOIDANCE_PRESETS.size(); ++i) {
-        dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(0);
+        dtObstacleAvoidanceParams params = crowd_->avoidanceParams(0);
         params.velBias = 0.5f;
         params.adaptiveDivs = AVOIDANCE_PRESETS[i].divisions;
         params.adaptiveRings = AVOIDANCE_PRESETS[i].rings;
         params.adaptiveDepth = AVOIDANCE_PRESETS[i].depth;
-        crowd_->setObstacleAvoidanceParams(static_cast<int>(i), &params);
+        crowd_->setAvoidanceParams(static_cast<int>(i), params);
     }
     isObstacle_.assign(static_cast<size_t>(capacity_), 0);
 }
@@ -186,7 +186,7 @@ void Navigation::recreateCrowd(int capacity) {
         Vector3 position, velocity;
     };
     const auto snapshot = [this](int index) {
-        const dtCrowdAgent* a = crowd_->getAgent(index);
+        const dtCrowdAgent* a = crowd_->agent(index);
         return Snapshot{toVector(a->npos), toVector(a->vel)};
     };
     std::vector<Snapshot> agentStates, obstacleStates;
@@ -208,15 +208,15 @@ void Navigation::recreateCrowd(int capacity) {
         AgentRecord& r = agents_[i];
         if (r.crowdIndex < 0) continue;
         const dtCrowdAgentParams params = agentParameters(*r.agent, Level::STANDING, 0.0f);
-        r.crowdIndex = crowd_->addAgent(&agentStates[i].position.x, &params);
+        r.crowdIndex = crowd_->addAgent(&agentStates[i].position.x, params);
         if (r.crowdIndex < 0) continue;
-        dtCrowdAgent* a = crowd_->getEditableAgent(r.crowdIndex);
+        dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         dtVcopy(a->vel, &agentStates[i].velocity.x);
         dtVcopy(a->nvel, a->vel);
         // Walking agents carry on toward the same point without waiting for a re-plan turn.
         dtPolyRef ref = 0;
         Vector3 onMesh;
-        if (r.moving && snapToMesh(*query_, *crowd_->getFilter(0), r.target, ref, onMesh)) {
+        if (r.moving && snapToMesh(*query_, crowd_->filter(), r.target, ref, onMesh)) {
             crowd_->requestMoveTarget(r.crowdIndex, ref, &onMesh.x);
         } else {
             halt(r);
@@ -226,15 +226,15 @@ void Navigation::recreateCrowd(int capacity) {
         ObstacleRecord& r = obstacles_[i];
         if (r.crowdIndex < 0) continue;
         const dtCrowdAgentParams params = obstacleParameters(*r.obstacle);
-        r.crowdIndex = crowd_->addAgent(&obstacleStates[i].position.x, &params);
+        r.crowdIndex = crowd_->addAgent(&obstacleStates[i].position.x, params);
         if (r.crowdIndex < 0) continue;
-        crowd_->getEditableAgent(r.crowdIndex)->state = DT_CROWDAGENT_STATE_OFFMESH;
+        crowd_->editableAgent(r.crowdIndex)->state = DT_CROWDAGENT_STATE_OFFMESH;
         isObstacle_[static_cast<size_t>(r.crowdIndex)] = 1;
     }
 }
 
 int Navigation::addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& params) {
-    int index = crowd_->addAgent(&onMesh.x, &params);
+    int index = crowd_->addAgent(&onMesh.x, params);
     if (index >= 0) return index;
     // addAgent fails only when every place is taken.
     if (capacity_ >= MAX_CAPACITY) {
@@ -242,14 +242,14 @@ int Navigation::addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& para
         return -1;
     }
     recreateCrowd(std::min(capacity_ * 2, MAX_CAPACITY));
-    return crowd_ ? crowd_->addAgent(&onMesh.x, &params) : -1;
+    return crowd_ ? crowd_->addAgent(&onMesh.x, params) : -1;
 }
 
 void Navigation::placeAgent(AgentRecord& record, const Vector3& groundPosition) {
     if (!crowd_) return;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!snapToMesh(*query_, *crowd_->getFilter(0),
+    if (!snapToMesh(*query_, crowd_->filter(),
                     groundPosition + Vector3{0.0f, heightBias_, 0.0f}, ref, onMesh)) {
         Log::write("Navigation - no navigation mesh near agent " +
                    record.agent->gameObject().name());
@@ -272,7 +272,7 @@ void Navigation::placeObstacle(ObstacleRecord& record, const Vector3& groundPosi
     if (record.crowdIndex < 0) return;
     // The crowd moves, steers and pushes only walking members; an obstacle is kept off the
     // mesh's walking state so that others see and collide with it while it never gets pushed.
-    crowd_->getEditableAgent(record.crowdIndex)->state = DT_CROWDAGENT_STATE_OFFMESH;
+    crowd_->editableAgent(record.crowdIndex)->state = DT_CROWDAGENT_STATE_OFFMESH;
     isObstacle_[static_cast<size_t>(record.crowdIndex)] = 1;
 }
 
@@ -359,7 +359,7 @@ bool Navigation::warp(NavMeshAgent& agent, const Vector3& position) {
     if (!crowd_) return false;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!snapToMesh(*query_, *crowd_->getFilter(0), position + Vector3{0.0f, heightBias_, 0.0f},
+    if (!snapToMesh(*query_, crowd_->filter(), position + Vector3{0.0f, heightBias_, 0.0f},
                     ref, onMesh)) {
         return false;
     }
@@ -372,14 +372,14 @@ bool Navigation::warp(NavMeshAgent& agent, const Vector3& position) {
 Vector3 Navigation::velocity(const NavMeshAgent& agent) const {
     const AgentRecord& r = agents_[agent.slot_];
     if (r.crowdIndex < 0) return Vector3{0.0f};
-    return toVector(crowd_->getAgent(r.crowdIndex)->vel);
+    return toVector(crowd_->agent(r.crowdIndex)->vel);
 }
 
 float Navigation::remainingDistance(const NavMeshAgent& agent) const {
     if (!agent.hasDestination_) return 0.0f;
     const AgentRecord& r = agents_[agent.slot_];
     if (r.crowdIndex < 0) return NavMeshAgent::INFINITE_DISTANCE;
-    const dtCrowdAgent& a = *crowd_->getAgent(r.crowdIndex);
+    const dtCrowdAgent& a = *crowd_->agent(r.crowdIndex);
     if (!r.hasTarget) {
         return groundDistance(toVector(a.npos), agent.destination_);
     }
@@ -390,7 +390,7 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
 bool Navigation::isOnNavMesh(const NavMeshAgent& agent) const {
     const AgentRecord& r = agents_[agent.slot_];
     return r.crowdIndex >= 0 &&
-           crowd_->getAgent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
+           crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
 bool Navigation::isInCrowd(const NavMeshObstacle& obstacle) const {
@@ -404,7 +404,7 @@ void Navigation::frameStep(double dt) {
     const auto seconds = static_cast<float>(dt);
     moveObstacles(seconds);
     prepareAgents();
-    crowd_->update(seconds, nullptr);
+    crowd_->update(seconds);
     pushOutOfObstacles();
     writeBack(seconds);
 }
@@ -416,7 +416,7 @@ void Navigation::moveObstacles(float dt) {
         Vector3 velocity = (position - r.lastPosition) / dt;
         velocity.y = 0.0f;
         r.lastPosition = position;
-        dtCrowdAgent* a = crowd_->getEditableAgent(r.crowdIndex);
+        dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         const Vector3 onMesh = position + Vector3{0.0f, heightBias_, 0.0f};
         dtVcopy(a->npos, &onMesh.x);
         dtVcopy(a->vel, &velocity.x);
@@ -425,7 +425,7 @@ void Navigation::moveObstacles(float dt) {
         a->state = DT_CROWDAGENT_STATE_OFFMESH;
         const dtCrowdAgentParams p = obstacleParameters(*r.obstacle);
         if (p.radius != a->params.radius || p.height != a->params.height) {
-            crowd_->updateAgentParameters(r.crowdIndex, &p);
+            crowd_->updateAgentParameters(r.crowdIndex, p);
         }
     }
 }
@@ -440,7 +440,7 @@ void Navigation::prepareAgents() {
         const size_t k = (start + i) % count;
         AgentRecord& r = agents_[k];
         if (r.crowdIndex < 0) continue;
-        const bool denied = prepareAgent(r, *crowd_->getEditableAgent(r.crowdIndex), budget);
+        const bool denied = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), budget);
         if (denied && !deniedSeen) {
             // The first agent left waiting goes first next frame.
             deniedSeen = true;
@@ -506,7 +506,7 @@ float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) con
     const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
     float pace = speed;
     for (int j = 0; j < crowdAgent.nneis; ++j) {
-        const dtCrowdAgent& other = *crowd_->getAgent(crowdAgent.neis[j].idx);
+        const dtCrowdAgent& other = *crowd_->agent(crowdAgent.neis[j].idx);
         const Vector3 offset{other.npos[0] - crowdAgent.npos[0], 0.0f,
                              other.npos[2] - crowdAgent.npos[2]};
         const float d = glm::length(offset);
@@ -535,7 +535,7 @@ void Navigation::retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent) {
     record.hasTarget = true;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!snapToMesh(*query_, *crowd_->getFilter(0),
+    if (!snapToMesh(*query_, crowd_->filter(),
                     agent.destination_ + Vector3{0.0f, heightBias_, 0.0f}, ref, onMesh)) {
         // Nothing walkable near the destination: stand until it moves.
         record.target = toVector(crowdAgent.npos);
@@ -550,7 +550,7 @@ void Navigation::slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent) {
     // A small move of the destination: move the end of the planned corridor along the mesh
     // instead of planning a new path.
     const Vector3 wanted = record.agent->destination_ + Vector3{0.0f, heightBias_, 0.0f};
-    if (!crowdAgent.corridor.moveTargetPosition(&wanted.x, query_.get(), crowd_->getFilter(0))) {
+    if (!crowdAgent.corridor.moveTargetPosition(&wanted.x, query_.get(), &crowd_->filter())) {
         return;
     }
     dtVcopy(crowdAgent.targetPos, crowdAgent.corridor.getTarget());
@@ -574,7 +574,7 @@ void Navigation::applyParameters(const AgentRecord& record, const dtCrowdAgent& 
         p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
         p.collisionQueryRange != q.collisionQueryRange ||
         p.separationWeight != q.separationWeight) {
-        crowd_->updateAgentParameters(record.crowdIndex, &p);
+        crowd_->updateAgentParameters(record.crowdIndex, p);
     }
 }
 
@@ -602,12 +602,12 @@ void Navigation::pushOutOfObstacles() {
     if (obstacles_.empty()) return;
     for (const AgentRecord& r : agents_) {
         if (r.crowdIndex < 0) continue;
-        dtCrowdAgent* a = crowd_->getEditableAgent(r.crowdIndex);
+        dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
         for (int j = 0; j < a->nneis; ++j) {
             const int other = a->neis[j].idx;
             if (!isObstacle_[static_cast<size_t>(other)]) continue;
-            const dtCrowdAgent* o = crowd_->getAgent(other);
+            const dtCrowdAgent* o = crowd_->agent(other);
             const float reach = a->params.radius + o->params.radius;
             float dx = a->npos[0] - o->npos[0], dz = a->npos[2] - o->npos[2];
             const float d = std::sqrt(dx * dx + dz * dz);
@@ -620,7 +620,7 @@ void Navigation::pushOutOfObstacles() {
                 dz /= d;
             }
             const float outside[3] = {o->npos[0] + dx * reach, a->npos[1], o->npos[2] + dz * reach};
-            a->corridor.movePosition(outside, query_.get(), crowd_->getFilter(0));
+            a->corridor.movePosition(outside, query_.get(), &crowd_->filter());
             dtVcopy(a->npos, a->corridor.getPos());
         }
     }
@@ -629,7 +629,7 @@ void Navigation::pushOutOfObstacles() {
 void Navigation::writeBack(float dt) {
     for (const AgentRecord& r : agents_) {
         if (r.crowdIndex < 0) continue;
-        const dtCrowdAgent* a = crowd_->getAgent(r.crowdIndex);
+        const dtCrowdAgent* a = crowd_->agent(r.crowdIndex);
         if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
         Transform& t = r.agent->transform();
         t.setPosition({a->npos[0], a->npos[1] - heightBias_, a->npos[2]});

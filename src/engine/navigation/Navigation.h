@@ -1,5 +1,5 @@
 #pragma once
-// The world's navigation: the navigation mesh baked from the scene and one DetourCrowd holding
+// The world's navigation: the navigation mesh baked from the scene and one Crowd holding
 // every enabled NavMeshAgent and NavMeshObstacle.
 //
 // Each frame, after update and routines (ORDER 200), frameStep:
@@ -17,6 +17,7 @@
 // for CrowdSettings::initialCapacity members and doubles (re-created, members kept with their
 // position, velocity and destination) whenever one more joins.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct dtCrowdAgentParams;
 
 namespace engine {
 
+class Crowd;
 class NavMeshAgent;
 class NavMeshObstacle;
 
@@ -127,7 +129,7 @@ class Navigation final : public EngineSystem {
     CrowdSettings settings_;
     DetourNavMeshPtr mesh_;
     DetourQueryPtr query_;
-    DetourCrowdPtr crowd_;
+    std::unique_ptr<Crowd> crowd_;
     int polygonCount_ = 0;
     float heightBias_ = 0.0f;  // mesh surface above the ground, world units
     int capacity_ = 0;

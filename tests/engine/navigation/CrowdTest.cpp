@@ -29,7 +29,7 @@ NavMeshBuildInput flatGround() {
     return input;
 }
 
-struct Crowd : ::testing::Test {
+struct CrowdAgents : ::testing::Test {
     World world{7};
     Navigation& navigation = world.system<Navigation>();
 
@@ -50,7 +50,6 @@ struct Crowd : ::testing::Test {
         for (int f = 0; f < frames; ++f) {
             world.step(FRAME);
             worst = std::max(worst, deepestOverlap(agents, obstacle));
-            if (f % 30 == 0) printf("%f\n", worst);
         }
         return worst;
     }
@@ -77,7 +76,7 @@ struct Crowd : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Crowd, AgentsConvergingOnThePlayerStopAtTheirStoppingDistanceWithoutOverlapping) {
+TEST_F(CrowdAgents, AgentsConvergingOnThePlayerStopAtTheirStoppingDistanceWithoutOverlapping) {
     ASSERT_TRUE(navigation.buildNavMesh(flatGround()));
     GameObject* player = world.createObject("player");
     player->transform().setPosition({2, 0, 1});
@@ -122,7 +121,7 @@ TEST_F(Crowd, AgentsConvergingOnThePlayerStopAtTheirStoppingDistanceWithoutOverl
     EXPECT_GE(arrived, 20);
 }
 
-TEST_F(Crowd, AgentsReachPointsAroundAMovingPlayerAndFaceTheirMotion) {
+TEST_F(CrowdAgents, AgentsReachPointsAroundAMovingPlayerAndFaceTheirMotion) {
     ASSERT_TRUE(navigation.buildNavMesh(flatGround()));
     GameObject* player = world.createObject("player");
     auto* obstacle = player->addComponent<NavMeshObstacle>();
@@ -175,7 +174,7 @@ struct HoldCase {
 
 }  // namespace
 
-class CrowdHold : public Crowd, public ::testing::WithParamInterface<HoldCase> {};
+class CrowdHold : public CrowdAgents, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(CrowdHold, AHeldAgentStaysPutAndWalksOnWhenReleased) {
     const HoldCase& c = GetParam();
@@ -226,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, CrowdHold,
                                            HoldCase{"paused", Hold::PAUSED, 0.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(Crowd, TheCrowdGrowsPastItsCapacityAndEveryAgentKeepsWorking) {
+TEST_F(CrowdAgents, TheCrowdGrowsPastItsCapacityAndEveryAgentKeepsWorking) {
     CrowdSettings settings;
     settings.initialCapacity = 4;
     navigation.setCrowdSettings(settings);
@@ -280,7 +279,7 @@ TEST_F(Crowd, TheCrowdGrowsPastItsCapacityAndEveryAgentKeepsWorking) {
 
 // A crowd chasing a point that runs away faster than it walks never arrives and keeps pressing
 // on: the crowd's soft collisions alone let such a crowd squeeze agents into each other.
-TEST_F(Crowd, ACrowdChasingAPointItCannotCatchDoesNotPressTogether) {
+TEST_F(CrowdAgents, ACrowdChasingAPointItCannotCatchDoesNotPressTogether) {
     NavMeshBuildInput input;
     input.addGroundRectangle(-40, 40, -40, 40);
     ASSERT_TRUE(navigation.buildNavMesh(input));
@@ -302,7 +301,7 @@ TEST_F(Crowd, ACrowdChasingAPointItCannotCatchDoesNotPressTogether) {
     EXPECT_LE(worst, 0.3f) << "deepest overlap, agents of radius 0.5";
 }
 
-TEST_F(Crowd, ThePlayerWalkingIntoStandingAgentsPushesThemAside) {
+TEST_F(CrowdAgents, ThePlayerWalkingIntoStandingAgentsPushesThemAside) {
     ASSERT_TRUE(navigation.buildNavMesh(flatGround()));
     GameObject* player = world.createObject("player");
     player->transform().setPosition({-10, 0, 0});

@@ -1,0 +1,574 @@
+#include "engine/navigation/Crowd.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_PATH = 256;           // polygons in a corridor
+constexpr int QUERY_NODES = 2048;       // search nodes for planning
+constexpr int MAX_AVOIDED_CIRCLES = 6;  // neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS
+constexpr int MAX_AVOIDED_SEGMENTS = 8;
+// Placement on the mesh: half extents in agent radii (across, up, across).
+constexpr float PLACEMENT_RADII[3] = {2.0f, 1.5f, 2.0f};
+// A corridor whose end falls short of the target is planned again after this, seconds,
+constexpr float REPLAN_DELAY = 1.0f;
+// when it is shorter than this many polygons.
+constexpr int REPLAN_LOOKAHEAD = 10;
+// Each frame the one agent longest without it has its corridor's topology optimised, once
+// this long since its last, seconds.
+constexpr float TOPOLOGY_INTERVAL = 0.5f;
+constexpr float COLLISION_RESOLVE_FACTOR = 0.7f;
+constexpr int COLLISION_PASSES = 4;
+constexpr float MIN_CELL_SIZE = 0.1f;  // units
+// The neighbour grid covers the members' bounds with at most this many cells a member (plus a
+// few), widening its cells when the members are spread far apart.
+constexpr size_t MAX_CELLS_PER_MEMBER = 4;
+constexpr size_t MIN_CELLS = 64;
+
+bool hasPath(const dtCrowdAgent& a) {
+    return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
+           a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+// Inserts a neighbour by squared distance into the nearest-first list, keeping at most `max`.
+int addNeighbour(int index, float distSqr, dtCrowdNeighbour* neis, int count, int max) {
+    int at = count;
+    while (at > 0 && distSqr < neis[at - 1].dist)
+        --at;
+    if (at >= max) return count;
+    const int moved = std::min(count, max - 1) - at;
+    if (moved > 0) std::memmove(&neis[at + 1], &neis[at], sizeof(dtCrowdNeighbour) * moved);
+    neis[at].idx = index;
+    neis[at].dist = distSqr;
+    return std::min(count + 1, max);
+}
+
+// Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
+void smoothSteerDirection(const dtCrowdAgent& a, float* dir) {
+    if (a.ncorners == 0) {
+        dtVset(dir, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    const float* p0 = &a.cornerVerts[0];
+    const float* p1 = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
+    float dir0[3], dir1[3];
+    dtVsub(dir0, p0, a.npos);
+    dtVsub(dir1, p1, a.npos);
+    dir0[1] = dir1[1] = 0.0f;
+    const float len0 = dtVlen(dir0);
+    const float len1 = dtVlen(dir1);
+    if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+    dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+    dir[1] = 0.0f;
+    dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+    dtVnormalize(dir);
+}
+
+void straightSteerDirection(const dtCrowdAgent& a, float* dir) {
+    if (a.ncorners == 0) {
+        dtVset(dir, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    dtVsub(dir, &a.cornerVerts[0], a.npos);
+    dir[1] = 0.0f;
+    dtVnormalize(dir);
+}
+
+// Distance to the path's end when it lies within `range`, else `range`.
+float distanceToGoal(const dtCrowdAgent& a, float range) {
+    if (a.ncorners == 0) return range;
+    if ((a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) return range;
+    return std::min(dtVdist2D(a.npos, &a.cornerVerts[(a.ncorners - 1) * 3]), range);
+}
+
+}  // namespace
+
+Crowd::~Crowd() {
+    dtFreeObstacleAvoidanceQuery(avoidance_);
+    dtFreeNavMeshQuery(query_);
+}
+
+bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
+    capacity_ = capacity;
+    maxAgentRadius_ = maxAgentRadius;
+    query_ = dtAllocNavMeshQuery();
+    if (query_ == nullptr || dtStatusFailed(query_->init(mesh, QUERY_NODES))) return false;
+    avoidance_ = dtAllocObstacleAvoidanceQuery();
+    if (avoidance_ == nullptr || !avoidance_->init(MAX_AVOIDED_CIRCLES, MAX_AVOIDED_SEGMENTS)) {
+        return false;
+    }
+    // Detour's defaults for every avoidance type.
+    dtObstacleAvoidanceParams params{};
+    params.velBias = 0.4f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
+    params.adaptiveDivs = 7;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 5;
+    avoidanceParams_.fill(params);
+
+    agents_.reset(new (std::nothrow) dtCrowdAgent[static_cast<size_t>(capacity)]());
+    if (!agents_) return false;
+    for (int i = 0; i < capacity; ++i) {
+        if (!agents_[static_cast<size_t>(i)].corridor.init(MAX_PATH)) return false;
+    }
+    isActive_.assign(static_cast<size_t>(capacity), 0);
+    active_.reserve(static_cast<size_t>(capacity));
+    pathBuffer_.resize(MAX_PATH);
+    return true;
+}
+
+// --- Members ---
+
+int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
+    const auto free = std::find(isActive_.begin(), isActive_.end(), 0);
+    if (free == isActive_.end()) return -1;
+    const int index = static_cast<int>(free - isActive_.begin());
+    dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
+    a.params = params;
+
+    const float extents[3] = {maxAgentRadius_ * PLACEMENT_RADII[0],
+                              maxAgentRadius_ * PLACEMENT_RADII[1],
+                              maxAgentRadius_ * PLACEMENT_RADII[2]};
+    float nearest[3];
+    dtVcopy(nearest, position);
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(position, extents, &filter_, &ref, nearest))) {
+        dtVcopy(nearest, position);
+        ref = 0;
+    }
+    a.corridor.reset(ref, nearest);
+    a.boundary.reset();
+    a.partial = false;
+    a.topologyOptTime = 0.0f;
+    a.targetReplanTime = 0.0f;
+    a.nneis = 0;
+    a.ncorners = 0;
+    dtVset(a.dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(a.nvel, 0.0f, 0.0f, 0.0f);
+    dtVset(a.vel, 0.0f, 0.0f, 0.0f);
+    dtVset(a.disp, 0.0f, 0.0f, 0.0f);
+    dtVcopy(a.npos, nearest);
+    a.desiredSpeed = 0.0f;
+    a.state = ref != 0 ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+    a.targetState = DT_CROWDAGENT_TARGET_NONE;
+    a.targetRef = 0;
+    a.targetReplan = false;
+    a.active = true;
+    *free = 1;
+    return index;
+}
+
+void Crowd::removeAgent(int index) {
+    if (index < 0 || index >= capacity_) return;
+    agents_[static_cast<size_t>(index)].active = false;
+    isActive_[static_cast<size_t>(index)] = 0;
+}
+
+void Crowd::updateAgentParameters(int index, const dtCrowdAgentParams& params) {
+    if (index < 0 || index >= capacity_) return;
+    agents_[static_cast<size_t>(index)].params = params;
+}
+
+bool Crowd::requestMoveTarget(int index, dtPolyRef ref, const float* position) {
+    if (index < 0 || index >= capacity_ || ref == 0) return false;
+    dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
+    a.targetRef = ref;
+    dtVcopy(a.targetPos, position);
+    a.targetReplan = false;
+    a.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+    return true;
+}
+
+void Crowd::requestMoveVelocity(int index, const float* velocity) {
+    if (index < 0 || index >= capacity_) return;
+    dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
+    a.targetRef = 0;
+    dtVcopy(a.targetPos, velocity);
+    a.targetReplan = false;
+    a.targetState = DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+const dtObstacleAvoidanceParams& Crowd::avoidanceParams(int type) const {
+    return avoidanceParams_[static_cast<size_t>(std::clamp(type, 0, AVOIDANCE_TYPES - 1))];
+}
+
+void Crowd::setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params) {
+    if (type >= 0 && type < AVOIDANCE_TYPES) avoidanceParams_[static_cast<size_t>(type)] = params;
+}
+
+// --- Frame ---
+
+void Crowd::update(float dt) {
+    collectActive();
+    checkPaths(dt);
+    planRequestedPaths();
+    optimizeTopology(dt);
+    buildGrid();
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        // The walls near the agent, gathered again once it has moved a quarter of its range.
+        const float range = a.params.collisionQueryRange;
+        // (A reset boundary is centred infinitely far away.)
+        if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
+            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query_, &filter_);
+        }
+        findNeighbours(a, i);
+    }
+    findCorners();
+    steer();
+    planVelocities();
+    integrate(dt);
+    resolveCollisions();
+    moveOnMesh();
+}
+
+void Crowd::collectActive() {
+    active_.clear();
+    for (size_t i = 0; i < isActive_.size(); ++i) {
+        if (isActive_[i]) active_.push_back(static_cast<int>(i));
+    }
+}
+
+void Crowd::checkPaths(float dt) {
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        a.targetReplanTime += dt;
+        // A corridor that ends short of the target, near its end: try again to reach it.
+        if (a.targetState == DT_CROWDAGENT_TARGET_VALID && a.targetReplanTime > REPLAN_DELAY &&
+            a.corridor.getPathCount() < REPLAN_LOOKAHEAD &&
+            a.corridor.getLastPoly() != a.targetRef) {
+            a.targetReplan = true;
+            a.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+        }
+    }
+}
+
+void Crowd::planRequestedPaths() {
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state == DT_CROWDAGENT_STATE_INVALID) continue;
+        if (a.targetState == DT_CROWDAGENT_TARGET_REQUESTING) planPath(a);
+    }
+}
+
+void Crowd::planPath(dtCrowdAgent& a) {
+    dtPolyRef* path = pathBuffer_.data();
+    int count = 0;
+    float end[3];
+    const dtStatus status = query_->findPath(a.corridor.getFirstPoly(), a.targetRef, a.npos,
+                                             a.targetPos, &filter_, path, &count, MAX_PATH);
+    if (dtStatusFailed(status) || count == 0) {
+        count = 0;
+    } else if (path[count - 1] != a.targetRef) {
+        // The target is out of reach: head for the nearest point of the last polygon.
+        if (dtStatusFailed(query_->closestPointOnPoly(path[count - 1], a.targetPos, end, nullptr))) {
+            count = 0;
+        }
+    } else {
+        dtVcopy(end, a.targetPos);
+    }
+    if (count == 0) {
+        // No way found: stay where the agent is.
+        dtVcopy(end, a.npos);
+        path[0] = a.corridor.getFirstPoly();
+        count = 1;
+    }
+    a.corridor.setCorridor(end, path, count);
+    a.boundary.reset();
+    a.partial = path[count - 1] != a.targetRef;
+    a.targetState = DT_CROWDAGENT_TARGET_VALID;
+    a.targetReplan = false;
+    a.targetReplanTime = 0.0f;
+}
+
+void Crowd::optimizeTopology(float dt) {
+    dtCrowdAgent* longest = nullptr;
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a)) continue;
+        if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) continue;
+        a.topologyOptTime += dt;
+        if (a.topologyOptTime >= TOPOLOGY_INTERVAL &&
+            (longest == nullptr || a.topologyOptTime > longest->topologyOptTime)) {
+            longest = &a;
+        }
+    }
+    if (longest != nullptr) {
+        longest->corridor.optimizePathTopology(query_, &filter_);
+        longest->topologyOptTime = 0.0f;
+    }
+}
+
+void Crowd::buildGrid() {
+    // Cells as wide as the longest neighbour range, so that a range reaches the next cell at
+    // most; wider when the members are so spread out that the cells would outnumber them.
+    const size_t count = active_.size();
+    float longest = MIN_CELL_SIZE;
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    for (size_t k = 0; k < count; ++k) {
+        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) {
+            longest = std::max(longest, a.params.collisionQueryRange);
+        }
+        if (k == 0) {
+            minX = maxX = a.npos[0];
+            minZ = maxZ = a.npos[2];
+        }
+        minX = std::min(minX, a.npos[0]);
+        maxX = std::max(maxX, a.npos[0]);
+        minZ = std::min(minZ, a.npos[2]);
+        maxZ = std::max(maxZ, a.npos[2]);
+    }
+    const float maxCells = static_cast<float>(count * MAX_CELLS_PER_MEMBER + MIN_CELLS);
+    const float area = (maxX - minX) * (maxZ - minZ);
+    cellSize_ = std::max(longest, std::sqrt(area / maxCells));
+    const float inverse = 1.0f / cellSize_;
+    gridMinX_ = minX;
+    gridMinZ_ = minZ;
+    gridWidth_ = static_cast<int>((maxX - minX) * inverse) + 1;
+    gridHeight_ = static_cast<int>((maxZ - minZ) * inverse) + 1;
+    const size_t cells = static_cast<size_t>(gridWidth_) * static_cast<size_t>(gridHeight_);
+
+    // Counting sort of the members by cell, row by row.
+    cellStart_.assign(cells + 1, 0);
+    cellOf_.resize(count);
+    entries_.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        const int cell = cellIndex(a.npos[0], a.npos[2]);
+        cellOf_[k] = cell;
+        ++cellStart_[static_cast<size_t>(cell) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c)
+        cellStart_[c + 1] += cellStart_[c];
+    for (size_t k = 0; k < count; ++k) {
+        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        // cellStart_ serves as each cell's fill cursor here and is moved back below.
+        const auto slot = static_cast<size_t>(cellStart_[static_cast<size_t>(cellOf_[k])]++);
+        entries_[slot] = GridEntry{a.npos[0], a.npos[1], a.npos[2], a.params.height, active_[k]};
+    }
+    for (size_t c = cells; c > 0; --c)
+        cellStart_[c] = cellStart_[c - 1];
+    cellStart_[0] = 0;
+}
+
+int Crowd::cellIndex(float x, float z) const {
+    const float inverse = 1.0f / cellSize_;
+    const int cx = std::clamp(static_cast<int>((x - gridMinX_) * inverse), 0, gridWidth_ - 1);
+    const int cz = std::clamp(static_cast<int>((z - gridMinZ_) * inverse), 0, gridHeight_ - 1);
+    return cz * gridWidth_ + cx;
+}
+
+void Crowd::findNeighbours(dtCrowdAgent& a, int self) {
+    const float range = a.params.collisionQueryRange;
+    const float inverse = 1.0f / cellSize_;
+    const auto column = [&](float x) {
+        return std::clamp(static_cast<int>(std::floor((x - gridMinX_) * inverse)), 0,
+                          gridWidth_ - 1);
+    };
+    const auto row = [&](float z) {
+        return std::clamp(static_cast<int>(std::floor((z - gridMinZ_) * inverse)), 0,
+                          gridHeight_ - 1);
+    };
+    const int x0 = column(a.npos[0] - range), x1 = column(a.npos[0] + range);
+    const int z0 = row(a.npos[2] - range), z1 = row(a.npos[2] + range);
+    const float rangeSqr = range * range;
+    int count = 0;
+    for (int cz = z0; cz <= z1; ++cz) {
+        // The cells of a row are consecutive in the sorted entries.
+        const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
+        const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
+        for (int k = cellStart_[first]; k < end; ++k) {
+            const GridEntry& e = entries_[static_cast<size_t>(k)];
+            const float dx = a.npos[0] - e.x, dz = a.npos[2] - e.z;
+            const float distSqr = dx * dx + dz * dz;
+            if (distSqr > rangeSqr || e.index == self) continue;
+            if (std::fabs(a.npos[1] - e.y) >= (a.params.height + e.height) * 0.5f) continue;
+            count = addNeighbour(e.index, distSqr, a.neis, count, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        }
+    }
+    a.nneis = count;
+}
+
+void Crowd::findCorners() {
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a)) continue;
+        a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
+                                            DT_CROWDAGENT_MAX_CORNERS, query_, &filter_);
+        // Shortcut to the corner after the next one when it is in sight.
+        if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
+            const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
+            a.corridor.optimizePathVisibility(target, a.params.pathOptimizationRange, query_,
+                                              &filter_);
+        }
+    }
+}
+
+void Crowd::steer() {
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING ||
+            a.targetState == DT_CROWDAGENT_TARGET_NONE) {
+            continue;
+        }
+        float dvel[3] = {0.0f, 0.0f, 0.0f};
+        if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            dtVcopy(dvel, a.targetPos);
+            a.desiredSpeed = dtVlen(a.targetPos);
+        } else {
+            if (a.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) {
+                smoothSteerDirection(a, dvel);
+            } else {
+                straightSteerDirection(a, dvel);
+            }
+            // Slow down over the last two radii of the path.
+            const float slowDownRadius = a.params.radius * 2.0f;
+            const float speedScale = distanceToGoal(a, slowDownRadius) / slowDownRadius;
+            a.desiredSpeed = a.params.maxSpeed;
+            dtVscale(dvel, dvel, a.desiredSpeed * speedScale);
+        }
+        if (a.params.updateFlags & DT_CROWD_SEPARATION) {
+            const float separationDist = a.params.collisionQueryRange;
+            const float inverse = 1.0f / separationDist;
+            float w = 0.0f;
+            float disp[3] = {0.0f, 0.0f, 0.0f};
+            for (int j = 0; j < a.nneis; ++j) {
+                const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];
+                float diff[3];
+                dtVsub(diff, a.npos, other.npos);
+                diff[1] = 0.0f;
+                const float distSqr = dtVlenSqr(diff);
+                if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
+                const float dist = std::sqrt(distSqr);
+                const float weight = a.params.separationWeight * (1.0f - dtSqr(dist * inverse));
+                dtVmad(disp, disp, diff, weight / dist);
+                w += 1.0f;
+            }
+            if (w > 0.0001f) {
+                dtVmad(dvel, dvel, disp, 1.0f / w);
+                const float speedSqr = dtVlenSqr(dvel);
+                const float desiredSqr = dtSqr(a.desiredSpeed);
+                if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+            }
+        }
+        dtVcopy(a.dvel, dvel);
+    }
+}
+
+void Crowd::planVelocities() {
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        if ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) {
+            dtVcopy(a.nvel, a.dvel);
+            continue;
+        }
+        avoidance_->reset();
+        for (int j = 0; j < a.nneis; ++j) {
+            const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];
+            avoidance_->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
+        }
+        for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
+            const float* s = a.boundary.getSegment(j);
+            if (dtTriArea2D(a.npos, s, s + 3) < 0.0f) continue;
+            avoidance_->addSegment(s, s + 3);
+        }
+        avoidance_->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel,
+                                           a.nvel, &avoidanceParams(a.params.obstacleAvoidanceType),
+                                           nullptr);
+    }
+}
+
+void Crowd::integrate(float dt) {
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        // Velocity changes at most by the agent's acceleration.
+        const float maxDelta = a.params.maxAcceleration * dt;
+        float dv[3];
+        dtVsub(dv, a.nvel, a.vel);
+        const float ds = dtVlen(dv);
+        if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+        dtVadd(a.vel, a.vel, dv);
+        if (dtVlen(a.vel) > 0.0001f) {
+            dtVmad(a.npos, a.npos, a.vel, dt);
+        } else {
+            dtVset(a.vel, 0.0f, 0.0f, 0.0f);
+        }
+    }
+}
+
+void Crowd::resolveCollisions() {
+    for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
+        for (const int i : active_) {
+            dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+            if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+            dtVset(a.disp, 0.0f, 0.0f, 0.0f);
+            float w = 0.0f;
+            for (int j = 0; j < a.nneis; ++j) {
+                const int other = a.neis[j].idx;
+                const dtCrowdAgent& b = agents_[static_cast<size_t>(other)];
+                float diff[3];
+                dtVsub(diff, a.npos, b.npos);
+                diff[1] = 0.0f;
+                const float reach = a.params.radius + b.params.radius;
+                float dist = dtVlenSqr(diff);
+                if (dist > dtSqr(reach)) continue;
+                dist = std::sqrt(dist);
+                float pen;
+                if (dist < 0.0001f) {
+                    // On top of each other: part in directions that differ for the two.
+                    if (i > other) {
+                        dtVset(diff, -a.dvel[2], 0.0f, a.dvel[0]);
+                    } else {
+                        dtVset(diff, a.dvel[2], 0.0f, -a.dvel[0]);
+                    }
+                    pen = 0.01f;
+                } else {
+                    // Each of the two moves half the way out, softened.
+                    pen = (1.0f / dist) * ((reach - dist) * 0.5f) * COLLISION_RESOLVE_FACTOR;
+                }
+                dtVmad(a.disp, a.disp, diff, pen);
+                w += 1.0f;
+            }
+            if (w > 0.0001f) dtVscale(a.disp, a.disp, 1.0f / w);
+        }
+        for (const int i : active_) {
+            dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+            if (a.state == DT_CROWDAGENT_STATE_WALKING) dtVadd(a.npos, a.npos, a.disp);
+        }
+    }
+}
+
+void Crowd::moveOnMesh() {
+    for (const int i : active_) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        a.corridor.movePosition(a.npos, query_, &filter_);
+        dtVcopy(a.npos, a.corridor.getPos());
+        // Without a path the corridor is just the polygon underfoot.
+        if (!hasPath(a)) {
+            a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+            a.partial = false;
+        }
+    }
+}
+
+}  // namespace engine

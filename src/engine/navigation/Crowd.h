@@ -1,0 +1,113 @@
+#pragma once
+// The crowd: path following, steering, separation, local avoidance, collisions between members
+// and movement on the navigation mesh for every agent and standing obstacle of the world.
+//
+// Members are Detour crowd agent records, and each frame follows Detour's crowd rules (path
+// corridors, local wall boundaries, velocity sampling, four passes of collision resolution),
+// with two differences made for the packed crowds of this game:
+//   - Neighbours come from a grid rebuilt each frame in which a member sits in one cell by its
+//     centre and cells are as wide as the longest neighbour range, so an agent looks at the
+//     nine cells around it (three runs of consecutive entries) and keeps the nearest members
+//     within its range. (DetourCrowd's
+//     hashed grid lists each member in up to four cells, examines at most 32 of them around an
+//     agent and checks each against those already found; where hundreds of agents press
+//     together around the player that search was most of a frame, and the agents it missed
+//     could overlap.)
+//   - A move request is planned within the frame by a full search of the mesh; a path that
+//     cannot reach the target ends at the nearest reachable point and is planned again each
+//     second while the end stays short of it.
+// The mesh under a crowd never changes (a new mesh gets a new crowd), so polygon references
+// stay valid and are not checked again each frame.
+
+#include <DetourCrowd.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtObstacleAvoidanceQuery;
+
+namespace engine {
+
+class Crowd {
+  public:
+    static constexpr int AVOIDANCE_TYPES = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
+
+    Crowd() = default;
+    ~Crowd();
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    // Room for `capacity` members of radius up to `maxAgentRadius` (new members are placed on
+    // the mesh within a few of these radii). False when out of memory.
+    bool init(int capacity, float maxAgentRadius, const dtNavMesh* mesh);
+    int capacity() const { return capacity_; }
+
+    // --- Members ---
+    // Places a member at the nearest point of the mesh to `position`: walking when the mesh is
+    // near, invalid otherwise. Returns its index, or -1 when every place is taken.
+    int addAgent(const float* position, const dtCrowdAgentParams& params);
+    void removeAgent(int index);
+    const dtCrowdAgent* agent(int index) const { return &agents_[static_cast<size_t>(index)]; }
+    dtCrowdAgent* editableAgent(int index) { return &agents_[static_cast<size_t>(index)]; }
+    void updateAgentParameters(int index, const dtCrowdAgentParams& params);
+
+    // --- Movement requests, carried out at the next update ---
+    // Walk to `position` on polygon `ref` (false for no polygon).
+    bool requestMoveTarget(int index, dtPolyRef ref, const float* position);
+    // Walk at a velocity, without a path.
+    void requestMoveVelocity(int index, const float* velocity);
+
+    const dtQueryFilter& filter() const { return filter_; }
+    const dtNavMeshQuery* query() const { return query_; }
+    const dtObstacleAvoidanceParams& avoidanceParams(int type) const;
+    void setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params);
+
+    // One frame of `dt` seconds for every walking member.
+    void update(float dt);
+
+  private:
+    struct GridEntry {
+        float x, y, z;
+        float height;
+        int index;  // member
+    };
+
+    void collectActive();
+    void checkPaths(float dt);
+    void planRequestedPaths();
+    void planPath(dtCrowdAgent& agent);
+    void optimizeTopology(float dt);
+    void buildGrid();
+    int cellIndex(float x, float z) const;
+    void findNeighbours(dtCrowdAgent& agent, int self);
+    void findCorners();
+    void steer();
+    void planVelocities();
+    void integrate(float dt);
+    void resolveCollisions();
+    void moveOnMesh();
+
+    int capacity_ = 0;
+    float maxAgentRadius_ = 0.0f;
+    std::unique_ptr<dtCrowdAgent[]> agents_;
+    std::vector<uint8_t> isActive_;  // by index: a cheap scan for the active members
+    std::vector<int> active_;        // this frame's active members, in index order
+    dtNavMeshQuery* query_ = nullptr;
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    std::array<dtObstacleAvoidanceParams, AVOIDANCE_TYPES> avoidanceParams_{};
+    dtQueryFilter filter_;
+    std::vector<dtPolyRef> pathBuffer_;
+
+    // The neighbour grid over the members' bounds: entries sorted by cell, row by row.
+    float cellSize_ = 1.0f;
+    float gridMinX_ = 0.0f, gridMinZ_ = 0.0f;
+    int gridWidth_ = 1, gridHeight_ = 1;
+    std::vector<GridEntry> entries_;
+    std::vector<int> cellStart_;  // cell c holds entries [cellStart_[c], cellStart_[c + 1])
+    std::vector<int> cellOf_;     // by active position: the member's cell, while building
+};
+
+}  // namespace engine
