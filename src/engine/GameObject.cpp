@@ -23,13 +23,22 @@ void Transform::setPosition(const Vector3& worldPosition) {
 
 Quaternion Transform::rotation() const {
     const GameObject* p = owner_->parent();
-    return p != nullptr ? p->transform().rotation() * localRotation_ : localRotation_;
+    if (p == nullptr) return localRotation_;
+    const Quaternion parentRotation = p->transform().rotation();
+    return parentRotation == QUATERNION_IDENTITY ? localRotation_
+                                                 : parentRotation * localRotation_;
 }
 
 void Transform::setRotation(const Quaternion& worldRotation) {
     const GameObject* p = owner_->parent();
-    localRotation_ = glm::normalize(
-        p != nullptr ? glm::inverse(p->transform().rotation()) * worldRotation : worldRotation);
+    if (p == nullptr) {
+        localRotation_ = glm::normalize(worldRotation);
+        return;
+    }
+    const Quaternion parentRotation = p->transform().rotation();
+    localRotation_ = glm::normalize(parentRotation == QUATERNION_IDENTITY
+                                        ? worldRotation
+                                        : glm::inverse(parentRotation) * worldRotation);
 }
 
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -42,8 +51,15 @@ Vector3 Transform::lossyScale() const {
     return p != nullptr ? p->transform().lossyScale() * localScale_ : localScale_;
 }
 
+bool Transform::isPlain() const {
+    return localRotation_ == QUATERNION_IDENTITY && localScale_ == Vector3{1.0f};
+}
+
+// Plain transforms (most groups and scene roots) skip the rotation and scale, whose identities
+// would give the same values.
 Vector3 Transform::transformPoint(const Vector3& local) const {
-    const Vector3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    const Vector3 inParent =
+        isPlain() ? localPosition_ + local : localPosition_ + localRotation_ * (localScale_ * local);
     const GameObject* p = owner_->parent();
     return p != nullptr ? p->transform().transformPoint(inParent) : inParent;
 }
@@ -51,6 +67,7 @@ Vector3 Transform::transformPoint(const Vector3& local) const {
 Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
     const GameObject* p = owner_->parent();
     const Vector3 inParent = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
+    if (isPlain()) return inParent - localPosition_;
     const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
     const auto safe = [](float s) { return std::abs(s) < 1e-12f ? 0.0f : 1.0f / s; };
     return unrotated * Vector3{safe(localScale_.x), safe(localScale_.y), safe(localScale_.z)};

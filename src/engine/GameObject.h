@@ -61,6 +61,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    bool isPlain() const;  // no rotation, unit scale
     GameObject* owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = QUATERNION_IDENTITY;

@@ -27,6 +27,9 @@ constexpr int REPLAN_LOOKAHEAD = 10;
 // this long since its last, seconds.
 constexpr float TOPOLOGY_INTERVAL = 0.5f;
 constexpr float COLLISION_RESOLVE_FACTOR = 0.7f;
+// Frames between two velocity samplings of an avoiding agent: sampling is most of an avoiding
+// agent's cost, and its answer changes little from one frame to the next.
+constexpr uint32_t AVOIDANCE_INTERVAL = 2;
 constexpr int COLLISION_PASSES = 4;
 constexpr float MIN_CELL_SIZE = 0.1f;  // units
 // The neighbour grid covers the members' bounds with at most this many cells a member (plus a
@@ -126,6 +129,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
         if (!agents_[static_cast<size_t>(i)].corridor.init(MAX_PATH)) return false;
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
+    avoidedAt_.assign(static_cast<size_t>(capacity), 0);
     active_.reserve(static_cast<size_t>(capacity));
     pathBuffer_.resize(MAX_PATH);
     return true;
@@ -169,6 +173,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
     a.targetReplan = false;
     a.active = true;
     *free = 1;
+    avoidedAt_[static_cast<size_t>(index)] = frame_ - AVOIDANCE_INTERVAL;
     return index;
 }
 
@@ -473,6 +478,7 @@ void Crowd::steer() {
 }
 
 void Crowd::planVelocities() {
+    ++frame_;
     for (const int i : active_) {
         dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
         if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
@@ -480,6 +486,14 @@ void Crowd::planVelocities() {
             dtVcopy(a.nvel, a.dvel);
             continue;
         }
+        // Sampled in turns: half the avoiding agents a frame, each keeping its velocity from
+        // the frame before in between.
+        uint32_t& last = avoidedAt_[static_cast<size_t>(i)];
+        if (frame_ - last < AVOIDANCE_INTERVAL &&
+            (frame_ + static_cast<uint32_t>(i)) % AVOIDANCE_INTERVAL != 0) {
+            continue;
+        }
+        last = frame_;
         avoidance_->reset();
         for (int j = 0; j < a.nneis; ++j) {
             const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];

@@ -95,6 +95,8 @@ class Crowd {
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<uint8_t> isActive_;  // by index: a cheap scan for the active members
     std::vector<int> active_;        // this frame's active members, in index order
+    std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
+    uint32_t frame_ = 0;
     dtNavMeshQuery* query_ = nullptr;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::array<dtObstacleAvoidanceParams, AVOIDANCE_TYPES> avoidanceParams_{};
