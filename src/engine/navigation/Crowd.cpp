@@ -27,6 +27,8 @@ constexpr int REPLAN_LOOKAHEAD = 10;
 // this long since its last, seconds.
 constexpr float TOPOLOGY_INTERVAL = 0.5f;
 constexpr float COLLISION_RESOLVE_FACTOR = 0.7f;
+// Corners nearer than this to the agent are passed, units (the corridor's own rule).
+constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // Frames between two velocity samplings of an avoiding agent: sampling is most of an avoiding
 // agent's cost, and its answer changes little from one frame to the next.
 constexpr uint32_t AVOIDANCE_INTERVAL = 2;
@@ -130,6 +132,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
+    packedOf_.assign(static_cast<size_t>(capacity), 0);
     active_.reserve(static_cast<size_t>(capacity));
     pathBuffer_.resize(MAX_PATH);
     return true;
@@ -415,6 +418,19 @@ void Crowd::findCorners() {
     for (const int i : active_) {
         dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
         if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a)) continue;
+        if (a.corridor.getPathCount() == 1) {
+            // The agent stands on the target's polygon (the corridor keeps both on it): the
+            // way is straight, and there is nothing to shortcut.
+            const float* target = a.corridor.getTarget();
+            a.ncorners =
+                dtVdist2DSqr(target, a.corridor.getPos()) > dtSqr(MIN_CORNER_DISTANCE) ? 1 : 0;
+            if (a.ncorners > 0) {
+                dtVcopy(a.cornerVerts, target);
+                a.cornerFlags[0] = DT_STRAIGHTPATH_END;
+                a.cornerPolys[0] = 0;
+            }
+            continue;
+        }
         a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
                                             DT_CROWDAGENT_MAX_CORNERS, query_, &filter_);
         // Shortcut to the corner after the next one when it is in sight.
@@ -530,44 +546,67 @@ void Crowd::integrate(float dt) {
 }
 
 void Crowd::resolveCollisions() {
+    // The passes read only positions, radii and neighbours: packed together by active position.
+    const size_t count = active_.size();
+    bodies_.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
+    for (size_t k = 0; k < count; ++k) {
+        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        Body& b = bodies_[k];
+        b.x = a.npos[0];
+        b.z = a.npos[2];
+        b.radius = a.params.radius;
+        b.steerX = a.dvel[0];
+        b.steerZ = a.dvel[2];
+        b.walking = a.state == DT_CROWDAGENT_STATE_WALKING;
+        b.neighbourCount = b.walking ? a.nneis : 0;
+        for (int j = 0; j < b.neighbourCount; ++j)
+            b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
+    }
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
-        for (const int i : active_) {
-            dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-            if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
-            dtVset(a.disp, 0.0f, 0.0f, 0.0f);
+        for (size_t k = 0; k < count; ++k) {
+            Body& a = bodies_[k];
+            a.dispX = a.dispZ = 0.0f;
             float w = 0.0f;
-            for (int j = 0; j < a.nneis; ++j) {
-                const int other = a.neis[j].idx;
-                const dtCrowdAgent& b = agents_[static_cast<size_t>(other)];
-                float diff[3];
-                dtVsub(diff, a.npos, b.npos);
-                diff[1] = 0.0f;
-                const float reach = a.params.radius + b.params.radius;
-                float dist = dtVlenSqr(diff);
-                if (dist > dtSqr(reach)) continue;
+            for (int j = 0; j < a.neighbourCount; ++j) {
+                const auto other = static_cast<size_t>(a.neighbours[j]);
+                const Body& b = bodies_[other];
+                float dx = a.x - b.x, dz = a.z - b.z;
+                const float reach = a.radius + b.radius;
+                float dist = dx * dx + dz * dz;
+                if (dist > reach * reach) continue;
                 dist = std::sqrt(dist);
                 float pen;
                 if (dist < 0.0001f) {
                     // On top of each other: part in directions that differ for the two.
-                    if (i > other) {
-                        dtVset(diff, -a.dvel[2], 0.0f, a.dvel[0]);
-                    } else {
-                        dtVset(diff, a.dvel[2], 0.0f, -a.dvel[0]);
-                    }
+                    const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
+                    dx = -side * a.steerZ;
+                    dz = side * a.steerX;
                     pen = 0.01f;
                 } else {
                     // Each of the two moves half the way out, softened.
                     pen = (1.0f / dist) * ((reach - dist) * 0.5f) * COLLISION_RESOLVE_FACTOR;
                 }
-                dtVmad(a.disp, a.disp, diff, pen);
+                a.dispX += dx * pen;
+                a.dispZ += dz * pen;
                 w += 1.0f;
             }
-            if (w > 0.0001f) dtVscale(a.disp, a.disp, 1.0f / w);
+            if (w > 0.0001f) {
+                a.dispX /= w;
+                a.dispZ /= w;
+            }
         }
-        for (const int i : active_) {
-            dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-            if (a.state == DT_CROWDAGENT_STATE_WALKING) dtVadd(a.npos, a.npos, a.disp);
+        for (Body& b : bodies_) {
+            b.x += b.dispX;
+            b.z += b.dispZ;
         }
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (!bodies_[k].walking) continue;
+        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        a.npos[0] = bodies_[k].x;
+        a.npos[2] = bodies_[k].z;
     }
 }
 

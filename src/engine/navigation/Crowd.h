@@ -75,6 +75,16 @@ class Crowd {
         int index;  // member
     };
 
+    // A member as the collision passes see it.
+    struct Body {
+        float x, z, radius;
+        float steerX, steerZ;  // desired velocity
+        float dispX, dispZ;    // this pass's displacement
+        bool walking;          // only walking members are pushed
+        int neighbourCount;
+        int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];  // active positions
+    };
+
     void collectActive();
     void checkPaths(float dt);
     void planRequestedPaths();
@@ -97,6 +107,8 @@ class Crowd {
     std::vector<int> active_;        // this frame's active members, in index order
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
+    std::vector<Body> bodies_;   // by active position, for the collision passes
+    std::vector<int> packedOf_;  // by index: the active position
     dtNavMeshQuery* query_ = nullptr;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::array<dtObstacleAvoidanceParams, AVOIDANCE_TYPES> avoidanceParams_{};
