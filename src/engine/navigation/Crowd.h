@@ -4,20 +4,25 @@
 //
 // Members are Detour crowd agent records, and each frame follows Detour's crowd rules (path
 // corridors, local wall boundaries, velocity sampling, four passes of collision resolution),
-// with two differences made for the packed crowds of this game:
+// with these differences, made for the packed crowds of this game:
 //   - Neighbours come from a grid rebuilt each frame in which a member sits in one cell by its
 //     centre and cells are as wide as the longest neighbour range, so an agent looks at the
 //     nine cells around it (three runs of consecutive entries) and keeps the nearest members
-//     within its range. (DetourCrowd's
-//     hashed grid lists each member in up to four cells, examines at most 32 of them around an
-//     agent and checks each against those already found; where hundreds of agents press
-//     together around the player that search was most of a frame, and the agents it missed
-//     could overlap.)
+//     within its range. (DetourCrowd's hashed grid lists each member in up to four cells,
+//     examines at most 32 of them around an agent and checks each against those already
+//     found; where hundreds of agents press together around the player that search was most
+//     of a frame, and the agents it missed could overlap.)
+//   - An avoiding agent samples its velocity every other frame, in turns with the others, and
+//     keeps the last answer in between.
+//   - An agent whose corridor is the target's own polygon steers straight at the target
+//     without asking the mesh for corners or shortcuts (on open ground that is every agent).
 //   - A move request is planned within the frame by a full search of the mesh; a path that
 //     cannot reach the target ends at the nearest reachable point and is planned again each
 //     second while the end stays short of it.
 // The mesh under a crowd never changes (a new mesh gets a new crowd), so polygon references
 // stay valid and are not checked again each frame.
+//
+// Cost: see CrowdSettings.h; linear in the members.
 
 #include <DetourCrowd.h>
 

@@ -1,12 +1,12 @@
 #pragma once
-// How much work the crowd spends on each agent. DetourCrowd's cost grows with avoidance quality,
+// How much work the crowd spends on each agent. The crowd's cost grows with avoidance quality,
 // the neighbour range and every new move request; an agent far from its destination needs
 // little of each, one about to arrive needs them all. Agents are sorted into detail levels by
 // their ground distance to the destination each frame.
 //
 // Measured (bench/crowd, one core, agents of radius 0.5 chasing points around a target moving
-// at 5 units/s, whole engine frame): the defaults cost about 0.1, 0.8, 2.0 and 4.5 ms a frame
-// for 100, 500, 1000 and 2000 agents; stock() about 0.6, 3.4, 6.1 and 11 ms, and lets that
+// at 5 units/s, whole engine frame): the defaults cost about 0.07, 0.55, 1.3 and 2.9 ms a frame
+// for 100, 500, 1000 and 2000 agents; stock() about 0.27, 2.3, 6.1 and 15 ms, and lets that
 // crowd press agents fully into each other.
 
 #include <cstdint>
@@ -30,12 +30,9 @@ struct CrowdDetailLevel {
 struct CrowdSettings {
     // --- Capacity ---
     int initialCapacity = 256;  // agents and obstacles before the crowd doubles its size
-    // The radius the crowd's neighbour grid is made for: cells of three times this, so that an
-    // agent up to this radius lies in at most four cells (the grid holds four entries per place
-    // of capacity; a few larger agents are fine). Keep it at the usual agent radius: the crowd
-    // looks at no more than 32 agents in the cells around each agent, so in a packed crowd
-    // larger cells (or a longer neighbour range) miss the agents that actually touch and let
-    // them overlap.
+    // The usual largest agent radius: new members are placed on the mesh within a few of these,
+    // and every neighbour range reaches at least this far past an agent's own radius. Larger
+    // agents still work.
     float maxAgentRadius = 0.5f;  // world units
 
     // --- Detail levels, nearest first; agents beyond the last use it too ---

@@ -38,7 +38,9 @@ class NavMeshObstacle;
 class Navigation final : public EngineSystem {
   public:
     static constexpr int ORDER = 200;
-    // Most members the crowd holds: its neighbour grid numbers entries (four a place) in 16 bits.
+    // Most members the crowd holds: each place keeps a corridor of 256 polygons (about 1.7 KB a
+    // place with the rest of its record), and thousands of chasing agents are already far past
+    // what a frame can afford.
     static constexpr int MAX_CAPACITY = 8192;
 
     explicit Navigation(World& world);
