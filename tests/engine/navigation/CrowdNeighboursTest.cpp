@@ -1,0 +1,131 @@
+// The crowd's neighbour search: after a frame, each walking member lists the nearest members
+// within its neighbour range, nearest first, however packed or spread out the crowd stands.
+#include <gtest/gtest.h>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/Random.h"
+#include "engine/navigation/Crowd.h"
+#include "engine/navigation/NavMeshBaker.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float RADIUS = 0.5f;
+constexpr float GROUND = 60.0f;  // the ground spans -GROUND..GROUND on both axes
+
+struct Member {
+    float x, z;
+    float range;  // neighbour range
+};
+
+struct NeighbourCase {
+    const char* name;
+    std::vector<Member> (*layout)(Random& random);
+};
+
+// A lattice of rows x columns members 1.2 apart from (x, z), each moved a little at random.
+void lattice(Random& random, float x, float z, int rows, int columns, float range,
+             std::vector<Member>& members) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            members.push_back({x + 1.2f * static_cast<float>(column) + random.range(-0.08f, 0.08f),
+                               z + 1.2f * static_cast<float>(row) + random.range(-0.08f, 0.08f),
+                               range});
+        }
+    }
+}
+
+// Close to touching: about eight members within each range.
+std::vector<Member> packed(Random& random) {
+    std::vector<Member> members;
+    lattice(random, -15.0f, -15.0f, 24, 24, 1.65f, members);
+    return members;
+}
+
+// Clusters in the corners of the ground with two ranges, and lone members on its edges: a grid
+// over these bounds needs cells wider than any range.
+std::vector<Member> spread(Random& random) {
+    std::vector<Member> members;
+    const float corners[4][2] = {{-58.0f, -58.0f}, {54.0f, -58.0f}, {-58.0f, 54.0f}, {54.0f, 54.0f}};
+    for (size_t c = 0; c < 4; ++c) {
+        lattice(random, corners[c][0], corners[c][1], 3, 4, c % 2 == 0 ? 1.65f : 3.0f, members);
+    }
+    members.push_back({-59.0f, 0.0f, 1.65f});
+    members.push_back({59.0f, 0.5f, 1.65f});
+    return members;
+}
+
+// Nearest-first members within `self`'s range, at most the crowd's neighbour count.
+std::vector<int> expectedNeighbours(const Crowd& crowd, const std::vector<int>& indices, int self) {
+    const dtCrowdAgent& a = *crowd.agent(self);
+    std::vector<std::pair<float, int>> near;
+    for (const int other : indices) {
+        if (other == self) continue;
+        const dtCrowdAgent& b = *crowd.agent(other);
+        const float dx = a.npos[0] - b.npos[0], dz = a.npos[2] - b.npos[2];
+        const float distSqr = dx * dx + dz * dz;
+        if (distSqr <= a.params.collisionQueryRange * a.params.collisionQueryRange) {
+            near.emplace_back(distSqr, other);
+        }
+    }
+    std::sort(near.begin(), near.end());
+    std::vector<int> result;
+    for (size_t i = 0; i < near.size() && i < DT_CROWDAGENT_MAX_NEIGHBOURS; ++i) {
+        result.push_back(near[i].second);
+    }
+    return result;
+}
+
+class CrowdNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
+
+}  // namespace
+
+TEST_P(CrowdNeighbours, EveryMemberListsItsNearestNeighboursWithinRange) {
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-GROUND - 1.0f, GROUND + 1.0f, -GROUND - 1.0f, GROUND + 1.0f);
+    input.cellSize = 0.5f;
+    const BakedNavMesh baked = bakeNavMesh(input);
+    ASSERT_TRUE(baked.mesh) << baked.error;
+
+    Random random(11);
+    const std::vector<Member> members = GetParam().layout(random);
+    Crowd crowd;
+    ASSERT_TRUE(crowd.init(static_cast<int>(members.size()), RADIUS, baked.mesh.get()));
+    std::vector<int> indices;
+    for (const Member& m : members) {
+        dtCrowdAgentParams params{};
+        params.radius = RADIUS;
+        params.height = 2.0f;
+        params.collisionQueryRange = m.range;
+        const float at[3] = {m.x, baked.heightBias, m.z};
+        indices.push_back(crowd.addAgent(at, params));
+        ASSERT_GE(indices.back(), 0);
+        ASSERT_EQ(crowd.agent(indices.back())->state, DT_CROWDAGENT_STATE_WALKING);
+    }
+
+    // Members without a destination and apart from each other stay where they are.
+    crowd.update(1.0f / 60.0f);
+    size_t listed = 0;
+    for (const int i : indices) {
+        const dtCrowdAgent& a = *crowd.agent(i);
+        std::vector<int> found;
+        for (int j = 0; j < a.nneis; ++j)
+            found.push_back(a.neis[j].idx);
+        EXPECT_EQ(found, expectedNeighbours(crowd, indices, i)) << "member " << i;
+        listed += found.size();
+    }
+    EXPECT_GT(listed, members.size());  // the layouts do put members within each other's range
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CrowdNeighbours,
+                         ::testing::Values(NeighbourCase{"packed", packed},
+                                           NeighbourCase{"spread", spread}),
+                         [](const auto& c) { return std::string(c.param.name); });
