@@ -72,6 +72,14 @@ public:
     virtual std::shared_ptr<Component> cloneComponent() const = 0;
     virtual uint8_t hookMask() const = 0;
 
+    // --- Type checks without RTTI ---
+    // Whether this component is of the ComponentT class whose COMPONENT_TYPE_TAG is `tag`, or
+    // of a class derived from it through ComponentT (see componentCast).
+    virtual bool isOfType(const void* tag) const {
+        (void)tag;
+        return false;
+    }
+
     enum Hook : uint8_t { HOOK_UPDATE = 1, HOOK_FIXED_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
 
 protected:
@@ -103,9 +111,15 @@ std::shared_ptr<T> sharedFrom(T* component) {
         static_cast<Component*>(component)->shared_from_this());
 }
 
+// One address per component class, standing for it in isOfType.
+template <class T>
+inline constexpr char COMPONENT_TYPE_TAG = 0;
+
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
+    using ComponentBase = Base;
+
     std::shared_ptr<Component> cloneComponent() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
@@ -124,8 +138,31 @@ public:
         return mask;
     }
 
+    bool isOfType(const void* tag) const override {
+        return tag == &COMPONENT_TYPE_TAG<Derived> || Base::isOfType(tag);
+    }
+
 protected:
     using Base::Base;
 };
+
+// Whether T is a ComponentT class of its own (rather than a plain base or an interface).
+template <class T, class = void>
+struct IsComponentT : std::false_type {};
+template <class T>
+struct IsComponentT<T, std::void_t<typename T::ComponentBase>>
+    : std::is_base_of<ComponentT<T, typename T::ComponentBase>, T> {};
+
+// dynamic_cast<T*>(component), without RTTI for ComponentT classes: a virtual call and a few
+// comparisons instead of the library's walk over type names (which getComponent pays for
+// every component it passes over).
+template <class T>
+T* componentCast(Component* component) {
+    if constexpr (IsComponentT<T>::value) {
+        return component->isOfType(&COMPONENT_TYPE_TAG<T>) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 }  // namespace engine

@@ -162,7 +162,7 @@ T* GameObject::addComponent(Args&&... args) {
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* found = dynamic_cast<T*>(c.get())) return found;
+        if (auto* found = componentCast<T>(c.get())) return found;
     }
     return nullptr;
 }
@@ -170,7 +170,7 @@ T* GameObject::getComponent() const {
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-        if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+        if (auto* found = componentCast<T>(c.get())) out.push_back(found);
     }
 }
 
