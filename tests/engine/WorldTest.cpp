@@ -48,6 +48,14 @@ struct Plain : ComponentT<Plain> {
     int hits = 0;
 };
 
+// A game base class, a class derived from it, and an interface beside the component classes.
+struct Shape : ComponentT<Shape> {};
+struct Round : ComponentT<Round, Shape> {};
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct Marked : ComponentT<Marked>, Marker {};
+
 }  // namespace
 
 TEST(World, CreationStepRunsDuringTheCopyBeforeTheCallerSetsAField) {
@@ -99,6 +107,24 @@ TEST(World, CopiesWholeTreesAndFindsComponentsAcrossTheHierarchy) {
     EXPECT_FALSE(copy->activeInHierarchy());
     EXPECT_TRUE(copy->activeSelf());
     EXPECT_EQ(world.findWithTag("Enemy"), nullptr) << "tag lookups see active objects only";
+}
+
+TEST(World, FindsComponentsByTheirClassABaseClassOrAnInterfaceInOrder) {
+    World world;
+    GameObject* o = world.createObject("object");
+    o->addComponent<Plain>();
+    auto* round = o->addComponent<Round>();
+    auto* marked = o->addComponent<Marked>();
+    auto* shape = o->addComponent<Shape>();
+
+    EXPECT_EQ(o->getComponent<Shape>(), round) << "the first one of the class or derived from it";
+    EXPECT_EQ(o->getComponent<Round>(), round);
+    EXPECT_EQ(o->getComponent<Marked>(), marked);
+    EXPECT_EQ(o->getComponent<Marker>(), dynamic_cast<Marker*>(marked));
+    EXPECT_EQ(o->getComponent<Journal>(), nullptr);
+    std::vector<Shape*> shapes;
+    o->getComponents(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{round, shape}));
 }
 
 TEST(World, ChildTransformsFollowTheirParent) {
