@@ -119,6 +119,7 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)
     ->ArgName("enemies")
     ->Arg(100)
+    ->Arg(200)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)

@@ -51,17 +51,18 @@ Vector3 Transform::lossyScale() const {
     return p != nullptr ? p->transform().lossyScale() * localScale_ : localScale_;
 }
 
-bool Transform::isPlain() const {
-    return localRotation_ == QUATERNION_IDENTITY && localScale_ == Vector3{1.0f};
-}
-
-// Plain transforms (most groups and scene roots) skip the rotation and scale, whose identities
-// would give the same values.
+// Up the parents one after the other. Plain transforms (most groups and scene roots) skip the
+// rotation and scale, whose identities would give the same values.
 Vector3 Transform::transformPoint(const Vector3& local) const {
-    const Vector3 inParent =
-        isPlain() ? localPosition_ + local : localPosition_ + localRotation_ * (localScale_ * local);
-    const GameObject* p = owner_->parent();
-    return p != nullptr ? p->transform().transformPoint(inParent) : inParent;
+    Vector3 p = local;
+    const Transform* t = this;
+    while (true) {
+        p = t->isPlain() ? t->localPosition_ + p
+                         : t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+        const GameObject* parent = t->owner_->parent();
+        if (parent == nullptr) return p;
+        t = &parent->transform();
+    }
 }
 
 Vector3 Transform::inverseTransformPoint(const Vector3& world) const {

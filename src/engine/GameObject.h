@@ -61,7 +61,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    bool isPlain() const;  // no rotation, unit scale
+    bool isPlain() const {  // no rotation, unit scale
+        return localRotation_ == QUATERNION_IDENTITY && localScale_ == Vector3{1.0f};
+    }
     GameObject* owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = QUATERNION_IDENTITY;
