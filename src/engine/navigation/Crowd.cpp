@@ -344,7 +344,8 @@ void Crowd::buildGrid() {
         maxZ = std::max(maxZ, a.npos[2]);
     }
     const float maxCells = static_cast<float>(count * MAX_CELLS_PER_MEMBER + MIN_CELLS);
-    const float area = (maxX - minX) * (maxZ - minZ);
+    // (A line of members has no area, yet needs cells along it.)
+    const float area = (maxX - minX + longest) * (maxZ - minZ + longest);
     cellSize_ = std::max(longest, std::sqrt(area / maxCells));
     const float inverse = 1.0f / cellSize_;
     gridMinX_ = minX;
