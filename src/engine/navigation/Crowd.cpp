@@ -38,6 +38,7 @@ constexpr float MIN_CELL_SIZE = 0.1f;  // units
 // few), widening its cells when the members are spread far apart.
 constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
+constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -324,8 +325,10 @@ void Crowd::optimizeTopology(float dt) {
 }
 
 void Crowd::buildGrid() {
-    // Cells as wide as the longest neighbour range, so that a range reaches the next cell at
-    // most; wider when the members are so spread out that the cells would outnumber them.
+    // Cells half as wide as the longest neighbour range, so that a range reaches two cells on
+    // at most (a square of 5 x 5 cells holds fewer members outside the range than one of 3 x 3
+    // cells of the full width); wider when the members are so spread out that the cells would
+    // outnumber them.
     const size_t count = active_.size();
     float longest = MIN_CELL_SIZE;
     float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
@@ -346,7 +349,7 @@ void Crowd::buildGrid() {
     const float maxCells = static_cast<float>(count * MAX_CELLS_PER_MEMBER + MIN_CELLS);
     // (A line of members has no area, yet needs cells along it.)
     const float area = (maxX - minX + longest) * (maxZ - minZ + longest);
-    cellSize_ = std::max(longest, std::sqrt(area / maxCells));
+    cellSize_ = std::max(longest * CELL_WIDTH_IN_RANGES, std::sqrt(area / maxCells));
     const float inverse = 1.0f / cellSize_;
     gridMinX_ = minX;
     gridMinZ_ = minZ;

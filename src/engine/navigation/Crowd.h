@@ -6,9 +6,9 @@
 // corridors, local wall boundaries, velocity sampling, four passes of collision resolution),
 // with these differences, made for the packed crowds of this game:
 //   - Neighbours come from a grid rebuilt each frame in which a member sits in one cell by its
-//     centre and cells are as wide as the longest neighbour range, so an agent looks at the
-//     nine cells around it (three runs of consecutive entries) and keeps the nearest members
-//     within its range. (DetourCrowd's hashed grid lists each member in up to four cells,
+//     centre and cells are half as wide as the longest neighbour range, so an agent looks at
+//     the five by five cells around it (five runs of consecutive entries) and keeps the nearest
+//     members within its range. (DetourCrowd's hashed grid lists each member in up to four cells,
 //     examines at most 32 of them around an agent and checks each against those already
 //     found; where hundreds of agents press together around the player that search was most
 //     of a frame, and the agents it missed could overlap.)
