@@ -24,8 +24,8 @@ constexpr float NEST_AIM_RANGE = 30.0f;  // nests it shoots at when no enemy is 
 constexpr float WALL_MARGIN = 6.0f;      // how far from the area's edge it likes to stay
 constexpr float WALL_COST = 0.08f;       // cost per unit beyond that margin
 constexpr float PICKUP_RANGE = 12.0f;    // pickups it walks to
-constexpr float PICKUP_COST = 0.004f;    // cost per unit away from the chosen pickup
-constexpr float LOOK_AHEAD = 2.5f;       // length of the step it weighs
+constexpr float PICKUP_COST = 0.016f;    // cost per unit away from the chosen pickup
+constexpr float LOOK_AHEAD = 6.5f;       // length of the step it weighs
 constexpr float TURN_LOYALTY = 0.01f;    // bonus for keeping the last direction
 constexpr int DIRECTIONS = 16;
 
