@@ -175,7 +175,6 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
     a.targetState = DT_CROWDAGENT_TARGET_NONE;
     a.targetRef = 0;
     a.targetReplan = false;
-    a.active = true;
     *free = 1;
     avoidedAt_[static_cast<size_t>(index)] = frame_ - AVOIDANCE_INTERVAL;
     return index;
@@ -183,7 +182,6 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
 
 void Crowd::removeAgent(int index) {
     if (index < 0 || index >= capacity_) return;
-    agents_[static_cast<size_t>(index)].active = false;
     isActive_[static_cast<size_t>(index)] = 0;
 }
 

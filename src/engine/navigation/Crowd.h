@@ -48,7 +48,6 @@ class Crowd {
     // Room for `capacity` members of radius up to `maxAgentRadius` (new members are placed on
     // the mesh within a few of these radii). False when out of memory.
     bool init(int capacity, float maxAgentRadius, const dtNavMesh* mesh);
-    int capacity() const { return capacity_; }
 
     // --- Members ---
     // Places a member at the nearest point of the mesh to `position`: walking when the mesh is
@@ -66,7 +65,6 @@ class Crowd {
     void requestMoveVelocity(int index, const float* velocity);
 
     const dtQueryFilter& filter() const { return filter_; }
-    const dtNavMeshQuery* query() const { return query_; }
     const dtObstacleAvoidanceParams& avoidanceParams(int type) const;
     void setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params);
 
@@ -108,7 +106,7 @@ class Crowd {
     int capacity_ = 0;
     float maxAgentRadius_ = 0.0f;
     std::unique_ptr<dtCrowdAgent[]> agents_;
-    std::vector<uint8_t> isActive_;  // by index: a cheap scan for the active members
+    std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
     std::vector<int> active_;        // this frame's active members, in index order
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
