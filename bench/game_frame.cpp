@@ -14,12 +14,12 @@
 #include "app/AppController.h"
 #include "app/GameController.h"
 #include "content/GameContent.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyHubController.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "enemies/EnemyController.h"
-#include "enemies/EnemyHubController.h"
 #include "player/PlayerHealth.h"
 #include "progress/GameData.h"
 #include "scenarios/GameScenario.h"
@@ -35,10 +35,10 @@ constexpr float HELD_BACK = 1e9f;  // seconds between a benchmark nest's spiders
 
 // Places the crowd and the nests, and nothing else.
 class CrowdScenario : public GameScenario {
-public:
+  public:
     CrowdScenario(GameController* gameController, engine::GameObject* gameRoot,
                   engine::GameObject* survivor, int enemies)
-        : GameScenario(gameController, gameRoot, survivor, GameLevel::SURVIVAL, 0),
+        : GameScenario(gameController, gameRoot, survivor, progress::GameLevel::SURVIVAL, 0),
           enemies_(enemies) {}
 
     void startScenarioSpecificSteps() override {
@@ -63,7 +63,7 @@ public:
         }
     }
 
-private:
+  private:
     int enemies_;
 };
 
@@ -92,7 +92,8 @@ void BM_GameFrame(benchmark::State& state) {
             events.process();
             world.step(FRAME);
         };
-        for (int f = 0; f < WARM_UP_FRAMES; ++f) frame();
+        for (int f = 0; f < WARM_UP_FRAMES; ++f)
+            frame();
 
         std::vector<double> frames;
         for (auto _ : state) {

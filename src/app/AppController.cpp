@@ -37,7 +37,7 @@ void AppController::startSurvivalGame() {
     gameController->initializeSurvivalGame();
 }
 
-void AppController::startEpisodeGame(GameLevel level, int part) {
+void AppController::startEpisodeGame(progress::GameLevel level, int part) {
     startGame();
     gameController->initializeEpisodeGame(level, part);
 }

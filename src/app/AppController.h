@@ -2,8 +2,8 @@
 // The top of the application: the start-up, the menu and game scenes, starting, pausing and
 // resuming games and going back to the main menu.
 
-#include "app/GameTypes.h"
 #include "engine/World.h"
+#include "progress/GameLevel.h"
 
 class GameController;
 class MenuController;
@@ -32,7 +32,7 @@ class AppController : public engine::ComponentT<AppController> {
 
     // --- Games ---
     void startSurvivalGame();
-    void startEpisodeGame(GameLevel level, int part);
+    void startEpisodeGame(progress::GameLevel level, int part);
     void startGame();
     void pauseGame();  // only while the survivor is alive
     void unpauseGame();

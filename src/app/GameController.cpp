@@ -45,12 +45,12 @@ void GameController::update() {
 // --- Set-up and end ---
 
 void GameController::initializeSurvivalGame() {
-    currentGameLevel = GameLevel::SURVIVAL;
+    currentGameLevel = progress::GameLevel::SURVIVAL;
     currentGameLevelPart = 0;
     initializeGame(std::make_shared<SurvivalGame>(this, game, player));
 }
 
-void GameController::initializeEpisodeGame(GameLevel level, int part) {
+void GameController::initializeEpisodeGame(progress::GameLevel level, int part) {
     currentGameLevel = level;
     currentGameLevelPart = part;
     initializeGame(GameLevelDescription::getGameScenarioForLevel(level, part, this, game, player));
@@ -73,7 +73,8 @@ void GameController::initializeGameController() {
     numOfGold = 0;
     numOfCrystal = 0;
     numOfHits = 0;
-    std::shared_ptr<Weapon> pistol = WeaponDefinition::Instance->getWeapon(WeaponType::PISTOL);
+    std::shared_ptr<Weapon> pistol =
+        WeaponDefinition::Instance->getWeapon(progress::WeaponType::PISTOL);
     player->getComponent<PlayerShoot>()->initializeGameData(pistol);
     setWeapon(pistol);
     gameStartTime = static_cast<float>(world().time());
@@ -94,7 +95,7 @@ void GameController::finishGame() {
     gameOverManager->finishGame(score, duration, numOfKills, numOfGold, numOfCrystal, accuracy);
     submitGameResult();
     miniGamePanelController->openGameOverPanel();
-    gameOverManager->isEpisodePlaying = currentGameLevel != GameLevel::SURVIVAL;
+    gameOverManager->isEpisodePlaying = currentGameLevel != progress::GameLevel::SURVIVAL;
 }
 
 void GameController::submitGameResult() {
@@ -121,7 +122,7 @@ void GameController::addScore(int point) {
 // --- Other services ---
 
 void GameController::createCoins(int numberOfCoins, engine::Vector3 centerOfCreation,
-                                 WeaponType predefinedWeapon) {
+                                 progress::WeaponType predefinedWeapon) {
     if (collectableCreator == nullptr) return;
     centerOfCreation.y = DROP_HEIGHT;
     collectableCreator->createCoins(numberOfCoins, centerOfCreation, game, predefinedWeapon);
@@ -142,7 +143,7 @@ void GameController::setWeapon(std::shared_ptr<Weapon> weapon) {
     player->getComponent<PlayerShoot>()->setWeapon(std::move(weapon));
 }
 
-WeaponType GameController::getActiveWeaponType() const {
+progress::WeaponType GameController::getActiveWeaponType() const {
     return player->getComponent<PlayerShoot>()->getActiveWeapon();
 }
 

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/GameTypes.h"
 #include "engine/World.h"
+#include "progress/GameLevel.h"
+#include "progress/WeaponType.h"
 
 namespace engine {
 class Image;
@@ -50,7 +51,7 @@ class GameController : public engine::ComponentT<GameController> {
     int numOfCrystal = 0;         // crystals collected
     int numOfHits = 0;            // shots that hit something
     int numOfShots = 0;           // shots fired
-    GameLevel currentGameLevel = GameLevel::SURVIVAL;
+    progress::GameLevel currentGameLevel = progress::GameLevel::SURVIVAL;
     int currentGameLevelPart = 0;  // mission within the level; 0 in survival
 
     // The scenario of the running game; dropped when the next game makes its own.
@@ -63,7 +64,7 @@ class GameController : public engine::ComponentT<GameController> {
 
     // --- Set-up and end ---
     void initializeSurvivalGame();
-    void initializeEpisodeGame(GameLevel level, int part);
+    void initializeEpisodeGame(progress::GameLevel level, int part);
     void initializeGame(std::shared_ptr<GameScenario> gameScenario);
     void initializeGameController();
     void finishGame();
@@ -84,10 +85,10 @@ class GameController : public engine::ComponentT<GameController> {
     // Drops collectables around (center.x, 0.7, center.z) under the playfield, with
     // `predefinedWeapon` as the ammo box this drop must contain (NONE for none).
     void createCoins(int numberOfCoins, engine::Vector3 centerOfCreation,
-                     WeaponType predefinedWeapon = WeaponType::NONE);
+                     progress::WeaponType predefinedWeapon = progress::WeaponType::NONE);
     void setSpeed(float speed);
     void setRadar(bool isOn);
     void setWeapon(std::shared_ptr<Weapon> weapon);
-    WeaponType getActiveWeaponType() const;
+    progress::WeaponType getActiveWeaponType() const;
     void updateAmmoWeaponImage(const std::string& weaponSprite);
 };

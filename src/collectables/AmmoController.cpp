@@ -46,8 +46,8 @@ void AmmoController::setAmmoWeapon(const std::shared_ptr<const Weapon>& newWeapo
     }
 }
 
-WeaponType AmmoController::getWeaponType() const {
-    return weapon != nullptr ? weapon->weaponType : WeaponType::NONE;
+progress::WeaponType AmmoController::getWeaponType() const {
+    return weapon != nullptr ? weapon->weaponType : progress::WeaponType::NONE;
 }
 
 engine::Routine AmmoController::diminshTextAlpha() {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/GameTypes.h"
 #include "engine/World.h"
+#include "progress/WeaponType.h"
 
 namespace engine {
 class Collider;
@@ -34,7 +34,7 @@ class AmmoController : public engine::ComponentT<AmmoController> {
     // its name above the box, fading. A null weapon leaves the box without one.
     void setAmmoWeapon(const std::shared_ptr<const Weapon>& newWeapon);
     // The kind of the box's weapon; NONE without one.
-    WeaponType getWeaponType() const;
+    progress::WeaponType getWeaponType() const;
     // Lowers the name's alpha by 0.025 forty times, 0.1 second apart.
     engine::Routine diminshTextAlpha();
 };

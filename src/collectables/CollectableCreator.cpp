@@ -18,8 +18,9 @@ void CollectableCreator::onDestroy() {
 }
 
 void CollectableCreator::createCoins(int numberOfCoins, engine::Vector3 center,
-                                     engine::GameObject* parent, WeaponType preDefinedAmmo) {
-    if (preDefinedAmmo != WeaponType::NONE) {
+                                     engine::GameObject* parent,
+                                     progress::WeaponType preDefinedAmmo) {
+    if (preDefinedAmmo != progress::WeaponType::NONE) {
         createAmmoBox(preDefinedAmmo, center, parent);
         return;
     }
@@ -28,8 +29,9 @@ void CollectableCreator::createCoins(int numberOfCoins, engine::Vector3 center,
         createObject(crystal, center, parent);
         return;
     }
-    const WeaponType ammo = CollectableDecider::selectAmmoType(random, numberOfCoins, parent);
-    if (ammo != WeaponType::NONE) {
+    const progress::WeaponType ammo =
+        CollectableDecider::selectAmmoType(random, numberOfCoins, parent);
+    if (ammo != progress::WeaponType::NONE) {
         createAmmoBox(ammo, center, parent);
         return;
     }
@@ -57,7 +59,7 @@ engine::GameObject* CollectableCreator::createObject(const engine::GameObject* o
     return world().instantiate(*obj, pos, obj->transform().rotation(), parent);
 }
 
-void CollectableCreator::createAmmoBox(WeaponType weaponType, engine::Vector3 center,
+void CollectableCreator::createAmmoBox(progress::WeaponType weaponType, engine::Vector3 center,
                                        engine::GameObject* parent) {
     engine::GameObject* box = createObject(ammoBox, center, parent);
     if (box == nullptr) return;

@@ -3,8 +3,8 @@
 // coins, as CollectableDecider draws it. It sits on the game controller's object or an
 // ancestor; the game controller hands it every drop.
 
-#include "app/GameTypes.h"
 #include "engine/World.h"
+#include "progress/WeaponType.h"
 
 class CollectableCreator : public engine::ComponentT<CollectableCreator> {
   public:
@@ -25,7 +25,7 @@ class CollectableCreator : public engine::ComponentT<CollectableCreator> {
     // ammo chances choose; else the coins: one at `center` for a power of 1 or less, otherwise
     // `numberOfCoins` coins on a circle around it.
     void createCoins(int numberOfCoins, engine::Vector3 center, engine::GameObject* parent,
-                     WeaponType preDefinedAmmo);
+                     progress::WeaponType preDefinedAmmo);
     // Coin `currentPoint` of `numOfPoint` (at least 1): on the circle of radius 0.5 about
     // `center`, at currentPoint × (360 / numOfPoint in whole degrees) degrees from +z toward +x.
     static engine::Vector3 getPosInCircle(engine::Vector3 center, int currentPoint, int numOfPoint);
@@ -36,5 +36,6 @@ class CollectableCreator : public engine::ComponentT<CollectableCreator> {
 
   private:
     // A box at `center` under `parent` with the registry's weapon of `weaponType`.
-    void createAmmoBox(WeaponType weaponType, engine::Vector3 center, engine::GameObject* parent);
+    void createAmmoBox(progress::WeaponType weaponType, engine::Vector3 center,
+                       engine::GameObject* parent);
 };

@@ -17,7 +17,7 @@ constexpr float AMMO_RATIO_FIRST_MAX = 50.0f;  // the run's first ratios
 constexpr float AMMO_RATIO_AFTER_DROP_MAX = 5.0f;
 constexpr float AMMO_RATIO_STEP = 0.05f;
 
-bool ownsWeapon(WeaponType weaponType) {
+bool ownsWeapon(progress::WeaponType weaponType) {
     const auto& profile = progress::GameData::loadedGame;
     return profile != nullptr && profile->weapons != nullptr &&
            profile->weapons->getWeapon(weaponType) != nullptr;
@@ -47,32 +47,34 @@ bool CollectableDecider::isCrystalSuitable(engine::Random& random, int power) {
     return false;
 }
 
-WeaponType CollectableDecider::selectAmmoType(engine::Random& random, int power,
-                                              const engine::GameObject* collectableContainer) {
-    if (isPistolAvailable(random, power, collectableContainer)) return WeaponType::PISTOL;
-    if (isAk47Available(random, power, collectableContainer)) return WeaponType::AK47;
-    if (isUziAvailable(random, power, collectableContainer)) return WeaponType::UZI;
-    return WeaponType::NONE;
+progress::WeaponType CollectableDecider::selectAmmoType(
+    engine::Random& random, int power, const engine::GameObject* collectableContainer) {
+    if (isPistolAvailable(random, power, collectableContainer)) return progress::WeaponType::PISTOL;
+    if (isAk47Available(random, power, collectableContainer)) return progress::WeaponType::AK47;
+    if (isUziAvailable(random, power, collectableContainer)) return progress::WeaponType::UZI;
+    return progress::WeaponType::NONE;
 }
 
 bool CollectableDecider::isPistolAvailable(engine::Random& random, int power,
                                            const engine::GameObject* collectableContainer) {
-    return isAmmoAvailable(pistolRatio, WeaponType::PISTOL, false, random, power,
+    return isAmmoAvailable(pistolRatio, progress::WeaponType::PISTOL, false, random, power,
                            collectableContainer);
 }
 
 bool CollectableDecider::isAk47Available(engine::Random& random, int power,
                                          const engine::GameObject* collectableContainer) {
-    return isAmmoAvailable(ak47Ratio, WeaponType::AK47, true, random, power, collectableContainer);
+    return isAmmoAvailable(ak47Ratio, progress::WeaponType::AK47, true, random, power,
+                           collectableContainer);
 }
 
 bool CollectableDecider::isUziAvailable(engine::Random& random, int power,
                                         const engine::GameObject* collectableContainer) {
-    return isAmmoAvailable(uziRatio, WeaponType::UZI, true, random, power, collectableContainer);
+    return isAmmoAvailable(uziRatio, progress::WeaponType::UZI, true, random, power,
+                           collectableContainer);
 }
 
-bool CollectableDecider::isAmmoAvailable(float& ratio, WeaponType weaponType, bool needsOwnership,
-                                         engine::Random& random, int power,
+bool CollectableDecider::isAmmoAvailable(float& ratio, progress::WeaponType weaponType,
+                                         bool needsOwnership, engine::Random& random, int power,
                                          const engine::GameObject* collectableContainer) {
     initialize(random);
     if (getActiveWeapon() == weaponType) return false;
@@ -86,12 +88,12 @@ bool CollectableDecider::isAmmoAvailable(float& ratio, WeaponType weaponType, bo
     return false;
 }
 
-WeaponType CollectableDecider::getActiveWeapon() {
-    if (GameController::Instance == nullptr) return WeaponType::NONE;
+progress::WeaponType CollectableDecider::getActiveWeapon() {
+    if (GameController::Instance == nullptr) return progress::WeaponType::NONE;
     return GameController::Instance->getActiveWeaponType();
 }
 
-bool CollectableDecider::isWeaponAlreadyDropped(WeaponType weaponType,
+bool CollectableDecider::isWeaponAlreadyDropped(progress::WeaponType weaponType,
                                                 const engine::GameObject* collectableContainer) {
     if (collectableContainer == nullptr) return false;
     std::vector<AmmoController*> boxes;

@@ -7,7 +7,7 @@
 // `ratio` × power percent, tested against a draw in [0, 100] of the random generator passed in
 // (the world's, so that a seeded run replays).
 
-#include "app/GameTypes.h"
+#include "progress/WeaponType.h"
 
 namespace engine {
 class GameObject;
@@ -36,8 +36,8 @@ class CollectableDecider {
     static bool isCrystalSuitable(engine::Random& random, int power);
     // PISTOL, AK47 or UZI for the first of them whose chance comes up, in that order; NONE when
     // none does. The weapons after the chosen one are neither drawn nor changed.
-    static WeaponType selectAmmoType(engine::Random& random, int power,
-                                     const engine::GameObject* collectableContainer);
+    static progress::WeaponType selectAmmoType(engine::Random& random, int power,
+                                               const engine::GameObject* collectableContainer);
     // The chance of one weapon's box. Never for the weapon in hand, nor while a box of it lies
     // under `collectableContainer`, nor (AK47 and UZI) when the profile does not own it: then
     // false without drawing. A success draws the ratio anew in [0.01, 5]; a miss adds 0.05.
@@ -50,14 +50,14 @@ class CollectableDecider {
 
     // --- What is in play ---
     // The weapon the survivor holds, from the game controller; NONE without one.
-    static WeaponType getActiveWeapon();
+    static progress::WeaponType getActiveWeapon();
     // True when an active ammo box of `weaponType` lies under `collectableContainer`, at any
     // depth; a box without a weapon counts as NONE.
-    static bool isWeaponAlreadyDropped(WeaponType weaponType,
+    static bool isWeaponAlreadyDropped(progress::WeaponType weaponType,
                                        const engine::GameObject* collectableContainer);
 
   private:
-    static bool isAmmoAvailable(float& ratio, WeaponType weaponType, bool needsOwnership,
+    static bool isAmmoAvailable(float& ratio, progress::WeaponType weaponType, bool needsOwnership,
                                 engine::Random& random, int power,
                                 const engine::GameObject* collectableContainer);
 

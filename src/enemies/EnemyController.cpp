@@ -27,7 +27,7 @@ void EnemyController::awake() {
         gameController = controller->getComponent<GameController>();
     }
     setSpeed(enemySpeed);
-    predefinedBonusAmmo = WeaponType::NONE;
+    predefinedBonusAmmo = progress::WeaponType::NONE;
     sound = gameObject().getComponent<engine::AudioSource>();
     if (sound != nullptr) {
         const auto& profile = progress::GameData::loadedGame;

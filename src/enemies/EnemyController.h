@@ -21,9 +21,9 @@
 #include <memory>
 #include <string_view>
 
-#include "app/GameTypes.h"
 #include "enemies/Enemy.h"
 #include "engine/World.h"
+#include "progress/WeaponType.h"
 
 namespace engine {
 class Animator;
@@ -82,7 +82,7 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     // --- Movement and drop ---
     float enemySpeed = 3.5f;  // world units per second, before the game speed
     // Weapon whose ammo box the death drop must contain; scenarios set it after the copy.
-    WeaponType predefinedBonusAmmo = WeaponType::NONE;
+    progress::WeaponType predefinedBonusAmmo = progress::WeaponType::NONE;
 
     // --- Callbacks ---
     afterActionDelegateMethod afterHitMethod;   // on each accepted hit, before the damage

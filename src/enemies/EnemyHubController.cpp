@@ -108,7 +108,8 @@ engine::Routine EnemyHubController::destroyHub() {
     }
     co_await engine::waitSeconds(SUNKEN_SECONDS);
     if (gameController != nullptr) {
-        gameController->createCoins(DESTROY_COINS, transform().position(), WeaponType::NONE);
+        gameController->createCoins(DESTROY_COINS, transform().position(),
+                                    progress::WeaponType::NONE);
     }
     world().destroy(&gameObject());
 }

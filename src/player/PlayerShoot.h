@@ -58,7 +58,9 @@ class PlayerShoot : public engine::ComponentT<PlayerShoot> {
     // Starts a reload unless one is running: the magazine is full at once, firing waits until
     // the reload sound has played through, with a pause of reloadTime - 2 s in its middle.
     void reloadAmmo();
-    WeaponType getActiveWeapon() const { return weapon ? weapon->weaponType : WeaponType::NONE; }
+    progress::WeaponType getActiveWeapon() const {
+        return weapon ? weapon->weaponType : progress::WeaponType::NONE;
+    }
 
   private:
     void fire(double now);

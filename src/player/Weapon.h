@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/GameTypes.h"
 #include "engine/World.h"
 #include "engine/render/Material.h"
+#include "progress/WeaponType.h"
 
 class Weapon : public engine::ComponentT<Weapon> {
   public:
-    using WeaponType = ::WeaponType;
+    using WeaponType = progress::WeaponType;  // the kinds, as Weapon::WeaponType
 
     static constexpr float maxDeviance = 20.0f;  // spread in degrees of a weapon of accuracy 0
 
@@ -22,7 +22,7 @@ class Weapon : public engine::ComponentT<Weapon> {
     int damage = 0;                 // hit points one shot takes from an enemy
     float fireRate = 0.0f;          // seconds between two shots
     float reloadTime = 0.0f;        // seconds a reload lasts with a 2-second reload sound
-    WeaponType weaponType = WeaponType::NONE;
+    progress::WeaponType weaponType = progress::WeaponType::NONE;
 
     // --- Look (scene data) ---
     std::string weaponDrawingImage;      // picture in the game screen's weapon slot

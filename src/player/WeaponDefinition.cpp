@@ -5,7 +5,7 @@ void WeaponDefinition::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::shared_ptr<Weapon> WeaponDefinition::getWeapon(WeaponType weaponType) const {
+std::shared_ptr<Weapon> WeaponDefinition::getWeapon(progress::WeaponType weaponType) const {
     for (const auto& weapon : weaponList) {
         if (weapon != nullptr && weapon->weaponType == weaponType) return weapon;
     }

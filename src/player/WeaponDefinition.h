@@ -17,5 +17,5 @@ class WeaponDefinition : public engine::ComponentT<WeaponDefinition> {
     void onDestroy() override;
 
     // The first weapon of the kind; null when the registry has none.
-    std::shared_ptr<Weapon> getWeapon(WeaponType weaponType) const;
+    std::shared_ptr<Weapon> getWeapon(progress::WeaponType weaponType) const;
 };

@@ -6,5 +6,5 @@
 
 void DebugGame::startScenarioSpecificSteps() {
     auto enemy = enemyCreator->createEnemy(LevelResourceManager::Instance->spiderSmall, 1, 0.0f);
-    if (enemy) enemy->predefinedBonusAmmo = WeaponType::UZI;
+    if (enemy) enemy->predefinedBonusAmmo = progress::WeaponType::UZI;
 }

@@ -5,10 +5,10 @@
 #include "scenarios/GameScenario.h"
 
 class DebugGame : public GameScenario {
-public:
+  public:
     DebugGame(GameController* gameController, engine::GameObject* gameRoot,
               engine::GameObject* survivor)
-        : GameScenario(gameController, gameRoot, survivor, GameLevel::SURVIVAL, 0) {}
+        : GameScenario(gameController, gameRoot, survivor, progress::GameLevel::SURVIVAL, 0) {}
 
     void startScenarioSpecificSteps() override;
 };

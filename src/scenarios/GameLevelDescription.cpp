@@ -4,7 +4,7 @@
 #include "scenarios/GameScenario.h"
 
 std::shared_ptr<GameScenario> GameLevelDescription::getGameScenarioForLevel(
-    GameLevel level, int part, GameController* controller, engine::GameObject* game,
+    progress::GameLevel level, int part, GameController* controller, engine::GameObject* game,
     engine::GameObject* player) {
     (void)controller;
     (void)game;
@@ -15,27 +15,27 @@ std::shared_ptr<GameScenario> GameLevelDescription::getGameScenarioForLevel(
     return nullptr;
 }
 
-std::string GameLevelDescription::getLevelName(GameLevel level) {
+std::string GameLevelDescription::getLevelName(progress::GameLevel level) {
     switch (level) {
-        case GameLevel::EPISODE1:
+        case progress::GameLevel::EPISODE1:
             return "Tutorial";
-        case GameLevel::EPISODE2:
+        case progress::GameLevel::EPISODE2:
             return "Warming Up";
-        case GameLevel::EPISODE3:
+        case progress::GameLevel::EPISODE3:
             return "Enemy Lands";
-        case GameLevel::EPISODE4:
+        case progress::GameLevel::EPISODE4:
             return "Chaos Risen";
-        case GameLevel::EPISODE5:
+        case progress::GameLevel::EPISODE5:
             return "Mass Destruction";
-        case GameLevel::EPISODE6:
+        case progress::GameLevel::EPISODE6:
             return "New Specie";
-        case GameLevel::EPISODE7:
+        case progress::GameLevel::EPISODE7:
             return "Mutation";
-        case GameLevel::EPISODE8:
+        case progress::GameLevel::EPISODE8:
             return "Giant Hell";
-        case GameLevel::EPISODE9:
+        case progress::GameLevel::EPISODE9:
             return "Fire Storm";
-        case GameLevel::EPISODE10:
+        case progress::GameLevel::EPISODE10:
             return "Armageddon";
         default:
             return "None";

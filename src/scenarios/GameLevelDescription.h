@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameTypes.h"
+#include "progress/GameLevel.h"
 
 namespace engine {
 class GameObject;
@@ -15,12 +15,13 @@ class GameScenario;
 class GameLevelDescription {
   public:
     // The scenario of an episode mission.
-    static std::shared_ptr<GameScenario> getGameScenarioForLevel(GameLevel level, int part,
+    static std::shared_ptr<GameScenario> getGameScenarioForLevel(progress::GameLevel level,
+                                                                 int part,
                                                                  GameController* controller,
                                                                  engine::GameObject* game,
                                                                  engine::GameObject* player);
     // The display name of a level; "None" for survival and levels without missions.
-    static std::string getLevelName(GameLevel level);
+    static std::string getLevelName(progress::GameLevel level);
     // The last episode the map lets the player enter, whatever the progress.
-    static GameLevel getLastActiveGameLevel() { return GameLevel::EPISODE2; }
+    static progress::GameLevel getLastActiveGameLevel() { return progress::GameLevel::EPISODE2; }
 };

@@ -14,7 +14,7 @@ constexpr float SCENARIO_GAME_SPEED = 0.7f;
 }
 
 GameScenario::GameScenario(GameController* gameController, engine::GameObject* gameRoot,
-                           engine::GameObject* survivor, GameLevel gameLevel, int part)
+                           engine::GameObject* survivor, progress::GameLevel gameLevel, int part)
     : game(gameRoot),
       player(survivor),
       controller(gameController),
@@ -43,12 +43,11 @@ void GameScenario::showLastScoresInTheBeginningAndStartScenario() {
         startScenarioSpecificSteps();
         return;
     }
-    const std::string text = "Your best scores in this mission: \nScore: " +
-                             std::to_string(best->score) + "\nTime: " + std::to_string(best->time) +
-                             " seconds\nNumber of Kills: " + std::to_string(best->numOfKill) +
-                             "\nAccuracy: %" +
-                             std::to_string(static_cast<int>(best->accuracy * 100.0f)) +
-                             "\nLets do it better!!!";
+    const std::string text =
+        "Your best scores in this mission: \nScore: " + std::to_string(best->score) +
+        "\nTime: " + std::to_string(best->time) +
+        " seconds\nNumber of Kills: " + std::to_string(best->numOfKill) + "\nAccuracy: %" +
+        std::to_string(static_cast<int>(best->accuracy * 100.0f)) + "\nLets do it better!!!";
     // The popup may outlive this game: a scenario dropped meanwhile starts nothing.
     std::weak_ptr<GameScenario> self = weak_from_this();
     PopupMessageManager::Instance->showInformationMessage(text, [self] {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/GameTypes.h"
 #include "engine/Math.h"
+#include "progress/GameLevel.h"
 
 namespace engine {
 class GameObject;
@@ -25,7 +25,7 @@ class GameScenario : public std::enable_shared_from_this<GameScenario> {
     // Stores the values and makes the scenario's spawner; places nothing on the playfield,
     // which has not been cleared yet when a scenario is made.
     GameScenario(GameController* controller, engine::GameObject* game, engine::GameObject* player,
-                 GameLevel level, int levelPart);
+                 progress::GameLevel level, int levelPart);
     virtual ~GameScenario();
     GameScenario(const GameScenario&) = delete;
     GameScenario& operator=(const GameScenario&) = delete;
@@ -34,7 +34,7 @@ class GameScenario : public std::enable_shared_from_this<GameScenario> {
     engine::GameObject* game;    // the playfield root
     engine::GameObject* player;  // the survivor
     GameController* controller;  // runs the scenario's timed routines
-    GameLevel level;
+    progress::GameLevel level;
     int levelPart;  // mission within the level; 0 in survival
     std::unique_ptr<ScenarioEnemyCreator> enemyCreator;
 

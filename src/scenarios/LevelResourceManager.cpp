@@ -1,7 +1,7 @@
 #include "scenarios/LevelResourceManager.h"
 
-std::vector<engine::GameObject*> LevelResourceManager::getEnemyInformationForLevel(GameLevel level,
-                                                                                   int part) const {
+std::vector<engine::GameObject*> LevelResourceManager::getEnemyInformationForLevel(
+    progress::GameLevel level, int part) const {
     const int episode = static_cast<int>(level);
     std::vector<engine::GameObject*> kinds{spiderSmall};
     if (episode > 2 || part >= 3) kinds.push_back(spiderLarge);

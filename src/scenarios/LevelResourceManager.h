@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "engine/World.h"
+#include "progress/GameLevel.h"
 
 class LevelResourceManager : public engine::ComponentT<LevelResourceManager> {
   public:
@@ -33,5 +33,6 @@ class LevelResourceManager : public engine::ComponentT<LevelResourceManager> {
 
     // The enemy kinds available at a campaign position, in their fixed order: small spiders
     // only early on, all eight kinds from episode 3. Never the mutants or the nest.
-    std::vector<engine::GameObject*> getEnemyInformationForLevel(GameLevel level, int part) const;
+    std::vector<engine::GameObject*> getEnemyInformationForLevel(progress::GameLevel level,
+                                                                 int part) const;
 };

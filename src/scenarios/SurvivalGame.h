@@ -34,7 +34,7 @@ class SurvivalGame : public GameScenario {
 
     SurvivalGame(GameController* gameController, engine::GameObject* gameRoot,
                  engine::GameObject* survivor)
-        : GameScenario(gameController, gameRoot, survivor, GameLevel::SURVIVAL, 0) {}
+        : GameScenario(gameController, gameRoot, survivor, progress::GameLevel::SURVIVAL, 0) {}
 
     // The kinds every survival nest breeds, repeated to set the odds.
     std::vector<engine::GameObject*> enemyTemplateList;

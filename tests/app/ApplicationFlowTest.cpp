@@ -24,7 +24,7 @@ using testing_support::GameWorld;
 namespace {
 
 class ApplicationFlow : public ::testing::Test {
-protected:
+  protected:
     GameWorld g;
     GameController& controller() { return *g.game.gameController; }
     bool shown(const std::string& path) { return g.object(path)->activeInHierarchy(); }
@@ -63,10 +63,10 @@ TEST_F(ApplicationFlow, StartingASurvivalGameResetsTheGameAndShowsTheGameScene) 
     EXPECT_EQ(controller().score, 0);
     EXPECT_EQ(controller().numOfShots, 0);
     EXPECT_FLOAT_EQ(controller().gameSpeed, 0.7f);
-    EXPECT_EQ(controller().getActiveWeaponType(), WeaponType::PISTOL);
+    EXPECT_EQ(controller().getActiveWeaponType(), progress::WeaponType::PISTOL);
     EXPECT_TRUE(controller().isGameInPlayMode());
     EXPECT_TRUE(keep->isDestroyed()) << "the playfield is cleared";
-    EXPECT_EQ(controller().currentGameLevel, GameLevel::SURVIVAL);
+    EXPECT_EQ(controller().currentGameLevel, progress::GameLevel::SURVIVAL);
 }
 
 TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheGameSceneOff) {
@@ -131,8 +131,10 @@ TEST_F(ApplicationFlow, AFinishedGameReachesTheProfileAndTheResultsPanel) {
     controller().addScore(0);
     controller().addGold(30);
     controller().addCrystal(2);
-    for (int i = 0; i < 4; ++i) controller().addShot();
-    for (int i = 0; i < 3; ++i) controller().addHit();
+    for (int i = 0; i < 4; ++i)
+        controller().addShot();
+    for (int i = 0; i < 3; ++i)
+        controller().addHit();
     controller().finishGame();
 
     const progress::GameData& profile = *progress::GameData::loadedGame;
@@ -178,8 +180,8 @@ TEST_F(ApplicationFlow, TheResultsMarksCompareWithTheOverallBests) {
 
 TEST(GameOverTime, WritesMinutesAndSeconds) {
     const std::pair<int, const char*> cases[] = {
-        {0, "00:00"}, {59, "00:59"}, {75, "01:15"}, {545, "09:05"}, {599, "09:59"},
-        {600, "10:00"}, {6000, "100:00"}, {609, "10:09"},
+        {0, "00:00"},   {59, "00:59"},  {75, "01:15"},    {545, "09:05"},
+        {599, "09:59"}, {600, "10:00"}, {6000, "100:00"}, {609, "10:09"},
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(GameOverManager::getTimeInMinute(seconds), text) << seconds;

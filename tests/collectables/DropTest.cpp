@@ -24,14 +24,14 @@ class Drop : public ::testing::Test, public PickupField {
   protected:
     void SetUp() override { ASSERT_NE(creator, nullptr) << "the game controller has no creator"; }
 
-    void drop(int power, WeaponType predefined = WeaponType::NONE) {
+    void drop(int power, progress::WeaponType predefined = progress::WeaponType::NONE) {
         creator->createCoins(power, DROP_POINT, g.game.playfield, predefined);
     }
     size_t coins() const { return onField<CoinController>().size(); }
     size_t crystals() const { return onField<CrystalController>().size(); }
     std::vector<AmmoController*> boxes() const { return onField<AmmoController>(); }
     void ownEveryWeapon() {
-        for (WeaponType type : {WeaponType::AK47, WeaponType::UZI}) {
+        for (progress::WeaponType type : {progress::WeaponType::AK47, progress::WeaponType::UZI}) {
             if (!profile().weapons->hasWeapon(type)) profile().weapons->addWeapon(type);
         }
     }
@@ -103,16 +103,16 @@ TEST_F(Drop, APowerOfOneOrLessIsOneCoinAtTheCentreAfterTheDraws) {
 
 TEST_F(Drop, APredefinedBoxIsMadeWhateverTheConditionsAndDrawsNothing) {
     setRatios(0.3f, 0.4f, 0.5f, 0.6f);
-    controller->setWeapon(registryWeapon(WeaponType::AK47));  // in hand
-    drop(2, WeaponType::AK47);                                // and already on the field
-    ASSERT_FALSE(profile().weapons->hasWeapon(WeaponType::AK47));
+    controller->setWeapon(registryWeapon(progress::WeaponType::AK47));  // in hand
+    drop(2, progress::WeaponType::AK47);                                // and already on the field
+    ASSERT_FALSE(profile().weapons->hasWeapon(progress::WeaponType::AK47));
     engine::Random untouched = g.world.random();
 
-    drop(4, WeaponType::AK47);
+    drop(4, progress::WeaponType::AK47);
 
     const auto dropped = boxes();
     ASSERT_EQ(dropped.size(), 2u);
-    EXPECT_EQ(dropped[1]->getWeaponType(), WeaponType::AK47);
+    EXPECT_EQ(dropped[1]->getWeaponType(), progress::WeaponType::AK47);
     EXPECT_EQ(coins() + crystals(), 0u);
     EXPECT_EQ(g.world.random().nextUInt32(), untouched.nextUInt32()) << "nothing was drawn";
     EXPECT_FLOAT_EQ(CollectableDecider::crystalRatio, 0.3f);
@@ -137,7 +137,7 @@ TEST_F(Drop, ACrystalResetsItsChanceAndEveryMissRaisesIt) {
 }
 
 TEST_F(Drop, TheHeldOrAnUnownedWeaponIsNeverAChanceDrop) {
-    ASSERT_EQ(controller->getActiveWeaponType(), WeaponType::PISTOL);
+    ASSERT_EQ(controller->getActiveWeaponType(), progress::WeaponType::PISTOL);
     setRatios(NEVER, ALWAYS, ALWAYS, ALWAYS);
     for (int i = 0; i < 50; ++i) {
         CollectableDecider::crystalRatio = NEVER;
@@ -152,12 +152,12 @@ TEST_F(Drop, TheHeldOrAnUnownedWeaponIsNeverAChanceDrop) {
 
 TEST_F(Drop, TheFirstWeaponWhoseChanceComesUpWinsAndLaterOnesAreNotDrawn) {
     ownEveryWeapon();
-    controller->setWeapon(registryWeapon(WeaponType::UZI));
+    controller->setWeapon(registryWeapon(progress::WeaponType::UZI));
     setRatios(NEVER, ALWAYS, ALWAYS, ALWAYS);
 
     drop(1);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0]->getWeaponType(), WeaponType::PISTOL);
+    EXPECT_EQ(boxes()[0]->getWeaponType(), progress::WeaponType::PISTOL);
     EXPECT_GE(CollectableDecider::pistolRatio, 0.01f) << "drawn anew after the drop";
     EXPECT_LE(CollectableDecider::pistolRatio, 5.0f);
     EXPECT_FLOAT_EQ(CollectableDecider::ak47Ratio, ALWAYS);
@@ -167,7 +167,7 @@ TEST_F(Drop, TheFirstWeaponWhoseChanceComesUpWinsAndLaterOnesAreNotDrawn) {
     CollectableDecider::crystalRatio = NEVER;
     drop(1);
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[1]->getWeaponType(), WeaponType::AK47);
+    EXPECT_EQ(boxes()[1]->getWeaponType(), progress::WeaponType::AK47);
     EXPECT_FLOAT_EQ(CollectableDecider::pistolRatio, ALWAYS) << "a box of it lies on the field";
 
     // Every possible box lies on the field or is in hand: coins.
@@ -189,18 +189,23 @@ TEST_F(Drop, AMissedWeaponChanceGrowsAndAnUnreachedOneStaysAsItIs) {
 }
 
 TEST_F(Drop, OnlyActiveBoxesUnderTheContainerCountAsDropped) {
-    drop(1, WeaponType::AK47);
+    drop(1, progress::WeaponType::AK47);
     AmmoController* box = boxes().front();
-    EXPECT_TRUE(CollectableDecider::isWeaponAlreadyDropped(WeaponType::AK47, g.game.playfield));
-    EXPECT_FALSE(CollectableDecider::isWeaponAlreadyDropped(WeaponType::UZI, g.game.playfield));
-    EXPECT_FALSE(CollectableDecider::isWeaponAlreadyDropped(WeaponType::AK47, g.game.menuScene));
+    EXPECT_TRUE(
+        CollectableDecider::isWeaponAlreadyDropped(progress::WeaponType::AK47, g.game.playfield));
+    EXPECT_FALSE(
+        CollectableDecider::isWeaponAlreadyDropped(progress::WeaponType::UZI, g.game.playfield));
+    EXPECT_FALSE(
+        CollectableDecider::isWeaponAlreadyDropped(progress::WeaponType::AK47, g.game.menuScene));
 
     box->setAmmoWeapon(nullptr);
-    EXPECT_TRUE(CollectableDecider::isWeaponAlreadyDropped(WeaponType::NONE, g.game.playfield))
+    EXPECT_TRUE(
+        CollectableDecider::isWeaponAlreadyDropped(progress::WeaponType::NONE, g.game.playfield))
         << "a box without weapon counts as NONE";
 
     box->gameObject().setActive(false);
-    EXPECT_FALSE(CollectableDecider::isWeaponAlreadyDropped(WeaponType::NONE, g.game.playfield));
+    EXPECT_FALSE(
+        CollectableDecider::isWeaponAlreadyDropped(progress::WeaponType::NONE, g.game.playfield));
 }
 
 TEST_F(Drop, TheGameControllerDropsAtPickupHeightUnderThePlayfield) {
@@ -230,7 +235,7 @@ TEST(DeciderRun, RatiosCarryOverBetweenGamesAndARunWithTheSameSeedReplays) {
     // Two drops, a new game between them; the AK47 is owned, so its chance grows on each.
     const auto run = [] {
         PickupField field;
-        PickupField::profile().weapons->addWeapon(WeaponType::AK47);
+        PickupField::profile().weapons->addWeapon(progress::WeaponType::AK47);
         field.controller->createCoins(0, DROP_POINT);
         field.controller->initializeGameController();
         field.controller->createCoins(0, DROP_POINT);

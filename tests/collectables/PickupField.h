@@ -30,7 +30,7 @@ class PickupField {
     PickupField() {
         g.game.app->startGame();
         controller->initializeGame(std::make_shared<QuietScenario>(
-            controller, g.game.playfield, g.game.player, GameLevel::SURVIVAL, 0));
+            controller, g.game.playfield, g.game.player, progress::GameLevel::SURVIVAL, 0));
         g.frames(1);
     }
 
@@ -60,7 +60,7 @@ class PickupField {
     }
     void moveSurvivorAway() { moveSurvivorTo({100.0f, 0.0f, -25.0f}); }
 
-    static std::shared_ptr<Weapon> registryWeapon(WeaponType type) {
+    static std::shared_ptr<Weapon> registryWeapon(progress::WeaponType type) {
         return WeaponDefinition::Instance->getWeapon(type);
     }
     static progress::GameData& profile() { return *progress::GameData::loadedGame; }

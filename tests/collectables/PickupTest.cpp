@@ -144,7 +144,7 @@ TEST_F(Pickup, WalkingOverAPickupAddsItToTheGame) {
 
 TEST_F(Pickup, AllCoinsOfADropAreCollectedByWalkingOverIt) {
     setRatios(0.0f, 0.0f, 0.0f, 0.0f);
-    creator->createCoins(6, DROP_POINT, g.game.playfield, WeaponType::NONE);
+    creator->createCoins(6, DROP_POINT, g.game.playfield, progress::WeaponType::NONE);
     g.frames(1);
     moveSurvivorTo(DROP_POINT);
     g.frames(3);
@@ -193,15 +193,16 @@ TEST_F(Pickup, ItDarkensForTenSecondsThenLeavesForNobody) {
 }
 
 TEST_F(Pickup, AnUpgradedWeaponsBoxCarriesTheRaisedValuesAndTheRegistryKeepsItsOwn) {
-    profile().weapons->addWeapon(WeaponType::AK47);
-    progress::GameData::WeaponData* owned = profile().weapons->getWeapon(WeaponType::AK47);
+    profile().weapons->addWeapon(progress::WeaponType::AK47);
+    progress::GameData::WeaponData* owned =
+        profile().weapons->getWeapon(progress::WeaponType::AK47);
     owned->ammoLevel = 3;
     owned->hitPointLevel = 2;
-    const std::shared_ptr<Weapon> registered = registryWeapon(WeaponType::AK47);
+    const std::shared_ptr<Weapon> registered = registryWeapon(progress::WeaponType::AK47);
     const int baseAmmo = registered->ammoSize;
     const int baseDamage = registered->damage;
 
-    creator->createCoins(1, DROP_POINT, g.game.playfield, WeaponType::AK47);
+    creator->createCoins(1, DROP_POINT, g.game.playfield, progress::WeaponType::AK47);
     const auto box = engine::sharedFrom(onField<AmmoController>().front());
     ASSERT_NE(box->weapon, nullptr);
     EXPECT_NE(box->weapon, registered) << "a copy of its own";
@@ -221,14 +222,14 @@ TEST_F(Pickup, AnUpgradedWeaponsBoxCarriesTheRaisedValuesAndTheRegistryKeepsItsO
     // The survivor takes the box's own copy, with its full, raised magazine.
     walkOnto(box->gameObject());
     auto* shoot = g.game.player->getComponent<PlayerShoot>();
-    EXPECT_EQ(controller->getActiveWeaponType(), WeaponType::AK47);
+    EXPECT_EQ(controller->getActiveWeaponType(), progress::WeaponType::AK47);
     EXPECT_EQ(shoot->weapon, box->weapon);
     EXPECT_EQ(shoot->numOfBullets, baseAmmo + 15);
     EXPECT_EQ(registered->ammoSize, baseAmmo);
 }
 
 TEST_F(Pickup, TheWeaponNameFadesOutOverFourSeconds) {
-    creator->createCoins(1, DROP_POINT, g.game.playfield, WeaponType::UZI);
+    creator->createCoins(1, DROP_POINT, g.game.playfield, progress::WeaponType::UZI);
     const engine::TextMesh* name = onField<AmmoController>().front()->ammoNameText;
     EXPECT_FLOAT_EQ(name->color.a, 0.975f) << "the first step is at once";
     g.seconds(2.0);
@@ -242,7 +243,7 @@ TEST_F(Pickup, ABoxWithoutAWeaponLeavesTheSurvivorsWeapon) {
     g.frames(1);
     walkOnto(*box);
     EXPECT_TRUE(animationOf(*box).collected);
-    EXPECT_EQ(controller->getActiveWeaponType(), WeaponType::PISTOL);
+    EXPECT_EQ(controller->getActiveWeaponType(), progress::WeaponType::PISTOL);
 }
 
 TEST_F(Pickup, ACallbackPickupCallsItsCallbackWhenOneIsSet) {
@@ -307,7 +308,7 @@ TEST(PickupGame, ANewGameClearsThePickupsLeftOnThePlayfield) {
     PickupField field;
     PickupField::setRatios(0.0f, 0.0f, 0.0f, 0.0f);
     field.controller->createCoins(5, DROP_POINT);
-    field.controller->createCoins(1, DROP_POINT, WeaponType::AK47);
+    field.controller->createCoins(1, DROP_POINT, progress::WeaponType::AK47);
     field.g.frames(1);
     field.controller->initializeGameController();
     field.g.frames(1);

@@ -104,7 +104,7 @@ class SurvivalDrops : public ::testing::Test {
 
 TEST_F(SurvivalDrops, KillsDropPickupsTheSurvivorCollectsAndTheProfileKeeps) {
     progress::GameData& profile = *progress::GameData::loadedGame;
-    profile.weapons->addWeapon(WeaponType::AK47);
+    profile.weapons->addWeapon(progress::WeaponType::AK47);
     g.click("MenuScene/MainMenu/Survival");
     const int gold = profile.numOfGold;
     const int crystals = profile.numOfCrystal;
@@ -127,9 +127,9 @@ TEST_F(SurvivalDrops, KillsDropPickupsTheSurvivorCollectsAndTheProfileKeeps) {
     const auto box = killOne(0.0f, 1000.0f);
     ASSERT_EQ(box.size(), 1u);
     ASSERT_NE(box[0]->getComponent<AmmoController>(), nullptr);
-    EXPECT_EQ(box[0]->getComponent<AmmoController>()->getWeaponType(), WeaponType::AK47);
+    EXPECT_EQ(box[0]->getComponent<AmmoController>()->getWeaponType(), progress::WeaponType::AK47);
     walkOver(box);
-    EXPECT_EQ(controller->getActiveWeaponType(), WeaponType::AK47);
+    EXPECT_EQ(controller->getActiveWeaponType(), progress::WeaponType::AK47);
 
     survivorMayDie = true;
     health->hitPlayer(health->currentHealth + 1000);

@@ -28,11 +28,11 @@ constexpr double FRAME = test::SurvivorGame::FRAME;
 const Vector2 FIRE_NORTH{0.0f, 1.0f};  // aims along +z, pushed far enough to fire
 
 struct Game : test::SurvivorGame {
-    explicit Game(WeaponType type = WeaponType::PISTOL) {
+    explicit Game(progress::WeaponType type = progress::WeaponType::PISTOL) {
         startGame();
-        if (type != WeaponType::PISTOL) controller->setWeapon(weapon(type));
+        if (type != progress::WeaponType::PISTOL) controller->setWeapon(weapon(type));
     }
-    static std::shared_ptr<Weapon> weapon(WeaponType type) {
+    static std::shared_ptr<Weapon> weapon(progress::WeaponType type) {
         return WeaponDefinition::Instance->getWeapon(type);
     }
     PlayerShoot& shoot() { return *parts.shoot; }
@@ -62,7 +62,8 @@ struct Game : test::SurvivorGame {
 }  // namespace
 
 TEST(PlayerShoot, FiresAtTheWeaponsRate) {
-    for (const WeaponType type : {WeaponType::PISTOL, WeaponType::AK47, WeaponType::UZI}) {
+    for (const progress::WeaponType type :
+         {progress::WeaponType::PISTOL, progress::WeaponType::AK47, progress::WeaponType::UZI}) {
         Game game(type);
         game.shoot().setInfiniteAmmo(true);
         const float rate = Game::weapon(type)->fireRate;
@@ -87,7 +88,7 @@ TEST(PlayerShoot, FirstShotOfABurstFliesStraightThenTheSidesAlternate) {
     game.shoot().setInfiniteAmmo(true);
     game.aimStick(FIRE_NORTH);
     game.run(0.2);  // turned north, and the first shot is gone
-    const float spread = Game::weapon(WeaponType::PISTOL)->shotDeviation();
+    const float spread = Game::weapon(progress::WeaponType::PISTOL)->shotDeviation();
     const auto checkBurst = [&](const std::vector<float>& headings) {
         ASSERT_GE(headings.size(), 5u);
         EXPECT_EQ(headings[0], 0.0f) << "the first shot flies along the survivor's heading";
@@ -112,12 +113,12 @@ TEST(PlayerShoot, SpreadIsNoneAtFullAccuracyAndUpToTwentyDegreesAtNone) {
     for (const int accuracy : {100, 0}) {
         Game game;
         auto weapon = std::make_shared<Weapon>();
-        weapon->weaponType = WeaponType::PISTOL;
+        weapon->weaponType = progress::WeaponType::PISTOL;
         weapon->ammoSize = 1000;
         weapon->accuracy = accuracy;
         weapon->fireRate = 0.05f;
         weapon->damage = 20;
-        weapon->shot = Game::weapon(WeaponType::PISTOL)->shot;
+        weapon->shot = Game::weapon(progress::WeaponType::PISTOL)->shot;
         game.controller->setWeapon(weapon);
         game.aimStick(FIRE_NORTH);
         game.run(0.2);
@@ -142,12 +143,12 @@ TEST(PlayerShoot, TheMagazineEmptiesShotByShotOnTheDisplay) {
     EXPECT_EQ(game.parts.ammoText->text, "0");
     EXPECT_FLOAT_EQ(game.parts.ammoGauge->fillAmount(), 0.0f);
 
-    game.controller->setWeapon(Game::weapon(WeaponType::AK47));
+    game.controller->setWeapon(Game::weapon(progress::WeaponType::AK47));
     game.frame();
     EXPECT_EQ(game.parts.ammoText->text, "30");
     EXPECT_FLOAT_EQ(game.parts.ammoGauge->fillAmount(), 1.0f) << "30 of 20 fills the gauge";
     EXPECT_EQ(game.controller->weaponImage->sprite,
-              Game::weapon(WeaponType::AK47)->weaponDrawingImage);
+              Game::weapon(progress::WeaponType::AK47)->weaponDrawingImage);
 }
 
 TEST(PlayerShoot, AnEmptyMagazineClicksOnceAtATimeAndFiresNothing) {
@@ -173,7 +174,8 @@ TEST(PlayerShoot, InfiniteAmmoNeverRunsOut) {
 }
 
 TEST(PlayerShoot, AReloadLastsTheWeaponsReloadTimeAndBlocksFiring) {
-    for (const WeaponType type : {WeaponType::PISTOL, WeaponType::AK47, WeaponType::UZI}) {
+    for (const progress::WeaponType type :
+         {progress::WeaponType::PISTOL, progress::WeaponType::AK47, progress::WeaponType::UZI}) {
         Game game(type);
         game.holdFire(0.5);
         const int left = game.shoot().numOfBullets;
@@ -211,7 +213,7 @@ TEST(PlayerShoot, AWeaponChangeDuringAReloadKeepsItRunningWithTheNewMagazine) {
     game.shoot().reloadAmmo();
     const double start = game.world.time();
     game.run(0.3);
-    game.controller->setWeapon(Game::weapon(WeaponType::AK47));
+    game.controller->setWeapon(Game::weapon(progress::WeaponType::AK47));
     EXPECT_TRUE(game.shoot().isReloading);
     EXPECT_EQ(game.shoot().numOfBullets, 30) << "the new weapon's magazine replaces the refill";
     ASSERT_TRUE(game.runUntil([&] { return !game.shoot().isReloading; }, 4.0));
@@ -242,7 +244,7 @@ TEST(PlayerShoot, ANewGameClearsAReloadCutShortWhenTheSceneWasHidden) {
 }
 
 TEST(Shot, CarriesTheDamageFliesAndIsGoneAfterThreeSeconds) {
-    Game game(WeaponType::AK47);
+    Game game(progress::WeaponType::AK47);
     game.shoot().numOfBullets = 2;
     game.holdFire(0.5);
     game.releaseAim();

@@ -84,7 +84,7 @@ SurvivorGame::SurvivorGame(uint64_t seed)
 
 void SurvivorGame::startGame() {
     controller->initializeGame(std::make_shared<QuietScenario>(
-        controller, playfield, parts.survivor, GameLevel::SURVIVAL, 0));
+        controller, playfield, parts.survivor, progress::GameLevel::SURVIVAL, 0));
 }
 
 void SurvivorGame::frame() {

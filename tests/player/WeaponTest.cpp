@@ -25,18 +25,18 @@ TEST(Weapon, SpreadGrowsAsAccuracyFallsAndIsKeptOnceComputed) {
 
 TEST(Weapon, LevelsOfAnOwnedWeaponAddRoundsAndDamage) {
     progress::GameData::loadedGame = std::make_shared<progress::GameData>();
-    progress::GameData::loadedGame->weapons->addWeapon(WeaponType::AK47);
-    auto ak47 = progress::GameData::loadedGame->weapons->getWeapon(WeaponType::AK47);
+    progress::GameData::loadedGame->weapons->addWeapon(progress::WeaponType::AK47);
+    auto ak47 = progress::GameData::loadedGame->weapons->getWeapon(progress::WeaponType::AK47);
     ak47->ammoLevel = 2;
     ak47->hitPointLevel = 1;
     struct Case {
-        WeaponType type;
+        progress::WeaponType type;
         int baseAmmo, baseDamage, ammoSize, damage;
     };
     const Case cases[] = {
-        {WeaponType::AK47, 30, 30, 30 + 10, 30 + 5},  // owned, upgraded
-        {WeaponType::PISTOL, 12, 20, 12, 20},         // owned at levels 0
-        {WeaponType::UZI, 40, 15, 40, 15},            // not owned: unchanged
+        {progress::WeaponType::AK47, 30, 30, 30 + 10, 30 + 5},  // owned, upgraded
+        {progress::WeaponType::PISTOL, 12, 20, 12, 20},         // owned at levels 0
+        {progress::WeaponType::UZI, 40, 15, 40, 15},            // not owned: unchanged
     };
     for (const Case& c : cases) {
         Weapon weapon;
@@ -58,15 +58,15 @@ TEST(WeaponDefinition, HandsOutTheConfiguredWeaponOfEachKind) {
     const WeaponDefinition* registry = WeaponDefinition::Instance;
     ASSERT_NE(registry, nullptr);
     struct Case {
-        WeaponType type;
+        progress::WeaponType type;
         const char* name;
         int ammoSize, accuracy, damage;
         float fireRate, reloadTime;
     };
     const Case cases[] = {
-        {WeaponType::PISTOL, "Pistol", 12, 85, 20, 0.35f, 2.0f},
-        {WeaponType::AK47, "AK47", 30, 75, 30, 0.12f, 2.5f},
-        {WeaponType::UZI, "UZI", 40, 60, 15, 0.07f, 2.2f},
+        {progress::WeaponType::PISTOL, "Pistol", 12, 85, 20, 0.35f, 2.0f},
+        {progress::WeaponType::AK47, "AK47", 30, 75, 30, 0.12f, 2.5f},
+        {progress::WeaponType::UZI, "UZI", 40, 60, 15, 0.07f, 2.2f},
     };
     for (const Case& c : cases) {
         const std::shared_ptr<Weapon> weapon = registry->getWeapon(c.type);
@@ -83,5 +83,5 @@ TEST(WeaponDefinition, HandsOutTheConfiguredWeaponOfEachKind) {
         EXPECT_TRUE(weapon->shot->compareTag("Shot"));
         EXPECT_FALSE(weapon->weaponDrawingImage.empty());
     }
-    EXPECT_EQ(registry->getWeapon(WeaponType::NONE), nullptr);
+    EXPECT_EQ(registry->getWeapon(progress::WeaponType::NONE), nullptr);
 }

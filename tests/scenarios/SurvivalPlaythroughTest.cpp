@@ -174,7 +174,7 @@ TEST_F(SurvivalPlaythrough, AShootingSurvivorKillsEnemiesAndANest) {
 }
 
 TEST_F(SurvivalPlaythrough, EveryNestBreedsTheKindsOfTheCampaignPositionWeightedByLevel) {
-    progress::GameData::loadedGame->achievements->level = GameLevel::EPISODE3;
+    progress::GameData::loadedGame->achievements->level = progress::GameLevel::EPISODE3;
     g.click("MenuScene/MainMenu/Survival");
     const LevelResourceManager& r = *g.game.resources;
     // Levels 1, 3, 2, 1, 3, 2, 4, 4: top level 4.

@@ -4,14 +4,14 @@
 #include <array>
 #include <string_view>
 
-#include "app/GameTypes.h"
 #include "engine/Math.h"
 #include "engine/render/ArtNames.h"
 #include "engine/render/ProceduralSounds.h"
+#include "progress/WeaponType.h"
 
 // One weapon of the registry.
 struct WeaponTuning {
-    WeaponType type;
+    progress::WeaponType type;
     std::string_view name;         // the registry entry's object name and its weaponName
     std::string_view description;  // market text
     int ammoSize;                  // rounds per magazine
@@ -29,11 +29,11 @@ struct WeaponTuning {
 inline constexpr std::array<WeaponTuning, 3> WEAPON_TUNING{{
     // type               name     description
     //   ammo acc dmg fireRate reload picture                   shot sound                      box colour                  shot colour
-    {WeaponType::PISTOL, "Pistol", "A reliable sidearm. Slow but steady, and it never lets you down.",
+    {progress::WeaponType::PISTOL, "Pistol", "A reliable sidearm. Slow but steady, and it never lets you down.",
          12, 85, 20, 0.35f, 2.0f, engine::art::WEAPON_PISTOL, engine::sounds::PISTOL_SHOT, {0.55f, 0.55f, 0.6f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}},
-    {WeaponType::AK47,   "AK47",   "An assault rifle with a heavy punch and a big magazine.",
+    {progress::WeaponType::AK47,   "AK47",   "An assault rifle with a heavy punch and a big magazine.",
          30, 75, 30, 0.12f, 2.5f, engine::art::WEAPON_AK47,   engine::sounds::AK47_SHOT,   {0.75f, 0.45f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.15f, 1.0f}},
-    {WeaponType::UZI,    "UZI",    "A machine pistol that sprays bullets faster than anything else.",
+    {progress::WeaponType::UZI,    "UZI",    "A machine pistol that sprays bullets faster than anything else.",
          40, 60, 15, 0.07f, 2.2f, engine::art::WEAPON_UZI,    engine::sounds::UZI_SHOT,    {0.3f, 0.6f, 0.85f, 1.0f},  {0.4f, 0.9f, 1.0f, 1.0f}},
 }};
 // clang-format on
