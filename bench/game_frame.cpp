@@ -42,7 +42,7 @@ class CrowdScenario : public GameScenario {
           enemies_(enemies) {}
 
     void startScenarioSpecificSteps() override {
-        engine::Random& random = controller->world().random();
+        engine::Random& random = player->world()->random();
         LevelResourceManager& resources = *LevelResourceManager::Instance;
         const engine::Vector3 centre = player->transform().position();
         for (int i = 0; i < enemies_; ++i) {

@@ -21,6 +21,7 @@ function(zerathon_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   zerathon_warnings(${name})
+  zerathon_record_layer(${name} DEPS ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # zerathon_test(name SOURCES ... DEPS ...): one GoogleTest executable registered with ctest.

@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 
+#include <string>
 #include <vector>
 
 #include "app/GameController.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "progress/GameData.h"
+#include "scenarios/GameLevelDescription.h"
 
 void AppController::onDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -38,6 +40,14 @@ void AppController::startSurvivalGame() {
 }
 
 void AppController::startEpisodeGame(progress::GameLevel level, int part) {
+    // Refused before any screen changes: a level without a scenario leaves the player where
+    // they are instead of on an empty playfield.
+    if (!GameLevelDescription::hasScenario(level)) {
+        engine::Log::write("AppController - no scenario for level " +
+                           std::to_string(static_cast<int>(level)) + " part " +
+                           std::to_string(part));
+        return;
+    }
     startGame();
     gameController->initializeEpisodeGame(level, part);
 }

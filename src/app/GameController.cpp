@@ -25,10 +25,12 @@ constexpr float DROP_HEIGHT = 0.7f;
 
 void GameController::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (GameReports::Instance == this) GameReports::Instance = nullptr;
 }
 
 void GameController::awake() {
     Instance = this;
+    GameReports::Instance = this;
     if (engine::GameObject* app = world().findWithTag("AppController")) {
         onlineManager = app->getComponent<OnlineManager>();
     }
@@ -61,8 +63,10 @@ void GameController::initializeGame(std::shared_ptr<GameScenario> gameScenario) 
         engine::Log::write("GameController - no scenario to start");
         return;
     }
-    scenario = std::move(gameScenario);
+    if (scenario) scenario->endScenario();
+    scenario.reset();
     initializeGameController();
+    scenario = std::move(gameScenario);
     scenario->startScenario();
 }
 
@@ -85,6 +89,7 @@ void GameController::initializeGameController() {
 }
 
 void GameController::finishGame() {
+    if (scenario) scenario->endScenario();
     gameFinishTime = static_cast<float>(world().time());
     const float accuracy =
         numOfShots == 0 ? 0.0f : static_cast<float>(numOfHits) / static_cast<float>(numOfShots);
@@ -103,6 +108,7 @@ void GameController::submitGameResult() {
 }
 
 void GameController::clearGameField() {
+    if (scenario) scenario->endScenario();
     std::vector<SceneObjectCleaner*> markers;
     game->getComponentsInChildren(markers);
     for (SceneObjectCleaner* marker : markers)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/World.h"
+#include "scenarios/ScenarioHost.h"
 #include "progress/GameLevel.h"
 #include "progress/WeaponType.h"
 
@@ -23,7 +24,7 @@ class MiniGamePanelController;
 class OnlineManager;
 class Weapon;
 
-class GameController : public engine::ComponentT<GameController> {
+class GameController : public engine::ComponentT<GameController>, public ScenarioHost {
   public:
     static inline GameController* Instance = nullptr;
 
@@ -54,7 +55,8 @@ class GameController : public engine::ComponentT<GameController> {
     progress::GameLevel currentGameLevel = progress::GameLevel::SURVIVAL;
     int currentGameLevelPart = 0;  // mission within the level; 0 in survival
 
-    // The scenario of the running game; dropped when the next game makes its own.
+    // The scenario of the running game; ended when the game finishes or is left, dropped when
+    // the next game makes its own.
     std::shared_ptr<GameScenario> scenario;
 
     // --- Hooks ---
@@ -67,28 +69,32 @@ class GameController : public engine::ComponentT<GameController> {
     void initializeEpisodeGame(progress::GameLevel level, int part);
     void initializeGame(std::shared_ptr<GameScenario> gameScenario);
     void initializeGameController();
-    void finishGame();
+    void finishGame() override;
     void submitGameResult();
     void clearGameField();
-    bool isGameInPlayMode() const;
+    bool isGameInPlayMode() const override;
+    engine::Component& routineOwner() override { return *this; }
+    int getNumOfGold() const override { return numOfGold; }
+    int getNumOfCrystal() const override { return numOfCrystal; }
 
     // --- Reports from the playfield ---
-    void addScore(int point);
+    void addScore(int point) override;
     void addGold() { numOfGold += 1; }
-    void addGold(int nGold) { numOfGold += nGold; }
+    void addGold(int nGold) override { numOfGold += nGold; }
     void addCrystal() { numOfCrystal += 1; }
-    void addCrystal(int nCrystal) { numOfCrystal += nCrystal; }
-    void addShot() { numOfShots += 1; }
-    void addHit() { numOfHits += 1; }
+    void addCrystal(int nCrystal) override { numOfCrystal += nCrystal; }
+    void addShot() override { numOfShots += 1; }
+    void addHit() override { numOfHits += 1; }
 
     // --- Other services ---
     // Drops collectables around (center.x, 0.7, center.z) under the playfield, with
     // `predefinedWeapon` as the ammo box this drop must contain (NONE for none).
     void createCoins(int numberOfCoins, engine::Vector3 centerOfCreation,
-                     progress::WeaponType predefinedWeapon = progress::WeaponType::NONE);
-    void setSpeed(float speed);
+                     progress::WeaponType predefinedWeapon = progress::WeaponType::NONE) override;
+    float getGameSpeed() const override { return gameSpeed; }
+    void setSpeed(float speed) override;
     void setRadar(bool isOn);
-    void setWeapon(std::shared_ptr<Weapon> weapon);
-    progress::WeaponType getActiveWeaponType() const;
-    void updateAmmoWeaponImage(const std::string& weaponSprite);
+    void setWeapon(std::shared_ptr<Weapon> weapon) override;
+    progress::WeaponType getActiveWeaponType() const override;
+    void updateAmmoWeaponImage(const std::string& weaponSprite) override;
 };

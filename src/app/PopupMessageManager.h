@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/PopupService.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class Canvas;
 class Text;
 }  // namespace engine
 
-class PopupMessageManager : public engine::ComponentT<PopupMessageManager> {
+class PopupMessageManager : public engine::ComponentT<PopupMessageManager>, public PopupService {
   public:
     using delegateMethod = std::function<void()>;
 
@@ -28,21 +29,25 @@ class PopupMessageManager : public engine::ComponentT<PopupMessageManager> {
     engine::Text* popupMessageText = nullptr;               // the fading text
     delegateMethod method;                                  // the one pending callback
 
-    void awake() override { Instance = this; }
+    void awake() override {
+        Instance = this;
+        PopupService::Instance = this;
+    }
     void onDestroy() override {
         if (Instance == this) Instance = nullptr;
+        if (PopupService::Instance == this) PopupService::Instance = nullptr;
     }
 
     // --- Shows ---
-    void showConfirmationMessage(const std::string& text, delegateMethod callback);
-    void showInformationMessage(const std::string& text, delegateMethod callback);
+    void showConfirmationMessage(const std::string& text, delegateMethod callback) override;
+    void showInformationMessage(const std::string& text, delegateMethod callback) override;
     void showInformationMessage(const std::string& text) { showInformationMessage(text, nullptr); }
     // Fades the text in over 20 frames, holds it `speed` seconds of game time (0.05 by
     // default), fades it out over 20 frames, then runs the callback.
     void showPopupTextMessage(const std::string& text, delegateMethod callback) {
         showPopupTextMessage(text, DEFAULT_HOLD_SECONDS, std::move(callback));
     }
-    void showPopupTextMessage(const std::string& text, float speed, delegateMethod callback);
+    void showPopupTextMessage(const std::string& text, float speed, delegateMethod callback) override;
     void showPopupTextMessage(const std::string& text) {
         showPopupTextMessage(text, DEFAULT_HOLD_SECONDS, nullptr);
     }

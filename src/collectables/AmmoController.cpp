@@ -1,6 +1,6 @@
 #include "collectables/AmmoController.h"
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "collectables/CollectableAnimation.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextMesh.h"
@@ -21,9 +21,8 @@ void AmmoController::onTriggerEnter(engine::Collider& other) {
     CollectableAnimation* animation = CollectableAnimation::collectedBy(gameObject(), other);
     if (animation == nullptr) return;
     // A box without a weapon must not take the survivor's weapon away.
-    if (weapon != nullptr && GameController::Instance != nullptr) {
-        GameController::Instance->setWeapon(weapon);
-    }
+    if (weapon == nullptr) return animation->collect();
+    if (GameReports* reports = GameReports::find(world())) reports->setWeapon(weapon);
     animation->collect();
 }
 

@@ -1,17 +1,15 @@
 #include "collectables/CoinController.h"
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "collectables/CollectableAnimation.h"
 
 void CoinController::awake() {
-    if (engine::GameObject* controller = world().findWithTag("GameController")) {
-        gameController = controller->getComponent<GameController>();
-    }
+    gameController = GameReports::find(world());
 }
 
 void CoinController::onTriggerEnter(engine::Collider& other) {
     CollectableAnimation* animation = CollectableAnimation::collectedBy(gameObject(), other);
     if (animation == nullptr) return;
-    if (gameController != nullptr) gameController->addGold();
+    if (gameController != nullptr) gameController->addGold(1);
     animation->collect();
 }

@@ -6,11 +6,11 @@
 namespace engine {
 class Collider;
 }
-class GameController;
+class GameReports;
 
 class CoinController : public engine::ComponentT<CoinController> {
   public:
-    GameController* gameController = nullptr;  // on the object tagged "GameController"
+    GameReports* gameController = nullptr;  // on the object tagged "GameController"
 
     // Finds the game controller.
     void awake() override;

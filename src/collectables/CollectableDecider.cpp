@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "collectables/AmmoController.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -89,8 +89,8 @@ bool CollectableDecider::isAmmoAvailable(float& ratio, progress::WeaponType weap
 }
 
 progress::WeaponType CollectableDecider::getActiveWeapon() {
-    if (GameController::Instance == nullptr) return progress::WeaponType::NONE;
-    return GameController::Instance->getActiveWeaponType();
+    if (GameReports::Instance == nullptr) return progress::WeaponType::NONE;
+    return GameReports::Instance->getActiveWeaponType();
 }
 
 bool CollectableDecider::isWeaponAlreadyDropped(progress::WeaponType weaponType,

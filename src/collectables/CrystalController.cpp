@@ -1,17 +1,15 @@
 #include "collectables/CrystalController.h"
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "collectables/CollectableAnimation.h"
 
 void CrystalController::awake() {
-    if (engine::GameObject* controller = world().findWithTag("GameController")) {
-        gameController = controller->getComponent<GameController>();
-    }
+    gameController = GameReports::find(world());
 }
 
 void CrystalController::onTriggerEnter(engine::Collider& other) {
     CollectableAnimation* animation = CollectableAnimation::collectedBy(gameObject(), other);
     if (animation == nullptr) return;
-    if (gameController != nullptr) gameController->addCrystal();
+    if (gameController != nullptr) gameController->addCrystal(1);
     animation->collect();
 }

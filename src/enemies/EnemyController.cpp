@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "enemies/PlayerSlotController.h"
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
@@ -23,9 +23,7 @@ void EnemyController::awake() {
         playerSlotController = survivor->getComponent<PlayerSlotController>();
     }
     attachedSlotIndex = -1;
-    if (engine::GameObject* controller = world().findWithTag("GameController")) {
-        gameController = controller->getComponent<GameController>();
-    }
+    gameController = GameReports::find(world());
     setSpeed(enemySpeed);
     predefinedBonusAmmo = progress::WeaponType::NONE;
     sound = gameObject().getComponent<engine::AudioSource>();
@@ -60,7 +58,7 @@ void EnemyController::onTriggerEnter(engine::Collider& other) {
 
 void EnemyController::setSpeed(float speed) {
     enemySpeed = speed;
-    const float gameSpeed = gameController != nullptr ? gameController->gameSpeed : 1.0f;
+    const float gameSpeed = gameController != nullptr ? gameController->getGameSpeed() : 1.0f;
     if (agent != nullptr) agent->setSpeed(gameSpeed * speed);
 }
 

@@ -31,7 +31,7 @@ class AudioSource;
 class NavMeshAgent;
 struct AudioClip;
 }  // namespace engine
-class GameController;
+class GameReports;
 class PlayerController;
 class PlayerSlotController;
 
@@ -70,7 +70,7 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     engine::Transform* playerTransform = nullptr;
     PlayerController* playerController = nullptr;
     PlayerSlotController* playerSlotController = nullptr;
-    GameController* gameController = nullptr;
+    GameReports* gameController = nullptr;
     engine::NavMeshAgent* agent = nullptr;
     int attachedSlotIndex = -1;  // attack slot held, -1 for none
 

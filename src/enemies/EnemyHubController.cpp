@@ -1,12 +1,11 @@
 #include "enemies/EnemyHubController.h"
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "enemies/EnemyController.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "player/PlayerController.h"
 #include "player/ShotController.h"
-#include "scenarios/LevelResourceManager.h"
 
 namespace {
 constexpr float FIRST_ENEMY_MIN_SECONDS = 0.1f;
@@ -14,12 +13,10 @@ constexpr float FIRST_ENEMY_MAX_SECONDS = 5.0f;
 }  // namespace
 
 void EnemyHubController::awake() {
-    gameController = GameController::Instance;
+    gameController = GameReports::find(world());
     isAlive = true;
     enemyTemplates.clear();
-    if (LevelResourceManager::Instance != nullptr) {
-        enemyTemplates.push_back(LevelResourceManager::Instance->spiderSmall);
-    }
+    if (defaultEnemyTemplate != nullptr) enemyTemplates.push_back(defaultEnemyTemplate);
     firstEnemyTime = world().random().range(FIRST_ENEMY_MIN_SECONDS, FIRST_ENEMY_MAX_SECONDS);
     nextEnemyTime = world().time() + firstEnemyTime;
     if (engine::GameObject* survivor = world().findWithTag("Player")) {

@@ -16,7 +16,7 @@
 #include "engine/World.h"
 
 class EnemyController;
-class GameController;
+class GameReports;
 class PlayerController;
 
 class EnemyHubController : public engine::ComponentT<EnemyHubController>, public Enemy {
@@ -31,10 +31,13 @@ class EnemyHubController : public engine::ComponentT<EnemyHubController>, public
     // --- Fields ---
     int health = 300;                                 // hit points left
     bool immortal = false;                            // ignores shots entirely
-    GameController* gameController = nullptr;         // found at creation
+    GameReports* gameController = nullptr;         // found at creation
     int killScore = 1157;                             // points added when the nest is destroyed
     bool isAlive = false;                             // set at creation; false from the killing hit
     std::vector<engine::GameObject*> enemyTemplates;  // kinds bred, picked uniformly
+    // The kind bred until setEnemyTypes names others: set on the nest's template by whoever
+    // makes it (the scene's content), so that the nest needs no holder of templates.
+    engine::GameObject* defaultEnemyTemplate = nullptr;
     float enemyCreationRateMin = 10.0f;  // shortest wait between two bred enemies, seconds
     float enemyCreationRateMax = 10.0f;  // longest wait between two bred enemies, seconds
     float firstEnemyTime = 0.0f;         // wait before the first bred enemy, drawn at creation

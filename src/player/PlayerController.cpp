@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -58,8 +58,8 @@ void PlayerController::fixedUpdate() {
 
 void PlayerController::updateSpeed(float newSpeed) {
     speed = newSpeed;
-    const GameController* controller = findGameController();
-    currentspeed = (controller != nullptr ? controller->gameSpeed : 1.0f) * speed;
+    const GameReports* controller = findGameController();
+    currentspeed = (controller != nullptr ? controller->getGameSpeed() : 1.0f) * speed;
 }
 
 engine::Vector3 PlayerController::getInputMovementVector() const {
@@ -161,11 +161,10 @@ void PlayerController::killPlayer() {
 engine::Routine PlayerController::waitAndFinishGame() {
     co_await engine::waitSeconds(FINISH_DELAY_SECONDS);
     if (audioSource != nullptr) audioSource->setVolume(oldVolume);
-    if (GameController* controller = findGameController()) controller->finishGame();
+    if (GameReports* controller = findGameController()) controller->finishGame();
 }
 
-GameController* PlayerController::findGameController() {
+GameReports* PlayerController::findGameController() {
     if (gameController != nullptr) return gameController;
-    engine::GameObject* found = world().findWithTag("GameController");
-    return found != nullptr ? found->getComponent<GameController>() : nullptr;
+    return GameReports::find(world());
 }

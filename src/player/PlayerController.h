@@ -16,7 +16,7 @@ class AudioSource;
 class CapsuleCollider;
 class Rigidbody;
 }  // namespace engine
-class GameController;
+class GameReports;
 class TouchController;
 
 class PlayerController : public engine::ComponentT<PlayerController> {
@@ -41,7 +41,7 @@ class PlayerController : public engine::ComponentT<PlayerController> {
     TouchController* movementController = nullptr;       // left joystick
     TouchController* lookDirectionController = nullptr;  // right joystick
     // Read for gameSpeed, told finishGame; found by the tag "GameController" when not set.
-    GameController* gameController = nullptr;
+    GameReports* gameController = nullptr;
     engine::Rigidbody* playerBody = nullptr;                // on this object, found at creation
     std::shared_ptr<const engine::AudioClip> runningAudio;  // looping footsteps
     std::shared_ptr<const engine::AudioClip> deathAudio;    // death cry
@@ -86,7 +86,7 @@ class PlayerController : public engine::ComponentT<PlayerController> {
 
   private:
     engine::Routine waitAndFinishGame();
-    GameController* findGameController();
+    GameReports* findGameController();
 
     engine::CapsuleCollider* capsule_ = nullptr;  // on this object, found at creation
     engine::Vector3 moveTarget_{0.0f};            // where Move sent the body this step

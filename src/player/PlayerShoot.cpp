@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
@@ -40,10 +40,8 @@ void PlayerShoot::setWeapon(std::shared_ptr<Weapon> newWeapon) {
     weapon = std::move(newWeapon);
     if (weapon == nullptr) return;
     numOfBullets = weapon->ammoSize;
-    if (engine::GameObject* found = world().findWithTag("GameController")) {
-        if (auto* gameController = found->getComponent<GameController>()) {
-            gameController->updateAmmoWeaponImage(weapon->weaponDrawingImage);
-        }
+    if (GameReports* reports = GameReports::find(world())) {
+        reports->updateAmmoWeaponImage(weapon->weaponDrawingImage);
     }
 }
 

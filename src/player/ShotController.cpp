@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GameController.h"
+#include "core/GameReports.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/ShotSoundController.h"
@@ -12,9 +12,7 @@ constexpr double AFTER_HIT_SECONDS = 0.4;
 }
 
 void ShotController::start() {
-    if (engine::GameObject* found = world().findWithTag("GameController")) {
-        controller = found->getComponent<GameController>();
-    }
+    controller = GameReports::find(world());
     if (controller != nullptr) controller->addShot();
 }
 

@@ -4,12 +4,12 @@
 
 #include "engine/World.h"
 
-class GameController;
+class GameReports;
 
 class ShotController : public engine::ComponentT<ShotController> {
   public:
     int hitpoint = 20;                     // damage, set to the weapon's when fired
-    GameController* controller = nullptr;  // found by its tag when the shot starts
+    GameReports* controller = nullptr;  // found by its tag when the shot starts
 
     void start() override;  // counts the shot in the game's shots
 

@@ -6,7 +6,7 @@
 
 class DebugGame : public GameScenario {
   public:
-    DebugGame(GameController* gameController, engine::GameObject* gameRoot,
+    DebugGame(ScenarioHost* gameController, engine::GameObject* gameRoot,
               engine::GameObject* survivor)
         : GameScenario(gameController, gameRoot, survivor, progress::GameLevel::SURVIVAL, 0) {}
 

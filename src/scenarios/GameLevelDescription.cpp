@@ -3,13 +3,25 @@
 #include "engine/Log.h"
 #include "scenarios/GameScenario.h"
 
+void GameLevelDescription::setCatalogue(std::vector<Entry> entries) {
+    catalogue = std::move(entries);
+}
+
+const GameLevelDescription::Entry* GameLevelDescription::find(progress::GameLevel level) {
+    for (const Entry& entry : catalogue) {
+        if (entry.level == level && entry.makeScenario) return &entry;
+    }
+    return nullptr;
+}
+
+bool GameLevelDescription::hasScenario(progress::GameLevel level) {
+    return find(level) != nullptr;
+}
+
 std::shared_ptr<GameScenario> GameLevelDescription::getGameScenarioForLevel(
-    progress::GameLevel level, int part, GameController* controller, engine::GameObject* game,
+    progress::GameLevel level, int part, ScenarioHost* controller, engine::GameObject* game,
     engine::GameObject* player) {
-    (void)controller;
-    (void)game;
-    (void)player;
-    // The campaign's missions join this catalogue with their scenario classes.
+    if (const Entry* entry = find(level)) return entry->makeScenario(controller, game, player, part);
     engine::Log::write("GameLevelDescription - no scenario for level " +
                        std::to_string(static_cast<int>(level)) + " part " + std::to_string(part));
     return nullptr;

@@ -2,18 +2,19 @@
 
 #include <string>
 
-#include "app/GameController.h"
-#include "app/PopupMessageManager.h"
+#include "core/PopupService.h"
+#include "engine/Component.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progress/GameData.h"
 #include "scenarios/ScenarioEnemyCreator.h"
+#include "scenarios/ScenarioHost.h"
 
 namespace {
 constexpr float SCENARIO_GAME_SPEED = 0.7f;
 }
 
-GameScenario::GameScenario(GameController* gameController, engine::GameObject* gameRoot,
+GameScenario::GameScenario(ScenarioHost* gameController, engine::GameObject* gameRoot,
                            engine::GameObject* survivor, progress::GameLevel gameLevel, int part)
     : game(gameRoot),
       player(survivor),
@@ -50,7 +51,28 @@ void GameScenario::showLastScoresInTheBeginningAndStartScenario() {
         std::to_string(static_cast<int>(best->accuracy * 100.0f)) + "\nLets do it better!!!";
     // The popup may outlive this game: a scenario dropped meanwhile starts nothing.
     std::weak_ptr<GameScenario> self = weak_from_this();
-    PopupMessageManager::Instance->showInformationMessage(text, [self] {
-        if (auto scenario = self.lock()) scenario->startScenarioSpecificSteps();
+    if (PopupService::Instance == nullptr) {
+        startScenarioSpecificSteps();
+        return;
+    }
+    PopupService::Instance->showInformationMessage(text, [self] {
+        if (auto scenario = self.lock(); scenario && !scenario->hasEnded()) {
+            scenario->startScenarioSpecificSteps();
+        }
     });
+}
+
+engine::RoutineHandle GameScenario::startRoutine(engine::Routine routine) {
+    if (ended) return {};
+    std::erase_if(routines, [](const engine::RoutineHandle& h) { return !h.running(); });
+    engine::RoutineHandle handle = controller->routineOwner().startRoutine(std::move(routine));
+    if (handle.running()) routines.push_back(handle);
+    return handle;
+}
+
+void GameScenario::endScenario() {
+    ended = true;
+    engine::Component& owner = controller->routineOwner();
+    for (const engine::RoutineHandle& handle : routines) owner.stopRoutine(handle);
+    routines.clear();
 }

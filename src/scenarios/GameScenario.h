@@ -1,18 +1,21 @@
 #pragma once
 // The base of every scenario, the script of one game: survival mode, the tutorial or one
 // mission of an episode. The game controller runs startScenario once after resetting the game;
-// a scenario runs its timed routines on the controller, so leaving the game scene ends them,
-// and makes every enemy and nest through its enemyCreator, under the playfield.
+// a scenario's timed routines are its own (they run on the controller and end with the
+// scenario: when its game finishes, is left or replaced), and it makes every enemy and nest
+// through its enemyCreator, under the playfield.
 
 #include <memory>
+#include <vector>
 
 #include "engine/Math.h"
+#include "engine/Routine.h"
 #include "progress/GameLevel.h"
 
 namespace engine {
 class GameObject;
 }
-class GameController;
+class ScenarioHost;
 class ScenarioEnemyCreator;
 
 class GameScenario : public std::enable_shared_from_this<GameScenario> {
@@ -24,7 +27,7 @@ class GameScenario : public std::enable_shared_from_this<GameScenario> {
 
     // Stores the values and makes the scenario's spawner; places nothing on the playfield,
     // which has not been cleared yet when a scenario is made.
-    GameScenario(GameController* controller, engine::GameObject* game, engine::GameObject* player,
+    GameScenario(ScenarioHost* controller, engine::GameObject* game, engine::GameObject* player,
                  progress::GameLevel level, int levelPart);
     virtual ~GameScenario();
     GameScenario(const GameScenario&) = delete;
@@ -33,7 +36,7 @@ class GameScenario : public std::enable_shared_from_this<GameScenario> {
     // --- Members ---
     engine::GameObject* game;    // the playfield root
     engine::GameObject* player;  // the survivor
-    GameController* controller;  // runs the scenario's timed routines
+    ScenarioHost* controller;    // the running game; its component runs the scenario's routines
     progress::GameLevel level;
     int levelPart;  // mission within the level; 0 in survival
     std::unique_ptr<ScenarioEnemyCreator> enemyCreator;
@@ -47,4 +50,17 @@ class GameScenario : public std::enable_shared_from_this<GameScenario> {
     void showLastScoresInTheBeginningAndStartScenario();
     // The scenario's own flow; called exactly once per game.
     virtual void startScenarioSpecificSteps() = 0;
+
+    // --- Routines ---
+    // Starts one of the scenario's timed routines (at once, up to its first wait). It may use
+    // the scenario freely: every routine ends in endScenario, before the scenario can go.
+    engine::RoutineHandle startRoutine(engine::Routine routine);
+    // Ends every routine the scenario started. The game calls it when the game finishes, is left
+    // or is replaced by the next one; nothing of the scenario runs after it.
+    void endScenario();
+    bool hasEnded() const { return ended; }
+
+  private:
+    std::vector<engine::RoutineHandle> routines;
+    bool ended = false;
 };

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/GameController.h"
 #include "enemies/EnemyHubController.h"
 #include "engine/World.h"
 #include "progress/GameData.h"
 #include "scenarios/LevelResourceManager.h"
 #include "scenarios/ScenarioEnemyCreator.h"
+#include "scenarios/ScenarioHost.h"
 
 void SurvivalGame::NestSchedule::advance() {
     if (nextCreationSeconds > FASTEST_CREATION_SECONDS)
@@ -23,7 +23,7 @@ void SurvivalGame::startScenarioSpecificSteps() {
         LevelResourceManager::Instance->getEnemyInformationForLevel(campaign.level,
                                                                     campaign.levelPart));
     createEnemyHubs();
-    controller->startRoutine(createRandomHubsWithTime());
+    startRoutine(createRandomHubsWithTime());
 }
 
 std::vector<engine::GameObject*> SurvivalGame::getTemplateListWeightedAccordingToEnemyLevel(
@@ -55,8 +55,6 @@ void SurvivalGame::createEnemyHubs() {
 }
 
 engine::Routine SurvivalGame::createRandomHubsWithTime() {
-    // The routine may outlive the game that started it: keep this scenario while it runs.
-    const std::shared_ptr<GameScenario> keepAlive = weak_from_this().lock();
     NestSchedule schedule;
     while (controller->isGameInPlayMode()) {
         if (const auto nest = enemyCreator->createNest(enemyTemplateList)) {

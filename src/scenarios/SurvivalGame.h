@@ -32,7 +32,7 @@ class SurvivalGame : public GameScenario {
     static constexpr float OUTER_NEST_X_MARGIN = 20.0f;
     static constexpr float OUTER_NEST_Z_MARGIN = 18.0f;
 
-    SurvivalGame(GameController* gameController, engine::GameObject* gameRoot,
+    SurvivalGame(ScenarioHost* gameController, engine::GameObject* gameRoot,
                  engine::GameObject* survivor)
         : GameScenario(gameController, gameRoot, survivor, progress::GameLevel::SURVIVAL, 0) {}
 

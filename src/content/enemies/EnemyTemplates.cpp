@@ -177,7 +177,7 @@ GameObject* makeEnemyTemplate(engine::World& world, const EnemyKind& kind,
     return t;
 }
 
-GameObject* makeNestTemplate(engine::World& world) {
+GameObject* makeNestTemplate(engine::World& world, GameObject* defaultKind) {
     GameObject* t = world.createTemplate(std::string(engine::art::NEST));
     auto* body = t->addComponent<engine::SphereCollider>();
     body->isTrigger = true;
@@ -188,6 +188,7 @@ GameObject* makeNestTemplate(engine::World& world) {
     auto* nest = t->addComponent<EnemyHubController>();
     nest->health = NEST_HEALTH;
     nest->killScore = NEST_KILL_SCORE;
+    nest->defaultEnemyTemplate = defaultKind;
     return t;
 }
 
@@ -200,7 +201,7 @@ void buildEnemyTemplates(engine::World& world, LevelResourceManager& resources) 
         const FamilySounds& sounds = kind.family == Family::SPIDER ? spiderSounds : monsterSounds;
         resources.*kind.field = makeEnemyTemplate(world, kind, sounds);
     }
-    resources.nest = makeNestTemplate(world);
+    resources.nest = makeNestTemplate(world, resources.spiderSmall);
 }
 
 void addAttackSlots(engine::World& /*world*/, GameObject* survivor) {
