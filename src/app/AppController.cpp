@@ -6,6 +6,7 @@
 #include "app/GameController.h"
 #include "app/MenuController.h"
 #include "app/MiniGamePanelController.h"
+#include "app/ScreenStack.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -54,6 +55,7 @@ void AppController::startEpisodeGame(progress::GameLevel level, int part) {
 
 void AppController::startGame() {
     unpauseGame();
+    if (ScreenStack::Instance != nullptr) ScreenStack::Instance->closeAll();
     menuScene->setActive(false);
     gameScene->setActive(true);
     // unpauseGame ran while the game scene was still hidden, so canvases and sources that the
@@ -61,15 +63,26 @@ void AppController::startGame() {
     setGameSceneActive(gameScene, true);
 }
 
+bool AppController::isGameRunning() const {
+    return gameScene->activeSelf() && !menuScene->activeSelf() &&
+           gameController->isGameInPlayMode();
+}
+
 void AppController::pauseGame() {
-    if (!gameController->isGameInPlayMode()) return;
+    if (!isGameRunning()) return;
     world().setTimeScale(0.0);
     menuScene->setActive(true);
     setGameSceneActive(gameScene, false);
     menuController->activatePauseMenu();
 }
 
+void AppController::goBack() {
+    if (ScreenStack::Instance != nullptr && ScreenStack::Instance->back()) return;
+    pauseGame();
+}
+
 void AppController::unpauseGame() {
+    ScreenStack::hide(menuController->pauseMenu);
     world().setTimeScale(1.0);
     menuScene->setActive(false);
     setGameSceneActive(gameScene, true);

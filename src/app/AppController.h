@@ -34,7 +34,12 @@ class AppController : public engine::ComponentT<AppController> {
     void startSurvivalGame();
     void startEpisodeGame(progress::GameLevel level, int part);
     void startGame();
-    void pauseGame();  // only while the survivor is alive
+    // Only while a game runs: its scene in front, no menu over it, the survivor alive.
+    void pauseGame();
+    bool isGameRunning() const;
+    // The way back (Escape, the gamepad's B): leaves the screen on top, or pauses the running
+    // game when no screen is open over it.
+    void goBack();
     void unpauseGame();
     // Switches the game scene's camera, and its active canvases and audio sources, on or off.
     void setGameSceneActive(engine::GameObject* scene, bool isActive);

@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/PopupMessageManager.h"
+#include "app/ScreenStack.h"
 #include "engine/Application.h"
 
 void MenuController::awake() {
@@ -12,13 +13,16 @@ void MenuController::awake() {
 }
 
 void MenuController::activateMainMenu() {
-    mainMenu->setActive(true);
-    pauseMenu->setActive(false);
+    ScreenStack::hide(pauseMenu);
+    if (ScreenStack::Instance != nullptr) ScreenStack::Instance->closeAll();
+    // Going back from the main menu asks before quitting.
+    ScreenStack::show(mainMenu, [this] { onExitMenuClicked(); });
 }
 
 void MenuController::activatePauseMenu() {
-    mainMenu->setActive(false);
-    pauseMenu->setActive(true);
+    ScreenStack::hide(mainMenu);
+    // Going back from the pause menu resumes the game.
+    ScreenStack::show(pauseMenu, [this] { onReturnGameClicked(); });
 }
 
 void MenuController::onSurvivalMenuClicked() {

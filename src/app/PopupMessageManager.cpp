@@ -1,5 +1,6 @@
 #include "app/PopupMessageManager.h"
 
+#include "app/ScreenStack.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -13,7 +14,7 @@ void PopupMessageManager::showConfirmationMessage(const std::string& text,
     message->text = text;
     yesNoCanvas->setEnabled(true);
     okCanvas->setEnabled(false);
-    popupMessagePanelCanvas->setActive(true);
+    openPanel([this] { noButtonClicked(); });
 }
 
 void PopupMessageManager::showInformationMessage(const std::string& text, delegateMethod callback) {
@@ -21,7 +22,7 @@ void PopupMessageManager::showInformationMessage(const std::string& text, delega
     message->text = text;
     yesNoCanvas->setEnabled(false);
     okCanvas->setEnabled(true);
-    popupMessagePanelCanvas->setActive(true);
+    openPanel([this] { okButtonClicked(); });
 }
 
 void PopupMessageManager::showPopupTextMessage(const std::string& text, float speed,
@@ -31,13 +32,22 @@ void PopupMessageManager::showPopupTextMessage(const std::string& text, float sp
     startRoutine(fadeTextMessage(speed));
 }
 
+void PopupMessageManager::openPanel(ScreenBackAction onBack) {
+    // Going back from a question answers No; from a message, OK.
+    ScreenStack::show(popupMessagePanelCanvas, std::move(onBack));
+}
+
+void PopupMessageManager::closePanel() {
+    ScreenStack::hide(popupMessagePanelCanvas);
+}
+
 void PopupMessageManager::yesButtonClicked() {
-    popupMessagePanelCanvas->setActive(false);
+    closePanel();
     runCallback();
 }
 
 void PopupMessageManager::noButtonClicked() {
-    popupMessagePanelCanvas->setActive(false);
+    closePanel();
 }
 
 void PopupMessageManager::runCallback() {

@@ -47,7 +47,8 @@ class PopupMessageManager : public engine::ComponentT<PopupMessageManager>, publ
     void showPopupTextMessage(const std::string& text, delegateMethod callback) {
         showPopupTextMessage(text, DEFAULT_HOLD_SECONDS, std::move(callback));
     }
-    void showPopupTextMessage(const std::string& text, float speed, delegateMethod callback) override;
+    void showPopupTextMessage(const std::string& text, float speed,
+                              delegateMethod callback) override;
     void showPopupTextMessage(const std::string& text) {
         showPopupTextMessage(text, DEFAULT_HOLD_SECONDS, nullptr);
     }
@@ -63,6 +64,9 @@ class PopupMessageManager : public engine::ComponentT<PopupMessageManager>, publ
     static constexpr float DEFAULT_HOLD_SECONDS = 0.05f;
 
   private:
+    using ScreenBackAction = std::function<void()>;
+    void openPanel(ScreenBackAction onBack);
+    void closePanel();
     engine::Routine fadeTextMessage(float speed);
     void setTextAlpha(float alpha);
     void runCallback();

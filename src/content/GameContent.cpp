@@ -6,6 +6,7 @@
 #include "app/MenuController.h"
 #include "app/MiniGamePanelController.h"
 #include "app/PopupMessageManager.h"
+#include "app/ScreenStack.h"
 #include "content/app/AppScreens.h"
 #include "content/collectables/CollectableContent.h"
 #include "content/enemies/EnemyContent.h"
@@ -14,8 +15,8 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/render/ArtNames.h"
 #include "engine/render/MeshRenderer.h"
-#include "map/GroundTextureLoader.h"
 #include "engine/ui/Canvas.h"
+#include "map/GroundTextureLoader.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/LevelResourceManager.h"
 
@@ -56,6 +57,8 @@ GameContent buildGame(engine::World& world) {
 
     c.appObject = inactiveRoot(world, "AppController");
     c.appObject->setTag("AppController");
+    // First, so that every screen finds the stack from its creation step on.
+    c.screens = c.appObject->addComponent<ScreenStack>();
     c.app = c.appObject->addComponent<AppController>();
     c.appObject->addComponent<OnlineManager>();
 

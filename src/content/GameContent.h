@@ -16,12 +16,14 @@ class LevelResourceManager;
 class MenuController;
 class MiniGamePanelController;
 class PopupMessageManager;
+class ScreenStack;
 
 namespace content {
 
 struct GameContent {
     engine::GameObject* appObject = nullptr;  // tagged "AppController"
     AppController* app = nullptr;
+    ScreenStack* screens = nullptr;  // every open screen and panel, on the application's object
     PopupMessageManager* popups = nullptr;
     engine::GameObject* menuScene = nullptr;
     MenuController* menu = nullptr;

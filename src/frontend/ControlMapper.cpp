@@ -137,11 +137,9 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     };
     if (input.keyPressed(Key::R) || (gamepad && input.gamepadButtonPressed(GamepadButton::X)))
         call(actions.reload);
+    if (gamepad && input.gamepadButtonPressed(GamepadButton::START)) call(actions.pause);
     if (input.keyPressed(Key::ESCAPE) ||
-        (gamepad && input.gamepadButtonPressed(GamepadButton::START))) {
-        call(actions.pause);
-    }
-    if (gamepad && input.gamepadButtonPressed(GamepadButton::B) && !clickBackButton(world)) {
+        (gamepad && input.gamepadButtonPressed(GamepadButton::B))) {
         call(actions.back);
     }
     if (gamepad) navigateMenus(world, input);
@@ -158,24 +156,6 @@ void ControlMapper::collectButtons(engine::World& world, std::vector<engine::But
             out.push_back(button);
         }
     }
-}
-
-bool ControlMapper::clickBackButton(engine::World& world) {
-    std::vector<engine::Button*> buttons;
-    collectButtons(world, buttons);
-    // The topmost button that reads as a way back.
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        const auto* label = (*it)->gameObject().getComponentInChildren<engine::Text>();
-        if (label == nullptr) continue;
-        std::string word;
-        for (const char c : label->text) {
-            if (c != ' ') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        for (const char* back : {"back", "resume", "continue", "close", "cancel", "no", "ok"}) {
-            if (word == back) return (*it)->click();
-        }
-    }
-    return false;
 }
 
 void ControlMapper::navigateMenus(engine::World& world, const engine::Input& input) {

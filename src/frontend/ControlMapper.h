@@ -30,8 +30,8 @@ namespace frontend {
 // What the keys and gamepad buttons do in the game; empty ones do nothing.
 struct GameActions {
     std::function<void()> reload;  // R, gamepad X
-    std::function<void()> pause;   // Escape, gamepad Start
-    std::function<void()> back;    // gamepad B, when no button on screen reads as the way back
+    std::function<void()> pause;   // gamepad Start; losing the window's focus
+    std::function<void()> back;    // Escape, gamepad B: leaves the screen on top
 };
 
 class ControlMapper {
@@ -57,7 +57,6 @@ class ControlMapper {
     void navigateMenus(engine::World& world, const engine::Input& input);
     // Visible, interactable buttons, in drawing order.
     void collectButtons(engine::World& world, std::vector<engine::Button*>& out);
-    bool clickBackButton(engine::World& world);
 
     engine::ScrollRectFinger left_{-0x5a01}, right_{-0x5a02};
     std::vector<engine::ScrollRect*> frames_;

@@ -119,6 +119,7 @@ int runFrontend(const CommandLine& options) {
     GameActions demoActions;
     // In the demo, pausing holds the scene's time.
     demoActions.pause = [&world] { world.setTimeScale(world.timeScale() > 0.0 ? 0.0 : 1.0); };
+    demoActions.back = demoActions.pause;
     // The game, or the render demo for benchmarks, on request, or when the game is not built.
     std::unique_ptr<GameSession> session;
     DemoSceneStats demo;

@@ -28,8 +28,12 @@ GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
     : state_(std::make_unique<State>(State{world, content::buildGame(world), startSurvival})) {
     State* s = state_.get();
     if (s->game.app != nullptr) s->game.app->isDebugMode = debug;
+    // Pausing works only while a game runs; the application controller checks that.
     actions_.pause = [s] {
-        if (s->game.app != nullptr && s->world.timeScale() > 0.0) s->game.app->pauseGame();
+        if (s->game.app != nullptr) s->game.app->pauseGame();
+    };
+    actions_.back = [s] {
+        if (s->game.app != nullptr) s->game.app->goBack();
     };
     // The display's reload button, as a finger presses it.
     actions_.reload = [s] {

@@ -199,17 +199,18 @@ TEST_F(Controls, TheGamepadMovesAimsFiresAndWorksTheMenus) {
     EXPECT_EQ(reloadClicks, 1);
     EXPECT_EQ(pauseClicks, 1);
 
-    // B clicks the button that reads as the way back, else it is the game's back action.
-    int backs = 0, resumes = 0;
+    // B is the game's way back, whatever buttons the screen shows (the screens decide what
+    // back does); Start pauses and B never does.
+    int backs = 0;
     actions.back = [&backs] { ++backs; };
-    press(GamepadButton::B);
-    EXPECT_EQ(backs, 1);
     GameObject* resume = widget(pause->gameObject().parent(), {500, 300}, {200, 60});
+    int resumes = 0;
     resume->addComponent<Button>()->onClick.addListener([&resumes] { ++resumes; });
     world.createObject("label", resume)->addComponent<Text>()->text = "Resume";
     press(GamepadButton::B);
-    EXPECT_EQ(resumes, 1);
     EXPECT_EQ(backs, 1);
+    EXPECT_EQ(resumes, 0) << "a label was taken for the way back";
+    EXPECT_EQ(pauses, 1);
 }
 
 TEST(InputFeeder, MapsWindowEventsToDrawablePixelsWithYUp) {

@@ -1,0 +1,138 @@
+// Every screen is opened and left through the screen stack: the way back (Escape, the gamepad's
+// B) leaves the screen on top, and pausing works only while a game runs.
+#include <gtest/gtest.h>
+
+#include "app/AppController.h"
+#include "app/GameController.h"
+#include "app/MiniGamePanelController.h"
+#include "app/PopupMessageManager.h"
+#include "app/ScreenStack.h"
+#include "engine/Application.h"
+#include "engine/ui/Text.h"
+#include "player/PlayerHealth.h"
+#include "progress/GameData.h"
+#include "support/GameWorld.h"
+
+using testing_support::GameWorld;
+
+namespace {
+
+constexpr const char* MAIN_MENU = "MenuScene/MainMenu";
+constexpr const char* PAUSE_MENU = "MenuScene/PauseMenu";
+constexpr const char* POPUP = "Popups/PopupMessageManager/PopupMessagePanel";
+constexpr const char* RESULTS = "Overlay/MiniGamePanel/GameOverPanel";
+constexpr const char* OPTIONS = "Overlay/MiniGamePanel/OptionsPanel";
+
+class Screens : public ::testing::Test {
+  protected:
+    GameWorld g;
+    void back() {
+        g.game.app->goBack();
+        g.frames(1);
+    }
+    bool shown(const char* path) const { return g.object(path)->activeInHierarchy(); }
+    engine::GameObject* top() const { return g.game.screens->top(); }
+    void startSurvival() {
+        g.click("MenuScene/MainMenu/Survival");
+        g.frames(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(Screens, BackFromTheMainMenuAsksBeforeQuittingAndBackAgainStays) {
+    EXPECT_EQ(top(), g.object(MAIN_MENU));
+    back();
+    ASSERT_TRUE(shown(POPUP));
+    EXPECT_EQ(g.game.popups->message->text, "Are you sure you want to Quit?");
+    back();
+    EXPECT_FALSE(shown(POPUP));
+    EXPECT_TRUE(shown(MAIN_MENU));
+    EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+TEST_F(Screens, BackPausesARunningGameAndResumesIt) {
+    startSurvival();
+    EXPECT_TRUE(g.game.screens->empty()) << "the game itself is in front";
+    back();
+    EXPECT_TRUE(shown(PAUSE_MENU));
+    EXPECT_EQ(g.world.timeScale(), 0.0);
+    back();
+    EXPECT_FALSE(shown(PAUSE_MENU));
+    EXPECT_EQ(g.world.timeScale(), 1.0);
+    EXPECT_TRUE(g.game.gameScene->activeInHierarchy());
+}
+
+TEST_F(Screens, BackFromTheLeaveQuestionAnswersNoAndKeepsTheGamePaused) {
+    startSurvival();
+    back();
+    g.click("MenuScene/PauseMenu/ReturnMainMenu");
+    ASSERT_TRUE(shown(POPUP));
+    back();
+    EXPECT_FALSE(shown(POPUP));
+    EXPECT_TRUE(shown(PAUSE_MENU));
+    EXPECT_EQ(g.world.timeScale(), 0.0);
+    EXPECT_TRUE(g.game.gameScene->activeSelf()) << "No must not leave the game";
+}
+
+TEST_F(Screens, BackFromTheResultsLeavesThemForTheMainMenu) {
+    startSurvival();
+    g.game.survivor.health->hitPlayer(1000.0f);
+    g.seconds(7.0);
+    ASSERT_TRUE(shown(RESULTS));
+    EXPECT_EQ(top(), g.object(RESULTS));
+    back();
+    EXPECT_FALSE(shown(RESULTS));
+    EXPECT_TRUE(shown(MAIN_MENU));
+}
+
+TEST_F(Screens, BackFromTheOptionsClosesThem) {
+    g.game.app->openOptionsMenu();
+    g.frames(1);
+    ASSERT_TRUE(shown(OPTIONS));
+    back();
+    EXPECT_FALSE(shown(OPTIONS));
+    EXPECT_TRUE(shown(MAIN_MENU));
+}
+
+TEST_F(Screens, BackFromAMessageInAGameIsItsOk) {
+    progress::GameData::loadedGame->updateLevelScore(progress::GameLevel::SURVIVAL, 0, 10, 5, 1,
+                                                     0.5f);
+    startSurvival();
+    int answered = 0;
+    g.game.popups->showInformationMessage("A message", [&answered] { ++answered; });
+    back();
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(shown(POPUP));
+    EXPECT_EQ(g.world.timeScale(), 1.0) << "back answered the message, it did not pause";
+}
+
+TEST_F(Screens, PauseOutsideAGameDoesNothing) {
+    // On the main menu, as Escape, Start or leaving the window would.
+    g.game.app->pauseGame();
+    g.frames(1);
+    EXPECT_EQ(g.world.timeScale(), 1.0);
+    EXPECT_TRUE(shown(MAIN_MENU));
+    EXPECT_FALSE(shown(PAUSE_MENU));
+
+    // After a game left from the pause menu.
+    startSurvival();
+    back();
+    g.click("MenuScene/PauseMenu/ReturnMainMenu");
+    g.click("Popups/PopupMessageManager/PopupMessagePanel/Box/YesNo/Yes");
+    g.frames(1);
+    ASSERT_TRUE(shown(MAIN_MENU));
+    g.game.app->pauseGame();
+    g.frames(1);
+    EXPECT_FALSE(shown(PAUSE_MENU));
+    EXPECT_TRUE(shown(MAIN_MENU));
+
+    // On the results of a finished game.
+    startSurvival();
+    g.game.survivor.health->hitPlayer(1000.0f);
+    g.seconds(7.0);
+    g.game.app->pauseGame();
+    g.frames(1);
+    EXPECT_FALSE(shown(PAUSE_MENU));
+    EXPECT_EQ(g.world.timeScale(), 1.0);
+}
