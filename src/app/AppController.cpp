@@ -9,6 +9,7 @@
 #include "app/ScreenStack.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -35,7 +36,16 @@ engine::Routine AppController::startUp() {
     co_await engine::nextFrame();
 }
 
+bool AppController::isWired() const {
+    return engine::wired(menuScene, "AppController.menuScene") &&
+           engine::wired(gameScene, "AppController.gameScene") &&
+           engine::wired(gameController, "AppController.gameController") &&
+           engine::wired(menuController, "AppController.menuController") &&
+           engine::wired(miniGamePanelController, "AppController.miniGamePanelController");
+}
+
 void AppController::startSurvivalGame() {
+    if (!isWired()) return;
     startGame();
     gameController->initializeSurvivalGame();
 }
@@ -43,6 +53,7 @@ void AppController::startSurvivalGame() {
 void AppController::startEpisodeGame(progress::GameLevel level, int part) {
     // Refused before any screen changes: a level without a scenario leaves the player where
     // they are instead of on an empty playfield.
+    if (!isWired()) return;
     if (!GameLevelDescription::hasScenario(level)) {
         engine::Log::write("AppController - no scenario for level " +
                            std::to_string(static_cast<int>(level)) + " part " +
@@ -54,6 +65,7 @@ void AppController::startEpisodeGame(progress::GameLevel level, int part) {
 }
 
 void AppController::startGame() {
+    if (!isWired()) return;
     unpauseGame();
     if (ScreenStack::Instance != nullptr) ScreenStack::Instance->closeAll();
     menuScene->setActive(false);
@@ -64,7 +76,7 @@ void AppController::startGame() {
 }
 
 bool AppController::isGameRunning() const {
-    return gameScene->activeSelf() && !menuScene->activeSelf() &&
+    return isWired() && gameScene->activeSelf() && !menuScene->activeSelf() &&
            gameController->isGameInPlayMode();
 }
 
@@ -82,6 +94,7 @@ void AppController::goBack() {
 }
 
 void AppController::unpauseGame() {
+    if (!isWired()) return;
     ScreenStack::hide(menuController->pauseMenu);
     world().setTimeScale(1.0);
     menuScene->setActive(false);
@@ -103,6 +116,7 @@ void AppController::setGameSceneActive(engine::GameObject* scene, bool isActive)
 }
 
 void AppController::openMainMenu() {
+    if (!isWired()) return;
     world().setTimeScale(1.0);
     gameController->clearGameField();
     miniGamePanelController->closeMiniGamePanel();
@@ -112,5 +126,6 @@ void AppController::openMainMenu() {
 }
 
 void AppController::openOptionsMenu() {
+    if (!isWired()) return;
     miniGamePanelController->openOptionsPanel();
 }

@@ -49,5 +49,7 @@ class AppController : public engine::ComponentT<AppController> {
     void openOptionsMenu();
 
   private:
+    // The scene references every operation needs; each missing one is logged (and asserted).
+    bool isWired() const;
     engine::Routine startUp();
 };
