@@ -11,6 +11,7 @@
 #include "content/collectables/CollectableContent.h"
 #include "content/enemies/EnemyContent.h"
 #include "content/player/SurvivorContent.h"
+#include "content/scenarios/LevelCatalogue.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/render/ArtNames.h"
@@ -54,6 +55,7 @@ engine::GameObject* inactiveRoot(engine::World& world, const char* name) {
 
 GameContent buildGame(engine::World& world) {
     GameContent c;
+    GameLevelDescription::setCatalogue(levelCatalogue());
 
     c.appObject = inactiveRoot(world, "AppController");
     c.appObject->setTag("AppController");
