@@ -61,8 +61,6 @@ class PopupMessageManager : public engine::ComponentT<PopupMessageManager>, publ
     void noButtonClicked();   // hides the panel; the callback stays stored
     void okButtonClicked() { yesButtonClicked(); }
 
-    static constexpr float DEFAULT_HOLD_SECONDS = 0.05f;
-
   private:
     using ScreenBackAction = std::function<void()>;
     void openPanel(ScreenBackAction onBack);

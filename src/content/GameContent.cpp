@@ -12,6 +12,7 @@
 #include "content/enemies/EnemyContent.h"
 #include "content/player/SurvivorContent.h"
 #include "content/scenarios/LevelCatalogue.h"
+#include "content/scenarios/TutorialPanels.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/render/ArtNames.h"
@@ -77,6 +78,7 @@ GameContent buildGame(engine::World& world) {
     c.resources = controllerObject->addComponent<LevelResourceManager>();
     buildCollectables(world, controllerObject);
     buildEnemyTemplates(world, *c.resources);
+    buildTutorialPanels(world, *c.resources);
     world.system<engine::Navigation>().buildNavMesh(playfieldNavigation());
     buildWeaponRegistry(world, c.gameScene);
     buildGround(world, c.gameScene, *c.gameController);
