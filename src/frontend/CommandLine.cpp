@@ -1,5 +1,7 @@
 #include "frontend/CommandLine.h"
 
+#include "content/StartScreens.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -67,8 +69,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::s
             options.seed = seed;
         } else if (arg == "--start") {
             if (!value(options.startMode)) break;
-            if (options.startMode != "survival") {
-                error = "--start knows only 'survival', not '" + options.startMode + "'";
+            if (content::findStartScreen(options.startMode) == nullptr) {
+                error = "--start knows no screen '" + options.startMode + "' (see --help)";
                 break;
             }
         } else if (arg == "--screenshot") {
@@ -112,7 +114,7 @@ std::string CommandLine::usage() {
            "  --debug                write the engine log to standard error\n"
            "  --windowed             start in a window\n"
            "  --fullscreen           start in borderless full screen (F11 or Alt+Enter toggle)\n"
-           "  --start survival       start a survival game at once\n"
+           "  --start NAME           open a screen at once: survival, tutorial\n"
            "  --screenshot FILE      write a PNG picture of the window to FILE and exit\n"
            "  --after-seconds S      seconds of play before the screenshot (default 2)\n"
            "  --demo                 show the render demo instead of the game\n"

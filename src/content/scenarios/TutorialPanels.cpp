@@ -21,12 +21,14 @@ using engine::Vector2;
 using namespace ui;
 
 constexpr int PANEL_SORTING_ORDER = 20;  // over the display, under the popups
-// The panel fills the top of the screen and leaves its middle, where the survivor stands, free.
-const Layout PANEL_BOX = at({0.5f, 1.0f}, {0.0f, -150.0f}, {1000.0f, 260.0f});
-const Layout PICTURE = at({0.0f, 0.5f}, {215.0f, -10.0f}, {390.0f, 200.0f});
-const Layout EXPLANATION = at({1.0f, 0.5f}, {-300.0f, 30.0f}, {560.0f, 150.0f});
-const Layout TITLE = at({0.0f, 1.0f}, {120.0f, -28.0f}, {220.0f, 40.0f});
-const Layout OK_BUTTON = at({1.0f, 0.0f}, {-130.0f, 50.0f}, {220.0f, 66.0f});
+// Widgets sit with their pivot on their anchor. The panel takes the top left of the screen, under
+// the health bar and clear of the weapon and magazine on the right, and leaves the middle, where
+// the survivor stands, free.
+const Layout PANEL_BOX = at({0.0f, 1.0f}, {20.0f, -126.0f}, {760.0f, 176.0f});
+const Layout TITLE = at({0.0f, 1.0f}, {20.0f, -10.0f}, {300.0f, 36.0f});
+const Layout PICTURE = at({0.0f, 0.0f}, {14.0f, 8.0f}, {300.0f, 124.0f});
+const Layout EXPLANATION = at({1.0f, 1.0f}, {-20.0f, -10.0f}, {410.0f, 100.0f});
+const Layout OK_BUTTON = at({1.0f, 0.0f}, {-20.0f, 10.0f}, {190.0f, 52.0f});
 
 const engine::Color KEY_EDGE{0.80f, 0.84f, 0.88f, 1.0f};
 const engine::Color KEY_FACE{0.16f, 0.19f, 0.24f, 1.0f};
@@ -35,7 +37,7 @@ const engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A key cap with its label, centred at `at`.
 void key(engine::World& world, GameObject* parent, const std::string& label, Vector2 centre,
-         Vector2 size = {62.0f, 62.0f}) {
+         Vector2 size = {50.0f, 50.0f}) {
     GameObject* edge =
         &image(world, "Key " + label, parent, ui::at({0.5f, 0.5f}, centre, size), KEY_EDGE)
              ->gameObject();
@@ -44,34 +46,28 @@ void key(engine::World& world, GameObject* parent, const std::string& label, Vec
 }
 
 // A joystick drawn as the on-screen one: its frame, and the knob pushed by `push` (units).
-void stick(engine::World& world, GameObject* parent, Vector2 centre, Vector2 push, float size,
-           const std::string& caption) {
+void stick(engine::World& world, GameObject* parent, Vector2 centre, Vector2 push, float size) {
     image(world, "Base", parent, ui::at({0.5f, 0.5f}, centre, {size, size}), WHITE,
           std::string(engine::art::JOYSTICK_BASE));
     image(world, "Knob", parent, ui::at({0.5f, 0.5f}, centre + push, {size * 0.55f, size * 0.55f}),
           WHITE, std::string(engine::art::JOYSTICK_KNOB));
-    if (!caption.empty()) {
-        text(world, "Caption", parent, ui::at({0.5f, 0.5f}, centre + Vector2{0, -size * 0.5f - 16},
-                                              {220, 28}), caption, 20, engine::TextAnchor::MIDDLE_CENTER,
-             ACCENT_COLOR);
-    }
 }
 
 // A mouse seen from above with its left button lit.
 void mouse(engine::World& world, GameObject* parent, Vector2 centre) {
     GameObject* body =
-        &image(world, "Mouse", parent, ui::at({0.5f, 0.5f}, centre, {96, 140}), KEY_EDGE)
+        &image(world, "Mouse", parent, ui::at({0.5f, 0.5f}, centre, {70, 100}), KEY_EDGE)
              ->gameObject();
-    image(world, "Left", body, ui::at({0.5f, 1.0f}, {-22, -34}, {40, 56}), ACCENT_COLOR);
-    image(world, "Right", body, ui::at({0.5f, 1.0f}, {22, -34}, {40, 56}), KEY_FACE);
-    image(world, "Cable", parent, ui::at({0.5f, 0.5f}, centre + Vector2{0, 88}, {4, 36}), KEY_EDGE);
+    image(world, "Left", body, ui::at({0.5f, 1.0f}, {-16, -5}, {28, 40}), ACCENT_COLOR);
+    image(world, "Right", body, ui::at({0.5f, 1.0f}, {16, -5}, {28, 40}), KEY_FACE);
+    image(world, "Cable", parent, ui::at({0.5f, 0.5f}, centre + Vector2{0, 60}, {4, 20}), KEY_EDGE);
 }
 
 // One way of doing the step: a picture and its explanation, shown while its input is in use.
 GameObject* way(engine::World& world, GameObject* hint, const char* name,
                 const std::string& explanation) {
     GameObject* group = ui::group(world, name, hint, fill());
-    text(world, "Explanation", group, EXPLANATION, explanation, 27,
+    text(world, "Explanation", group, EXPLANATION, explanation, 22,
          engine::TextAnchor::MIDDLE_LEFT);
     return ui::group(world, "Picture", group, PICTURE);
 }
@@ -90,13 +86,13 @@ Panel panel(engine::World& world, const std::string& name, const std::string& ti
     root->addComponent<SceneObjectCleaner>();
     engine::Canvas* c = canvas(world, "Panel", root, PANEL_SORTING_ORDER);
     GameObject* box = &image(world, "Box", &c->gameObject(), PANEL_BOX, PANEL_COLOR)->gameObject();
-    text(world, "Title", box, TITLE, title, 32, engine::TextAnchor::MIDDLE_LEFT, ACCENT_COLOR);
+    text(world, "Title", box, TITLE, title, 28, engine::TextAnchor::MIDDLE_LEFT, ACCENT_COLOR);
     GameObject* hint = ui::group(world, "Hint", box, fill());
     Panel p{root, way(world, hint, "KeyboardMouse", keyboardMouse),
             way(world, hint, "Gamepad", gamepad), way(world, hint, "Touch", touch)};
     hint->addComponent<InputHint>();
     // The one button: the scenario gives it its action when it shows the panel.
-    button(world, "Ok", box, OK_BUTTON, "Got it", nullptr, 30);
+    button(world, "Ok", box, OK_BUTTON, "Got it", nullptr, 26);
     return p;
 }
 
@@ -107,16 +103,16 @@ void buildTutorialPanels(engine::World& world, LevelResourceManager& resources) 
                        "Walk with W A S D or the arrow keys.\nTry it now!",
                        "Walk with the left stick.\nTry it now!",
                        "Drag the joystick on the left to walk.\nTry it now!");
-    key(world, move.keyboardMouse, "W", {-90, 36});
-    key(world, move.keyboardMouse, "A", {-160, -34});
-    key(world, move.keyboardMouse, "S", {-90, -34});
-    key(world, move.keyboardMouse, "D", {-20, -34});
-    key(world, move.keyboardMouse, "\u2191", {120, 36}, {52, 52});
-    key(world, move.keyboardMouse, "\u2190", {62, -26}, {52, 52});
-    key(world, move.keyboardMouse, "\u2193", {120, -26}, {52, 52});
-    key(world, move.keyboardMouse, "\u2192", {178, -26}, {52, 52});
-    stick(world, move.gamepad, {0, 10}, {26, 20}, 130, "LEFT STICK");
-    stick(world, move.touch, {0, 10}, {26, 20}, 150, "");
+    key(world, move.keyboardMouse, "W", {-74, 28});
+    key(world, move.keyboardMouse, "A", {-128, -28});
+    key(world, move.keyboardMouse, "S", {-74, -28});
+    key(world, move.keyboardMouse, "D", {-20, -28});
+    key(world, move.keyboardMouse, "\u2191", {78, 28}, {46, 46});
+    key(world, move.keyboardMouse, "\u2190", {28, -26}, {46, 46});
+    key(world, move.keyboardMouse, "\u2193", {78, -26}, {46, 46});
+    key(world, move.keyboardMouse, "\u2192", {128, -26}, {46, 46});
+    stick(world, move.gamepad, {0, 0}, {22, 16}, 112);
+    stick(world, move.touch, {0, 0}, {22, 16}, 112);
     resources.level0TutorialMovementTemplate = move.root;
 
     Panel fire = panel(world, "TutorialShot", "FIRE",
@@ -127,20 +123,20 @@ void buildTutorialPanels(engine::World& world, LevelResourceManager& resources) 
                        "Push the joystick on the right to the edge to fire.\nEmpty the "
                        "magazine: fire all five bullets!");
     mouse(world, fire.keyboardMouse, {0, 0});
-    key(world, fire.gamepad, "RT", {-100, 40}, {90, 62});
-    stick(world, fire.gamepad, {60, 0}, {0, 34}, 120, "RIGHT STICK");
-    stick(world, fire.touch, {0, 10}, {0, 44}, 150, "");
+    key(world, fire.gamepad, "RT", {-80, 20}, {76, 50});
+    stick(world, fire.gamepad, {50, 0}, {0, 30}, 104);
+    stick(world, fire.touch, {0, 0}, {0, 36}, 112);
     resources.level0TutorialShotTemplate = fire.root;
 
     Panel reload = panel(world, "TutorialReload", "RELOAD",
                          "Press R to reload a new magazine.", "Press X to reload a new magazine.",
                          "Tap the reload button to load a new magazine.");
-    key(world, reload.keyboardMouse, "R", {0, 0}, {96, 96});
-    GameObject* x = &image(world, "X", reload.gamepad, at({0.5f, 0.5f}, {0, 0}, {100, 100}),
+    key(world, reload.keyboardMouse, "R", {0, 0}, {80, 80});
+    GameObject* x = &image(world, "X", reload.gamepad, at({0.5f, 0.5f}, {0, 0}, {86, 86}),
                            GAMEPAD_X, std::string(engine::art::JOYSTICK_KNOB))
                          ->gameObject();
-    text(world, "Label", x, fill(), "X", 48);
-    image(world, "Reload", reload.touch, at({0.5f, 0.5f}, {0, 0}, {110, 110}), WHITE,
+    text(world, "Label", x, fill(), "X", 40);
+    image(world, "Reload", reload.touch, at({0.5f, 0.5f}, {0, 0}, {96, 96}), WHITE,
           std::string(engine::art::ICON_RELOAD));
     resources.level0TutorialReloadTemplate = reload.root;
 }
