@@ -88,9 +88,18 @@ void EnemyController::follow() {
     } else if (playerSlotController != nullptr) {
         if (attachedSlotIndex == -1)
             attachedSlotIndex = playerSlotController->attachToSlot(position);
-        destination = d < INNER_SLOT_DISTANCE
-                          ? playerSlotController->getFirstLevelSlotPosition(attachedSlotIndex)
-                          : playerSlotController->getSecondLevelSlotPosition(attachedSlotIndex);
+        // The agent comes to rest within its stopping distance of a point, which can be short
+        // of the distance that sends the enemy on; once at rest at a point, it goes on: from
+        // the outer point to the inner one, from the inner one straight at the survivor.
+        const engine::Vector3 inner =
+            playerSlotController->getFirstLevelSlotPosition(attachedSlotIndex);
+        if (d >= INNER_SLOT_DISTANCE) {
+            const engine::Vector3 outer =
+                playerSlotController->getSecondLevelSlotPosition(attachedSlotIndex);
+            destination = hasArrivedAt(outer) ? inner : outer;
+        } else if (!hasArrivedAt(inner)) {
+            destination = inner;
+        }
     }
     agent->setDestination(destination);
 }
@@ -104,7 +113,7 @@ void EnemyController::setMovementAnimation() {
         gameOver = true;
         return;
     }
-    const float reach = attackDistance();
+    const float reach = arrivalDistance();
     if (running) {
         if (d < reach && lookPlayer()) attack();
     } else if (d >= reach || !lookPlayer()) {
@@ -146,8 +155,12 @@ void EnemyController::attack() {
     running = false;
 }
 
-float EnemyController::attackDistance() const {
+float EnemyController::arrivalDistance() const {
     return agent != nullptr ? agent->stoppingDistance() + ARRIVAL_TOLERANCE : 0.0f;
+}
+
+bool EnemyController::hasArrivedAt(const engine::Vector3& point) const {
+    return engine::distance(transform().position(), point) < arrivalDistance();
 }
 
 void EnemyController::setTrigger(std::string_view name) {

@@ -6,7 +6,10 @@
 // Each frame while alive: follow (where to walk), then setMovementAnimation (run or attack).
 //   follow: at 6 or more from the survivor the enemy walks to its slot's outer point (15 from
 //   the survivor) while 16 or more away, else to the inner point (5); nearer than 6 it gives
-//   the slot back and walks straight at the survivor.
+//   the slot back and walks straight at the survivor. Its agent stops short of a point by its
+//   stopping distance, so an enemy that has arrived at the outer point goes on to the inner
+//   one, and one that has arrived at the inner point goes on to the survivor: a survivor who
+//   stands still is reached from every side.
 //   setMovementAnimation: attacks once within the agent's stopping distance (where the agent
 //   comes to rest) and facing the survivor (within 10°, turning a tenth of the way per frame
 //   until then); runs otherwise.
@@ -124,9 +127,11 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     void idle();
     void run();
     void attack();
-    // Distance from the survivor below which the enemy attacks: the agent's stopping distance
-    // and the tolerance of its arrival.
-    float attackDistance() const;
+    // Distance from its destination within which the agent has arrived: its stopping distance
+    // and the tolerance of its arrival. Within it of the survivor (and facing it) it attacks.
+    float arrivalDistance() const;
+    // Whether the enemy stands within arrivalDistance of `point` (straight line).
+    bool hasArrivedAt(const engine::Vector3& point) const;
 
     // --- Routines ---
     engine::Routine stop();  // the flinch, then the death sequence when the hit killed
