@@ -20,7 +20,7 @@ void EnemyController::awake() {
     if (engine::GameObject* survivor = world().findWithTag("Player")) {
         playerTransform = &survivor->transform();
         playerController = survivor->getComponent<PlayerController>();
-        playerSlotController = survivor->getComponent<PlayerSlotController>();
+        playerSlotController = engine::sharedFrom(survivor->getComponent<PlayerSlotController>());
     }
     attachedSlotIndex = -1;
     if (engine::GameObject* controller = world().findWithTag("GameController")) {
@@ -80,22 +80,17 @@ void EnemyController::follow() {
     const engine::Vector3 survivor = playerTransform->position();
     const float d = engine::distance(position, survivor);
     engine::Vector3 destination = survivor;
+    const auto slots = playerSlotController.lock();
     if (d < DIRECT_CHASE_DISTANCE) {
-        if (attachedSlotIndex != -1 && playerSlotController != nullptr) {
-            playerSlotController->detachFromSlot(attachedSlotIndex);
-        }
-        attachedSlotIndex = -1;
-    } else if (playerSlotController != nullptr) {
-        if (attachedSlotIndex == -1)
-            attachedSlotIndex = playerSlotController->attachToSlot(position);
+        giveBackSlot();
+    } else if (slots != nullptr) {
+        if (attachedSlotIndex == -1) attachedSlotIndex = slots->attachToSlot(position);
         // The agent comes to rest within its stopping distance of a point, which can be short
         // of the distance that sends the enemy on; once at rest at a point, it goes on: from
         // the outer point to the inner one, from the inner one straight at the survivor.
-        const engine::Vector3 inner =
-            playerSlotController->getFirstLevelSlotPosition(attachedSlotIndex);
+        const engine::Vector3 inner = slots->getFirstLevelSlotPosition(attachedSlotIndex);
         if (d >= INNER_SLOT_DISTANCE) {
-            const engine::Vector3 outer =
-                playerSlotController->getSecondLevelSlotPosition(attachedSlotIndex);
+            const engine::Vector3 outer = slots->getSecondLevelSlotPosition(attachedSlotIndex);
             destination = hasArrivedAt(outer) ? inner : outer;
         } else if (!hasArrivedAt(inner)) {
             destination = inner;
@@ -163,6 +158,12 @@ bool EnemyController::hasArrivedAt(const engine::Vector3& point) const {
     return engine::distance(transform().position(), point) < arrivalDistance();
 }
 
+void EnemyController::giveBackSlot() {
+    if (attachedSlotIndex == -1) return;
+    if (const auto slots = playerSlotController.lock()) slots->detachFromSlot(attachedSlotIndex);
+    attachedSlotIndex = -1;
+}
+
 void EnemyController::setTrigger(std::string_view name) {
     if (anim != nullptr) anim->setTrigger(name);
 }
@@ -183,10 +184,7 @@ engine::Routine EnemyController::stop() {
 engine::Routine EnemyController::die() {
     if (dieHappened) co_return;
     dieHappened = true;
-    if (attachedSlotIndex != -1 && playerSlotController != nullptr) {
-        playerSlotController->detachFromSlot(attachedSlotIndex);
-    }
-    attachedSlotIndex = -1;
+    giveBackSlot();
     if (gameController != nullptr) gameController->addScore(killScore);
     setTrigger("die");
     if (sound != nullptr) {

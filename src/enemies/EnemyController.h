@@ -72,7 +72,7 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     engine::Animator* anim = nullptr;
     engine::Transform* playerTransform = nullptr;
     PlayerController* playerController = nullptr;
-    PlayerSlotController* playerSlotController = nullptr;
+    std::weak_ptr<PlayerSlotController> playerSlotController;  // the survivor's slot ring
     GameController* gameController = nullptr;
     engine::NavMeshAgent* agent = nullptr;
     int attachedSlotIndex = -1;  // attack slot held, -1 for none
@@ -100,6 +100,9 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     void awake() override;
     void update() override;  // follow and setMovementAnimation while alive
     void onTriggerEnter(engine::Collider& other) override;  // shots
+    // A removed enemy gives its slot back, also when it goes without its death sequence (the
+    // playfield cleared at the end of a game), so no count outlives its game.
+    void onDestroy() override { giveBackSlot(); }
 
     // --- Speed ---
     // enemySpeed = speed; the agent walks at speed × the game speed of this moment.
@@ -139,4 +142,6 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
 
   private:
     void setTrigger(std::string_view name);
+    // Gives the held slot back, if any; attachedSlotIndex = -1.
+    void giveBackSlot();
 };

@@ -49,9 +49,8 @@ TEST_F(EnemyBehaviour, FollowsItsSlotOrTheSurvivorByDistance) {
                     c.targetFromSurvivor, 1e-3f);
         if (c.holdsSlot) {
             EXPECT_EQ(game.slots->slot[static_cast<size_t>(enemy->attachedSlotIndex)], 1);
-            game.slots->detachFromSlot(enemy->attachedSlotIndex);
         }
-        game.world.destroy(&enemy->gameObject());
+        game.world.destroy(&enemy->gameObject());  // gives its slot back
         game.world.step(EnemyTestWorld::FRAME_SECONDS);
     }
 }
@@ -85,7 +84,6 @@ TEST_F(EnemyBehaviour, GoesOnOnceAtRestAtItsSlotPoint) {
                     c.targetFromSurvivor, 1e-3f);
         game.world.destroy(&enemy->gameObject());
         game.world.step(EnemyTestWorld::FRAME_SECONDS);
-        game.slots->slot = {};
     }
 }
 
@@ -101,6 +99,25 @@ TEST_F(EnemyBehaviour, KeepsItsSlotFromSixOnAndGivesItBackCloser) {
     enemy->transform().setPosition(survivor + Vector3{5.9f, 0.0f, 0.0f});
     enemy->follow();
     EXPECT_EQ(enemy->attachedSlotIndex, -1);
+    EXPECT_EQ(game.slots->slot, (std::array<int, 12>{}));
+}
+
+TEST_F(EnemyBehaviour, AClearedPlayfieldGivesEverySlotBackOnce) {
+    std::vector<std::shared_ptr<EnemyController>> crowd;
+    for (const float x : {-30.0f, -20.0f, 20.0f, 30.0f})
+        crowd.push_back(game.spawn(game.resources->spiderSmall,
+                                   game.survivorPosition() + Vector3{x, 0.0f, 10.0f}));
+    game.run(0.2);
+    int held = 0;
+    for (const int count : game.slots->slot)
+        held += count;
+    ASSERT_EQ(held, 4);
+    crowd[0]->takeHit(1000);  // its death sequence gives its slot back first
+    game.run(0.2);
+    game.controller->clearGameField();
+    game.world.step(EnemyTestWorld::FRAME_SECONDS);
+    for (const auto& enemy : crowd)
+        ASSERT_TRUE(enemy->isDestroyed());
     EXPECT_EQ(game.slots->slot, (std::array<int, 12>{}));
 }
 
