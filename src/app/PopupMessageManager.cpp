@@ -26,32 +26,27 @@ void PopupMessageManager::showInformationMessage(const std::string& text, delega
 
 void PopupMessageManager::showPopupTextMessage(const std::string& text, float speed,
                                                delegateMethod callback) {
-    method = std::move(callback);
     popupMessageText->text = text;
-    startRoutine(fadeTextMessage(speed));
+    startRoutine(fadeTextMessage(speed, std::move(callback)));
 }
 
 void PopupMessageManager::yesButtonClicked() {
     popupMessagePanelCanvas->setActive(false);
-    runCallback();
-}
-
-void PopupMessageManager::noButtonClicked() {
-    popupMessagePanelCanvas->setActive(false);
-}
-
-void PopupMessageManager::runCallback() {
     if (!method) return;
     // The callback may show another popup, which replaces the slot while it runs.
     const delegateMethod callback = method;
     callback();
 }
 
+void PopupMessageManager::noButtonClicked() {
+    popupMessagePanelCanvas->setActive(false);
+}
+
 void PopupMessageManager::setTextAlpha(float alpha) {
     popupMessageText->color.a = alpha;
 }
 
-engine::Routine PopupMessageManager::fadeTextMessage(float speed) {
+engine::Routine PopupMessageManager::fadeTextMessage(float speed, delegateMethod callback) {
     setTextAlpha(0.0f);
     popupTextMessageCanvas->setActive(true);
     // Single-precision counters, as the fade's 20 steps each way depend on them.
@@ -65,5 +60,5 @@ engine::Routine PopupMessageManager::fadeTextMessage(float speed) {
         co_await engine::waitSeconds(world().deltaTime());
     }
     popupTextMessageCanvas->setActive(false);
-    runCallback();
+    if (callback) callback();
 }
