@@ -137,6 +137,29 @@ TEST_F(SurvivalPlaythrough, EveryGameStartsWithEmptyAttackSlots) {
     }
 }
 
+// The crowd presses in around the survivor; no enemy may stand still out on the ring of the
+// slots' outer points (15 from the survivor) or beyond it.
+TEST_F(SurvivalPlaythrough, NoEnemyStaysParkedOnTheOuterRingOfAStandingSurvivor) {
+    g.game.survivor.health->startingHealth = 100000000;
+    g.click("MenuScene/MainMenu/Survival");
+    g.seconds(88.0);
+    std::vector<std::pair<std::shared_ptr<EnemyController>, engine::Vector3>> before;
+    for (EnemyController* enemy : onPlayfield<EnemyController>())
+        before.emplace_back(engine::sharedFrom(enemy), enemy->transform().position());
+    g.seconds(2.0);
+    const engine::Vector3 centre = g.game.player->transform().position();
+    int parked = 0;
+    for (const auto& [enemy, then] : before) {
+        if (enemy->isDestroyed() || !enemy->isAlive) continue;
+        const engine::Vector3 now = enemy->transform().position();
+        const bool still = engine::distance(now, then) < 0.1f;
+        parked +=
+            still && engine::distance(now, centre) >= PlayerSlotController::secondLevelSlotDistance;
+    }
+    EXPECT_GT(before.size(), 100u) << "a crowd has gathered";
+    EXPECT_EQ(parked, 0) << "enemies standing still for 2 s far from the survivor";
+}
+
 TEST_F(SurvivalPlaythrough, AShootingSurvivorKillsEnemiesAndANest) {
     g.click("MenuScene/MainMenu/Survival");
     PlayerShoot& shoot = *g.game.survivor.shoot;
