@@ -30,7 +30,7 @@ template <class List>
 bool refusedAsEmpty(const List& list, const char* operation) {
     if (!list.empty()) return false;
     engine::Log::write(std::string("ScenarioEnemyCreator - ") + operation +
-                       ": the list of enemy kinds is empty, nothing is created");
+                       ": refused, the list of enemy kinds is empty");
     return true;
 }
 
