@@ -12,7 +12,8 @@ namespace {
 
 bool missing(const std::filesystem::path& file) {
     std::error_code ec;
-    return !std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && !ec;
+    return std::filesystem::symlink_status(file, ec).type() ==
+           std::filesystem::file_type::not_found;
 }
 
 }  // namespace
