@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "platform/services/DesktopGameServices.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/services/ServiceProvider.h"
 #include "progress/GameData.h"
@@ -315,4 +316,64 @@ TEST_F(OnlineServices, EverySavePointRaisesThePlayedAmountForThatProfileOnly) {
     // Nor read from a damaged record.
     profile_test::putFile(PlayedAmount::filePath(), {'x', '\n'});
     EXPECT_EQ(PlayedAmount::load(*GameData::loadedGame), 0);
+}
+
+TEST_F(OnlineServices, TwoMachinesSharingACloudFolderKeepTheFurtherPlayedProfile) {
+    const std::filesystem::path cloud = dir_ / "shared-cloud";
+    auto machine = [&](const std::string& name) {
+        platform::services::DesktopServicesConfig config;
+        config.scoresDirectory = dir_ / name;
+        config.cloudDirectory = cloud;
+        config.account = platform::services::LocalAccount{"ada", "Ada", {}};
+        return std::make_shared<platform::services::DesktopGameServices>(std::move(config));
+    };
+    const std::filesystem::path first = dir_ / "first", second = dir_ / "second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+
+    // The first machine plays three games.
+    engine::Application::setDataDirectoryOverride(first);
+    GameData::loadedGame.reset();
+    GameData::initialize();
+    OnlineManager& one = start(machine("first"));
+    step(3);
+    ASSERT_TRUE(one.isOnline);
+    for (int gold : {100, 200, 300}) {
+        GameData::loadedGame->numOfGold = gold;
+        one.submitGameResult();
+    }
+    step(3);
+    world_.destroy(&one.gameObject());
+    step();
+
+    // The second, new, takes that profile at sign-in.
+    engine::Application::setDataDirectoryOverride(second);
+    GameData::loadedGame.reset();
+    GameData::initialize();
+    OnlineManager& two = start(machine("second"));
+    step(5);
+    EXPECT_EQ(GameData::loadedGame->numOfGold, 300);
+    EXPECT_EQ(two.getPlayedAmount(), 3);
+    EXPECT_EQ(stored().numOfGold, 300);
+    world_.destroy(&two.gameObject());
+    step();
+
+    // Back on the first, which played further offline meanwhile: its profile stays and wins.
+    engine::Application::setDataDirectoryOverride(first);
+    GameData::loadedGame.reset();
+    GameData::initialize();
+    ASSERT_EQ(GameData::loadedGame->numOfGold, 300);
+    GameData::loadedGame->numOfGold = 900;
+    GameData::Save();
+    ASSERT_TRUE(PlayedAmount::store(7, *GameData::loadedGame));
+    OnlineManager& again = start(machine("first"));
+    step(6);
+    EXPECT_EQ(GameData::loadedGame->numOfGold, 900);
+    platform::services::FolderSavedGames folder(cloud);
+    EXPECT_EQ(folder.playedAmount(SAVE_NAME).value(), 7);
+    const auto uploaded = ProfileFormat::readOnlineGameData(folder.read(SAVE_NAME).value());
+    ASSERT_TRUE(uploaded.ok());
+    EXPECT_EQ(uploaded.value().numOfGold, 900);
+    world_.destroy(&again.gameObject());
+    step();
 }
