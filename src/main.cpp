@@ -9,6 +9,7 @@
 #include "autoplay/AutoplayRunner.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "platform/services/DesktopGameServices.h"
 
 #ifdef ZERATHON_HAS_FRONTEND
 #include "frontend/CommandLine.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
     }
     engine::Application::setDebugMode(options.debug);
     engine::Log::setEnabled(options.debug);
+    // The windowed game signs in as the local account and keeps scores and the cloud saved
+    // game on this machine; headless runs stay without services.
+    platform::services::installDesktopServices();
     return frontend::runFrontend(options);
 #else
     if (has(arguments, "--help")) {
