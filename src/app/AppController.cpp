@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "progress/GameData.h"
+#include "progress/OnlineManager.h"
 #include "scenarios/GameLevelDescription.h"
 
 void AppController::onDestroy() {
@@ -123,6 +124,17 @@ void AppController::openMainMenu() {
     menuScene->setActive(true);
     gameScene->setActive(false);
     menuController->activateMainMenu();
+}
+
+void AppController::openWeaponPanel(progress::WeaponType weaponType) {
+    auto& weapons = *progress::GameData::loadedGame->weapons;
+    if (weaponType == progress::WeaponType::NONE || weapons.hasWeapon(weaponType)) return;
+    weapons.addWeapon(weaponType);
+    if (OnlineManager::Instance != nullptr) {
+        OnlineManager::Instance->submitGameResult();
+    } else {
+        progress::GameData::Save();
+    }
 }
 
 void AppController::openOptionsMenu() {

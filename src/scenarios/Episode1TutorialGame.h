@@ -44,7 +44,7 @@ class Episode1TutorialGame : public GameScenario {
     engine::GameObject* tutorialInProgress = nullptr;
 
     // --- Start ---
-    void afterScenarioInit() override;          // a magazine of five for the firing step
+    void afterScenarioInit() override;           // a magazine of five for the firing step
     void startScenarioSpecificSteps() override;  // launches startMovementTutorial
 
     // --- The steps, in the order they are reached ---

@@ -128,9 +128,9 @@ void buildTutorialPanels(engine::World& world, LevelResourceManager& resources) 
     stick(world, fire.touch, {0, 0}, {0, 36}, 112);
     resources.level0TutorialShotTemplate = fire.root;
 
-    Panel reload = panel(world, "TutorialReload", "RELOAD",
-                         "Press R to reload a new magazine.", "Press X to reload a new magazine.",
-                         "Tap the reload button to load a new magazine.");
+    Panel reload =
+        panel(world, "TutorialReload", "RELOAD", "Press R to reload a new magazine.",
+              "Press X to reload a new magazine.", "Tap the reload button to load a new magazine.");
     key(world, reload.keyboardMouse, "R", {0, 0}, {80, 80});
     GameObject* x = &image(world, "X", reload.gamepad, at({0.5f, 0.5f}, {0, 0}, {86, 86}),
                            GAMEPAD_X, std::string(engine::art::JOYSTICK_KNOB))
