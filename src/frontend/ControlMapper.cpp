@@ -1,16 +1,13 @@
 #include "frontend/ControlMapper.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace frontend {
 
@@ -163,17 +160,9 @@ void ControlMapper::collectButtons(engine::World& world, std::vector<engine::But
 bool ControlMapper::clickBackButton(engine::World& world) {
     std::vector<engine::Button*> buttons;
     collectButtons(world, buttons);
-    // The topmost button that reads as a way back.
+    // The topmost button that is a way back.
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        const auto* label = (*it)->gameObject().getComponentInChildren<engine::Text>();
-        if (label == nullptr) continue;
-        std::string word;
-        for (const char c : label->text) {
-            if (c != ' ') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        for (const char* back : {"back", "resume", "continue", "close", "cancel", "no", "ok"}) {
-            if (word == back) return (*it)->click();
-        }
+        if ((*it)->role == engine::Button::Role::BACK) return (*it)->click();
     }
     return false;
 }

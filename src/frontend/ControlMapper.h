@@ -9,8 +9,8 @@
 //     any widget; the gamepad's right stick aims and its right trigger fires;
 //   - R or the gamepad's X reloads, Escape or Start pauses (through GameActions);
 //   - in menus the d-pad moves a highlight between the buttons, A clicks it, and B clicks the
-//     topmost button labelled as a way back ("Back", "Resume", "Continue", "Close", "Cancel",
-//     "No", "OK"), or else does GameActions::back.
+//     topmost button whose role is the way back (Button::Role::BACK), or else does
+//     GameActions::back.
 // Real fingers keep priority: a joystick a finger holds is left alone.
 
 #include <functional>
@@ -31,7 +31,7 @@ namespace frontend {
 struct GameActions {
     std::function<void()> reload;  // R, gamepad X
     std::function<void()> pause;   // Escape, gamepad Start
-    std::function<void()> back;    // gamepad B, when no button on screen reads as the way back
+    std::function<void()> back;    // gamepad B, when no button on screen is the way back
 };
 
 class ControlMapper {

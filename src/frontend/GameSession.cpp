@@ -1,14 +1,10 @@
 #include "frontend/GameSession.h"
 
-#ifdef ZERATHON_HAS_CONTENT
 #include "app/AppController.h"
 #include "content/GameContent.h"
 #include "engine/ui/Button.h"
-#endif
 
 namespace frontend {
-
-#ifdef ZERATHON_HAS_CONTENT
 
 namespace {
 constexpr double START_DELAY = 0.3;  // seconds of real time for the start-up to reach the menu
@@ -19,10 +15,6 @@ struct GameSession::State {
     content::GameContent game;
     bool startSurvival = false;
 };
-
-bool GameSession::available() {
-    return true;
-}
 
 GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
     : state_(std::make_unique<State>(State{world, content::buildGame(world), startSurvival})) {
@@ -45,20 +37,6 @@ void GameSession::update() {
         s.game.app->startSurvivalGame();
     }
 }
-
-#else
-
-struct GameSession::State {};
-
-bool GameSession::available() {
-    return false;
-}
-
-GameSession::GameSession(engine::World&, bool, bool) : state_(std::make_unique<State>()) {}
-
-void GameSession::update() {}
-
-#endif
 
 GameSession::~GameSession() = default;
 

@@ -199,17 +199,24 @@ TEST_F(Controls, TheGamepadMovesAimsFiresAndWorksTheMenus) {
     EXPECT_EQ(reloadClicks, 1);
     EXPECT_EQ(pauseClicks, 1);
 
-    // B clicks the button that reads as the way back, else it is the game's back action.
-    int backs = 0, resumes = 0;
+    // B clicks the button whose role is the way back, else it is the game's back action; a
+    // label that only reads like one is not enough.
+    int backs = 0, resumes = 0, lookalikes = 0;
     actions.back = [&backs] { ++backs; };
+    GameObject* lookalike = widget(pause->gameObject().parent(), {500, 400}, {200, 60});
+    lookalike->addComponent<Button>()->onClick.addListener([&lookalikes] { ++lookalikes; });
+    world.createObject("label", lookalike)->addComponent<Text>()->text = "Back";
     press(GamepadButton::B);
     EXPECT_EQ(backs, 1);
+    EXPECT_EQ(lookalikes, 0);
     GameObject* resume = widget(pause->gameObject().parent(), {500, 300}, {200, 60});
-    resume->addComponent<Button>()->onClick.addListener([&resumes] { ++resumes; });
-    world.createObject("label", resume)->addComponent<Text>()->text = "Resume";
+    auto* resumeButton = resume->addComponent<Button>();
+    resumeButton->role = Button::Role::BACK;
+    resumeButton->onClick.addListener([&resumes] { ++resumes; });
     press(GamepadButton::B);
     EXPECT_EQ(resumes, 1);
     EXPECT_EQ(backs, 1);
+    EXPECT_EQ(lookalikes, 0);
 }
 
 TEST(InputFeeder, MapsWindowEventsToDrawablePixelsWithYUp) {

@@ -5,6 +5,7 @@
 #include "content/app/AppScreens.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -80,7 +81,8 @@ MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* 
     results->rewardAudio = gameOver->addComponent<engine::AudioSource>();
     GameOverManager* manager = results;
     button(world, "Continue", gameOver, at({0.5f, 0.0f}, {0, 60}, {360, 84}), "Continue",
-           [manager] { manager->openMainMenu(); }, 36);
+           [manager] { manager->openMainMenu(); }, 36)
+        ->role = engine::Button::Role::BACK;
 
     engine::GameObject* options = &image(world, "OptionsPanel", overlay,
                                          at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)

@@ -30,10 +30,12 @@ PopupMessageManager* buildPopups(engine::World& world, engine::GameObject* paren
     button(world, "Yes", &yesNo->gameObject(), at({0.5f, 0.0f}, {-150, 70}, {240, 80}), "Yes",
            [popups] { popups->yesButtonClicked(); });
     button(world, "No", &yesNo->gameObject(), at({0.5f, 0.0f}, {150, 70}, {240, 80}), "No",
-           [popups] { popups->noButtonClicked(); });
+           [popups] { popups->noButtonClicked(); })
+        ->role = engine::Button::Role::BACK;
     engine::Canvas* ok = canvas(world, "Ok", box, POPUP_SORTING_ORDER);
     button(world, "OK", &ok->gameObject(), at({0.5f, 0.0f}, {0, 70}, {240, 80}), "OK",
-           [popups] { popups->okButtonClicked(); });
+           [popups] { popups->okButtonClicked(); })
+        ->role = engine::Button::Role::BACK;
     popups->popupMessagePanelCanvas = panel;
     popups->yesNoCanvas = yesNo;
     popups->okCanvas = ok;

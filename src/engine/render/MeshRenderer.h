@@ -2,8 +2,8 @@
 // Draws a named mesh resource at its object's transform, with a material. Inert without a
 // window: the frontend reads the active renderers through RenderScene.
 //
-// The mesh name is either a plain mesh of RenderResources or one of the frontend's animated
-// models (see ArtNames.h), which it poses from the object's animation state.
+// The mesh name is either a plain mesh of RenderResources or a model the frontend knows by
+// name, which it poses from the motion of the object's animation state.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
-// A button: a click (down and up on it) calls its onClick listeners.
+// A button: a click (down and up on it) calls its onClick listeners. Its role tells controls
+// without a pointer (a gamepad's back button) which button does what.
+
+#include <cstdint>
 
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiEvent.h"
@@ -8,9 +11,15 @@ namespace engine {
 
 class Button : public ComponentT<Button, PointerTarget> {
   public:
+    enum class Role : uint8_t {
+        NONE,  // only clicked where it is
+        BACK,  // leaves the screen or message it is on: back, resume, close, cancel, no, OK
+    };
+
     // --- Fields ---
     UiEvent<> onClick;
     bool interactable = true;  // false: clicks are ignored (the disabled look)
+    Role role = Role::NONE;    // set by the screen that builds it
 
     // --- Operations ---
     // Clicks as a finger would: calls onClick once when interactable and active and enabled.

@@ -6,7 +6,7 @@
 
 #include "engine/render/RenderResources.h"
 
-namespace frontend {
+namespace art {
 
 // The four ground textures (see ArtNames.h), `size` pixels square (a power of two).
 engine::TextureData makeGroundDesert(int size);
@@ -24,4 +24,4 @@ engine::TextureData makeGlow(int size);
 // so that content can replace any of them.
 void installTextures(engine::RenderResources& resources);
 
-}  // namespace frontend
+}  // namespace art

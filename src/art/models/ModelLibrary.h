@@ -1,16 +1,16 @@
 #pragma once
 // Every model the game draws, built procedurally at start-up: the survivor, the spiders and
 // monsters in their sizes, the nest, shots, pickups, the ground, plus the blob shadow and glow
-// the renderer puts under and around things. Names are those of engine/render/ArtNames.h.
+// the renderer puts under and around things. Names are those of art/ArtNames.h.
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/art/Rig.h"
+#include "art/models/Rig.h"
 
-namespace frontend {
+namespace art {
 
 class ModelLibrary {
   public:
@@ -44,4 +44,4 @@ void addPropModels(ModelLibrary& library);  // nest, shot, coin, crystal, ammo b
 inline constexpr std::string_view TEXTURE_BLOB = "blobShadow";
 inline constexpr std::string_view TEXTURE_GLOW = "glow";
 
-}  // namespace frontend
+}  // namespace art

@@ -10,7 +10,7 @@
 #include "engine/Math.h"
 #include "engine/render/RenderResources.h"
 
-namespace frontend {
+namespace art {
 
 // RGBA8 with red in the lowest byte, from components in [0, 1].
 uint32_t packColor(const engine::Vector4& rgba);
@@ -68,4 +68,4 @@ class MeshBuilder {
     uint32_t color_ = 0xffffffffu;
 };
 
-}  // namespace frontend
+}  // namespace art

@@ -1,10 +1,12 @@
 #pragma once
-// The names of the art the frontend builds at start-up, for content to put into mesh renderers
-// and materials. Animated models are posed from their object's animation state.
+// The names of the procedural art, for content to put into mesh renderers, materials and
+// images (sounds are named in ProceduralSounds.h). The models, textures and pictures behind them
+// are built at start-up (see models/ModelLibrary.h, ProceduralTextures.h, Pictures.h); animated
+// models are posed from the motion their object's animation state declares.
 
 #include <string_view>
 
-namespace engine::art {
+namespace art {
 
 // --- Animated models (MeshRenderer::mesh) ---
 inline constexpr std::string_view SURVIVOR = "survivor";  // holds its weapon forward (+z)
@@ -51,4 +53,4 @@ inline constexpr std::string_view WEAPON_PISTOL = "weapon_pistol";  // drawings,
 inline constexpr std::string_view WEAPON_AK47 = "weapon_ak47";
 inline constexpr std::string_view WEAPON_UZI = "weapon_uzi";
 
-}  // namespace engine::art
+}  // namespace art

@@ -1,4 +1,4 @@
-#include "engine/render/ProceduralSounds.h"
+#include "art/ProceduralSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace engine::sounds {
+namespace art::sounds {
 
 namespace {
 
@@ -296,17 +296,17 @@ const std::vector<std::string_view>& names() {
     return all;
 }
 
-std::shared_ptr<const AudioClip> clip(std::string_view name) {
+std::shared_ptr<const engine::AudioClip> clip(std::string_view name) {
     static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
+    static std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> made;
     const auto maker = makers().find(name);
     if (maker == makers().end()) return nullptr;
     const std::lock_guard<std::mutex> lock(mutex);
     const auto it = made.find(name);
     if (it != made.end()) return it->second;
-    auto clip = AudioClip::fromSamples(std::string(name), SAMPLE_RATE, maker->second());
+    auto clip = engine::AudioClip::fromSamples(std::string(name), SAMPLE_RATE, maker->second());
     made.emplace(std::string(name), clip);
     return clip;
 }
 
-}  // namespace engine::sounds
+}  // namespace art::sounds

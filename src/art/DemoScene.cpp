@@ -1,15 +1,15 @@
-#include "frontend/DemoScene.h"
+#include "art/DemoScene.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "art/ArtNames.h"
+#include "art/ProceduralSounds.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/ArtNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ProceduralSounds.h"
 #include "engine/render/ScriptedPose.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,8 +19,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 
-namespace frontend {
+namespace art {
 
+using engine::Motion;
 using engine::Vector3;
 
 namespace {
@@ -43,20 +44,20 @@ class DemoRunner : public engine::ComponentT<DemoRunner> {
         stateLeft -= dt;
         if (stateLeft <= 0.0f) {
             const float roll = random.value();
-            if (pose->state != "run") {
-                pose->play("run", std::abs(speed) * 0.7f);
+            if (pose->motion != Motion::MOVE_FORWARD) {
+                pose->play(Motion::MOVE_FORWARD, std::abs(speed) * 0.7f);
                 stateLeft = random.range(3.0f, 8.0f);
             } else if (roll < 0.25f) {
-                pose->play("die", 0.6f);
+                pose->play(Motion::DIE, 0.6f);
                 stateLeft = 3.0f;
             } else if (roll < 0.6f) {
-                pose->play("attack", 1.2f);
+                pose->play(Motion::ATTACK, 1.2f);
                 stateLeft = random.range(1.0f, 2.5f);
             } else {
                 stateLeft = random.range(2.0f, 5.0f);
             }
         }
-        if (pose->state == "run") angle += speed / radius * dt;
+        if (pose->motion == Motion::MOVE_FORWARD) angle += speed / radius * dt;
         const engine::GameObject* player = world().findWithTag("Player");
         const Vector3 centre = player ? player->transform().position() : CENTER;
         const Vector3 place =
@@ -64,7 +65,7 @@ class DemoRunner : public engine::ComponentT<DemoRunner> {
         const Vector3 tangent{-std::sin(angle) * speed, 0.0f, std::cos(angle) * speed};
         transform().setPosition(place);
         transform().setRotation(
-            engine::lookRotation(pose->state == "attack" ? centre - place : tangent));
+            engine::lookRotation(pose->motion == Motion::ATTACK ? centre - place : tangent));
     }
 };
 
@@ -95,19 +96,19 @@ class DemoPilot : public engine::ComponentT<DemoPilot> {
             transform().translate(step * 4.2f * dt);
             // The walking legs follow the move as seen from the aim.
             const float side = engine::signedAngle(transform().forward(), step);
-            const char* state = std::abs(side) <= 45.0f    ? "forward"
-                                : std::abs(side) >= 135.0f ? "backward"
-                                : side > 0.0f              ? "right"
-                                                           : "left";
-            if (pose->state != state) pose->play(state, 1.6f);
-        } else if (pose->state != "idle" && steered) {
-            pose->play("idle");
+            const Motion walk = std::abs(side) <= 45.0f    ? Motion::MOVE_FORWARD
+                                : std::abs(side) >= 135.0f ? Motion::MOVE_BACKWARD
+                                : side > 0.0f              ? Motion::MOVE_RIGHT
+                                                           : Motion::MOVE_LEFT;
+            if (pose->motion != walk) pose->play(walk, 1.6f);
+        } else if (pose->motion != Motion::IDLE && steered) {
+            pose->play(Motion::IDLE);
         }
         if (!engine::isZero(aim)) {
             heading = engine::headingDegrees(Vector3{aim.x, 0.0f, aim.y});
         } else if (!steered) {
             heading += 40.0f * dt;
-            if (pose->state == "idle") pose->play("forward", 1.4f);
+            if (pose->motion == Motion::IDLE) pose->play(Motion::MOVE_FORWARD, 1.4f);
         }
         transform().setRotation(engine::angleAxis(heading, engine::VECTOR_UP));
         const bool firing = steered ? glm::length(aim) > 0.7f : true;
@@ -118,10 +119,10 @@ class DemoPilot : public engine::ComponentT<DemoPilot> {
         shot->transform().setPosition(transform().position() + Vector3{0.0f, 1.5f, 0.0f} +
                                       forward * 1.2f);
         shot->transform().setRotation(transform().rotation());
-        shot->addComponent<engine::MeshRenderer>(std::string(engine::art::SHOT));
+        shot->addComponent<engine::MeshRenderer>(std::string(art::SHOT));
         shot->addComponent<DemoBolt>()->velocity = forward * 20.0f;
         auto* bang = shot->addComponent<engine::AudioSource>();
-        bang->setClip(engine::sounds::clip(engine::sounds::PISTOL_SHOT));
+        bang->setClip(art::sounds::clip(art::sounds::PISTOL_SHOT));
         bang->setVolume(0.25f);
         bang->play();
         world().destroy(shot, 1.2);
@@ -198,20 +199,19 @@ engine::Text* label(engine::GameObject* object, std::string text, float size,
 engine::ScrollRect* joystick(engine::World& world, engine::GameObject* canvas,
                              engine::Vector2 anchor, engine::Vector2 offset) {
     engine::GameObject* frame = widget(world, "joystick", canvas, anchor, offset, {230.0f, 230.0f});
-    picture(frame, engine::art::JOYSTICK_BASE);
+    picture(frame, art::JOYSTICK_BASE);
     auto* scroll = frame->addComponent<engine::ScrollRect>();
     scroll->movementType = engine::ScrollRect::MovementType::CLAMPED;
     scroll->returnToRest = true;
     scroll->elasticity = 0.1f;
     engine::GameObject* knob =
         widget(world, "knob", frame, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
-    picture(knob, engine::art::JOYSTICK_KNOB)->raycastTarget = false;
+    picture(knob, art::JOYSTICK_KNOB)->raycastTarget = false;
     return scroll;
 }
 
 // The game screen's display as the demo shows it: counters, health, weapon, the joysticks.
 void buildDisplay(engine::World& world, DemoPilot& pilot) {
-    using namespace engine::art;
     using engine::TextAnchor;
     using engine::Vector2;
     engine::GameObject* root = world.createObject("display");
@@ -266,7 +266,6 @@ void buildDisplay(engine::World& world, DemoPilot& pilot) {
 }  // namespace
 
 DemoSceneStats buildDemoScene(engine::World& world, int enemies) {
-    using namespace engine::art;
     auto& random = world.random();
     DemoSceneStats stats;
     stats.enemies = enemies;
@@ -289,16 +288,16 @@ DemoSceneStats buildDemoScene(engine::World& world, int enemies) {
     survivor->setTag("Player");
     survivor->transform().setPosition(CENTER);
     survivor->addComponent<engine::MeshRenderer>(std::string(SURVIVOR));
-    survivor->addComponent<engine::ScriptedPose>()->play("forward", 1.4f);
+    survivor->addComponent<engine::ScriptedPose>()->play(Motion::MOVE_FORWARD, 1.4f);
     auto* pilot = survivor->addComponent<DemoPilot>();
     buildDisplay(world, *pilot);
     auto* steps = survivor->addComponent<engine::AudioSource>();
-    steps->setClip(engine::sounds::clip(engine::sounds::FOOTSTEPS));
+    steps->setClip(art::sounds::clip(art::sounds::FOOTSTEPS));
     steps->loop = true;
     steps->setVolume(0.5f);
     steps->play();
     auto* music = world.createObject("music")->addComponent<engine::AudioSource>();
-    music->setClip(engine::sounds::clip(engine::sounds::GAME_MUSIC));
+    music->setClip(art::sounds::clip(art::sounds::GAME_MUSIC));
     music->loop = true;
     music->setVolume(0.45f);
     music->play();
@@ -320,7 +319,7 @@ DemoSceneStats buildDemoScene(engine::World& world, int enemies) {
         runner->angle = random.range(0.0f, 2.0f * engine::PI);
         runner->speed = random.range(2.5f, 4.5f) * (random.value() < 0.5f ? -1.0f : 1.0f);
         runner->stateLeft = random.range(0.5f, 6.0f);
-        pose->play("run", std::abs(runner->speed) * 0.7f);
+        pose->play(Motion::MOVE_FORWARD, std::abs(runner->speed) * 0.7f);
         pose->normalizedTime = random.value();
         runner->update();
     }
@@ -354,4 +353,4 @@ DemoSceneStats buildDemoScene(engine::World& world, int enemies) {
     return stats;
 }
 
-}  // namespace frontend
+}  // namespace art

@@ -1,41 +1,55 @@
-#include "frontend/art/Rig.h"
+#include "art/models/Rig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace frontend {
+namespace art {
 
 using engine::Matrix4;
 using engine::Vector3;
 
-PoseInput PoseInput::classify(std::string_view state, float normalizedTime) {
-    std::string name(state);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto has = [&name](std::string_view word) {
-        return name.find(word) != std::string::npos;
-    };
+PoseInput PoseInput::of(engine::Motion motion, float normalizedTime) {
+    using engine::Motion;
     PoseInput pose;
     pose.time = std::max(0.0f, normalizedTime);
-    if (has("die") || has("death") || has("dead")) {
-        pose.motion = Motion::DEATH;
-        if (!name.empty() && name.back() >= '1' && name.back() <= '4')
-            pose.variant = name.back() - '0';
-    } else if (has("attack") || has("bite")) {
-        pose.motion = Motion::ATTACK;
-    } else if (has("backward") || has("back")) {
-        pose.motion = Motion::MOVE;
-        pose.moveDirection = {0.0f, 0.0f, -1.0f};
-    } else if (has("left")) {
-        pose.motion = Motion::MOVE;
-        pose.moveDirection = {-1.0f, 0.0f, 0.0f};
-    } else if (has("right")) {
-        pose.motion = Motion::MOVE;
-        pose.moveDirection = {1.0f, 0.0f, 0.0f};
-    } else if (has("run") || has("walk") || has("move") || has("forward")) {
-        pose.motion = Motion::MOVE;
+    switch (motion) {
+        case Motion::IDLE:
+            break;
+        case Motion::MOVE_FORWARD:
+            pose.action = Action::MOVE;
+            break;
+        case Motion::MOVE_BACKWARD:
+            pose.action = Action::MOVE;
+            pose.moveDirection = {0.0f, 0.0f, -1.0f};
+            break;
+        case Motion::MOVE_LEFT:
+            pose.action = Action::MOVE;
+            pose.moveDirection = {-1.0f, 0.0f, 0.0f};
+            break;
+        case Motion::MOVE_RIGHT:
+            pose.action = Action::MOVE;
+            pose.moveDirection = {1.0f, 0.0f, 0.0f};
+            break;
+        case Motion::ATTACK:
+            pose.action = Action::ATTACK;
+            break;
+        case Motion::DIE:
+        case Motion::DIE_BACKWARD:
+            pose.action = Action::DEATH;
+            break;
+        case Motion::DIE_FORWARD:
+            pose.action = Action::DEATH;
+            pose.variant = 2;
+            break;
+        case Motion::DIE_LEFT:
+            pose.action = Action::DEATH;
+            pose.variant = 3;
+            break;
+        case Motion::DIE_RIGHT:
+            pose.action = Action::DEATH;
+            pose.variant = 4;
+            break;
     }
     return pose;
 }
@@ -77,4 +91,4 @@ float loopFraction(float t) {
     return t - std::floor(t);
 }
 
-}  // namespace frontend
+}  // namespace art

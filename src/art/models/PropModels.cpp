@@ -4,16 +4,16 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/ArtNames.h"
-#include "frontend/art/MeshBuilder.h"
-#include "frontend/art/ModelLibrary.h"
+#include "art/ArtNames.h"
+#include "art/models/MeshBuilder.h"
+#include "art/models/ModelLibrary.h"
 
-namespace frontend {
+namespace art {
 
 using engine::Matrix4;
 using engine::Vector3;
 using engine::Vector4;
-using Motion = PoseInput::Motion;
+using Action = PoseInput::Action;
 
 namespace {
 
@@ -71,7 +71,7 @@ void addNest(ModelLibrary& library) {
 
     Model model;
     model.pose = [mound, holesMesh, halo](const PoseInput& pose, std::vector<PartInstance>& out) {
-        const bool dying = pose.motion == Motion::DEATH;
+        const bool dying = pose.action == Action::DEATH;
         const float breath = dying ? 0.0f : 0.05f * std::sin(pose.clock * 2.2f);
         const Matrix4 body = glm::scale(
             Matrix4(1.0f), Vector3{1.0f - breath * 0.5f, 1.0f + breath, 1.0f - breath * 0.5f});
@@ -81,13 +81,12 @@ void addNest(ModelLibrary& library) {
         out.push_back({halo, Matrix4(1.0f), Vector4{0.9f * glow, 0.3f * glow, 0.1f * glow, 1.0f}});
     };
     model.shadowRadius = 0.0f;
-    library.addModel(std::string(engine::art::NEST), std::move(model));
+    library.addModel(std::string(art::NEST), std::move(model));
 }
 
 }  // namespace
 
 void addPropModels(ModelLibrary& library) {
-    using namespace engine::art;
     addNest(library);
     MeshBuilder b;
 
@@ -154,4 +153,4 @@ void addPropModels(ModelLibrary& library) {
     library.addModel(std::string(CUBE), still({{cubeMesh, Matrix4(1.0f), Vector4{1.0f}}}, 0.0f));
 }
 
-}  // namespace frontend
+}  // namespace art

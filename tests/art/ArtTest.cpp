@@ -1,18 +1,19 @@
 // The procedural art: primitives face outward, every named model poses in every motion within
-// its culling sphere, far models cost fewer triangles, and ground textures tile.
+// its culling sphere, far models cost fewer triangles, every declared motion has its pose, and
+// ground textures tile.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/render/ArtNames.h"
+#include "art/ArtNames.h"
+#include "art/ProceduralTextures.h"
+#include "art/models/MeshBuilder.h"
+#include "art/models/ModelLibrary.h"
 #include "engine/render/RenderResources.h"
-#include "frontend/art/MeshBuilder.h"
-#include "frontend/art/ModelLibrary.h"
-#include "frontend/art/ProceduralTextures.h"
 
-using namespace frontend;
+using namespace art;
 using engine::Vector3;
-using Motion = PoseInput::Motion;
+using Action = PoseInput::Action;
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(MeshBuilder, PrimitivesFaceOutwardAndShareCorners) {
 
 TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
     const ModelLibrary library;
-    using namespace engine::art;
+    using namespace art;
     const std::string_view names[] = {SURVIVOR,
                                       SPIDER_SMALL,
                                       SPIDER_MEDIUM,
@@ -109,11 +110,11 @@ TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
     for (const std::string_view name : names) {
         const Model* model = library.find(name);
         ASSERT_NE(model, nullptr) << name;
-        for (const Motion motion : {Motion::IDLE, Motion::MOVE, Motion::ATTACK, Motion::DEATH}) {
+        for (const Action action : {Action::IDLE, Action::MOVE, Action::ATTACK, Action::DEATH}) {
             for (const float time : {0.0f, 0.3f, 0.75f, 2.5f}) {
                 for (const int lod : {0, 1}) {
                     PoseInput pose;
-                    pose.motion = motion;
+                    pose.action = action;
                     pose.time = time;
                     pose.clock = time * 3.0f;
                     pose.lod = lod;
@@ -141,11 +142,11 @@ TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
 
 TEST(ModelLibrary, FarEnemiesCostFewerTriangles) {
     const ModelLibrary library;
-    using namespace engine::art;
+    using namespace art;
     for (const std::string_view name :
          {SPIDER_SMALL, SPIDER_XLARGE, MONSTER_SMALL, MONSTER_XLARGE}) {
         PoseInput pose;
-        pose.motion = Motion::MOVE;
+        pose.action = Action::MOVE;
         std::vector<PartInstance> near, far;
         library.find(name)->pose(pose, near);
         pose.lod = 1;
@@ -154,28 +155,35 @@ TEST(ModelLibrary, FarEnemiesCostFewerTriangles) {
     }
 }
 
-TEST(PoseInput, ReadsTheMotionFromTheStateName) {
+TEST(PoseInput, PosesEveryDeclaredMotion) {
+    using engine::Motion;
     const struct {
-        const char* state;
         Motion motion;
+        Action action;
         Vector3 direction;
         int variant;
     } cases[] = {
-        {"Idle", Motion::IDLE, {0, 0, 1}, 1},        {"run", Motion::MOVE, {0, 0, 1}, 1},
-        {"RunForward", Motion::MOVE, {0, 0, 1}, 1},  {"walkBackward", Motion::MOVE, {0, 0, -1}, 1},
-        {"StrafeLeft", Motion::MOVE, {-1, 0, 0}, 1}, {"strafe_right", Motion::MOVE, {1, 0, 0}, 1},
-        {"Attack", Motion::ATTACK, {0, 0, 1}, 1},    {"bite", Motion::ATTACK, {0, 0, 1}, 1},
-        {"Death3", Motion::DEATH, {0, 0, 1}, 3},     {"die", Motion::DEATH, {0, 0, 1}, 1},
-        {"stop", Motion::IDLE, {0, 0, 1}, 1},
+        {Motion::IDLE, Action::IDLE, {0, 0, 1}, 1},
+        {Motion::MOVE_FORWARD, Action::MOVE, {0, 0, 1}, 1},
+        {Motion::MOVE_BACKWARD, Action::MOVE, {0, 0, -1}, 1},
+        {Motion::MOVE_LEFT, Action::MOVE, {-1, 0, 0}, 1},
+        {Motion::MOVE_RIGHT, Action::MOVE, {1, 0, 0}, 1},
+        {Motion::ATTACK, Action::ATTACK, {0, 0, 1}, 1},
+        {Motion::DIE, Action::DEATH, {0, 0, 1}, 1},
+        {Motion::DIE_BACKWARD, Action::DEATH, {0, 0, 1}, 1},
+        {Motion::DIE_FORWARD, Action::DEATH, {0, 0, 1}, 2},
+        {Motion::DIE_LEFT, Action::DEATH, {0, 0, 1}, 3},
+        {Motion::DIE_RIGHT, Action::DEATH, {0, 0, 1}, 4},
     };
     for (const auto& c : cases) {
-        const PoseInput pose = PoseInput::classify(c.state, 1.25f);
-        EXPECT_EQ(pose.motion, c.motion) << c.state;
-        EXPECT_EQ(pose.moveDirection, c.direction) << c.state;
-        EXPECT_EQ(pose.variant, c.variant) << c.state;
+        const PoseInput pose = PoseInput::of(c.motion, 1.25f);
+        const int row = static_cast<int>(c.motion);
+        EXPECT_EQ(pose.action, c.action) << row;
+        EXPECT_EQ(pose.moveDirection, c.direction) << row;
+        EXPECT_EQ(pose.variant, c.variant) << row;
         EXPECT_FLOAT_EQ(pose.time, 1.25f);
     }
-    EXPECT_FLOAT_EQ(PoseInput::classify("run", -2.0f).time, 0.0f);
+    EXPECT_FLOAT_EQ(PoseInput::of(Motion::MOVE_FORWARD, -2.0f).time, 0.0f);
 }
 
 TEST(ProceduralTextures, GroundTexturesTileAndAreInstalledUnlessReplaced) {
@@ -202,9 +210,9 @@ TEST(ProceduralTextures, GroundTexturesTileAndAreInstalledUnlessReplaced) {
     engine::TextureData mine;
     mine.width = mine.height = 1;
     mine.rgba = {1, 2, 3, 4};
-    resources.setTexture(std::string(engine::art::GROUND_ROCK), mine);
+    resources.setTexture(std::string(art::GROUND_ROCK), mine);
     installTextures(resources);
-    EXPECT_EQ(resources.texture(engine::art::GROUND_ROCK)->width, 1);
-    ASSERT_NE(resources.texture(engine::art::GROUND_DESERT), nullptr);
-    EXPECT_EQ(resources.texture(engine::art::GROUND_DESERT)->width, 256);
+    EXPECT_EQ(resources.texture(art::GROUND_ROCK)->width, 1);
+    ASSERT_NE(resources.texture(art::GROUND_DESERT), nullptr);
+    EXPECT_EQ(resources.texture(art::GROUND_DESERT)->width, 256);
 }

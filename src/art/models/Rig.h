@@ -1,6 +1,6 @@
 #pragma once
 // The pieces animated models are made of: part meshes, posed part instances, the pose input
-// read from an animation state, and the helpers that place limbs between joints.
+// made from an animation state's motion, and the helpers that place limbs between joints.
 
 #include <cstdint>
 #include <functional>
@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/animation/Motion.h"
 #include "engine/render/RenderResources.h"
 
-namespace frontend {
+namespace art {
 
 // One mesh of a model, uploaded once.
 struct PartMesh {
@@ -27,19 +28,18 @@ struct PartInstance {
     engine::Vector4 tint{1.0f};
 };
 
-// What a model is doing, read from an animation state by keywords.
+// What a model is doing, from the motion its animation state declares.
 struct PoseInput {
-    enum class Motion { IDLE, MOVE, ATTACK, DEATH };
-    Motion motion = Motion::IDLE;
+    enum class Action { IDLE, MOVE, ATTACK, DEATH };
+    Action action = Action::IDLE;
     engine::Vector3 moveDirection{0.0f, 0.0f, 1.0f};  // local ground direction of a move
     float time = 0.0f;   // normalised time in the state: passes through its clip
     float clock = 0.0f;  // seconds, for idle breathing
-    int variant = 1;     // which of several death falls (1 to 4)
+    int variant = 1;     // which of several death falls: 1 backward, 2 forward, 3 left, 4 right
     int lod = 0;         // 0 near, 1 far (fewer triangles)
 
-    // States named with "die"/"death" (a trailing digit picks the fall), "attack"/"bite",
-    // "backward"/"back", "left", "right", "run"/"walk"/"move"/"forward"; anything else idles.
-    static PoseInput classify(std::string_view state, float normalizedTime);
+    // The pose of `motion` at `normalizedTime` (negative times count as 0).
+    static PoseInput of(engine::Motion motion, float normalizedTime);
 };
 
 // A posable model: its parts for a pose, appended to `out`.
@@ -63,4 +63,4 @@ float smooth01(float t);
 // The fraction of a looping time, in [0, 1).
 float loopFraction(float t);
 
-}  // namespace frontend
+}  // namespace art

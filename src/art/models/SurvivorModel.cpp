@@ -4,16 +4,16 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/ArtNames.h"
-#include "frontend/art/MeshBuilder.h"
-#include "frontend/art/ModelLibrary.h"
+#include "art/ArtNames.h"
+#include "art/models/MeshBuilder.h"
+#include "art/models/ModelLibrary.h"
 
-namespace frontend {
+namespace art {
 
 using engine::Matrix4;
 using engine::Vector3;
 using engine::Vector4;
-using Motion = PoseInput::Motion;
+using Action = PoseInput::Action;
 
 namespace {
 
@@ -74,16 +74,16 @@ void poseSurvivor(const SurvivorMeshes& m, const PoseInput& pose, std::vector<Pa
     const float cycle = loopFraction(pose.time);
     const float phase = 2.0f * engine::PI * cycle;
     float stride = 0.0f, bob = 0.0f, fall = 0.0f;
-    switch (pose.motion) {
-        case Motion::IDLE:
-        case Motion::ATTACK:
+    switch (pose.action) {
+        case Action::IDLE:
+        case Action::ATTACK:
             bob = 0.01f * std::sin(pose.clock * 2.5f);
             break;
-        case Motion::MOVE:
+        case Action::MOVE:
             stride = pose.moveDirection.z < 0.0f ? 0.22f : 0.3f;
             bob = 0.04f * std::abs(std::sin(phase));
             break;
-        case Motion::DEATH:
+        case Action::DEATH:
             fall = smooth01(pose.time * 1.4f);
             break;
     }
@@ -128,7 +128,7 @@ void addSurvivorModel(ModelLibrary& library) {
         poseSurvivor(meshes, pose, out);
     };
     model.shadowRadius = 0.8f;
-    library.addModel(std::string(engine::art::SURVIVOR), std::move(model));
+    library.addModel(std::string(art::SURVIVOR), std::move(model));
 }
 
-}  // namespace frontend
+}  // namespace art

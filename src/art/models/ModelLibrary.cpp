@@ -1,10 +1,10 @@
-#include "frontend/art/ModelLibrary.h"
+#include "art/models/ModelLibrary.h"
 
 #include <algorithm>
 
-#include "frontend/art/MeshBuilder.h"
+#include "art/models/MeshBuilder.h"
 
-namespace frontend {
+namespace art {
 
 ModelLibrary::ModelLibrary() {
     MeshBuilder b;
@@ -41,11 +41,11 @@ void ModelLibrary::addModel(std::string name, Model model) {
     // moments between the samples.
     float radius = 0.0f, standing = 0.0f;
     std::vector<PartInstance> parts;
-    for (const auto motion : {PoseInput::Motion::IDLE, PoseInput::Motion::MOVE,
-                              PoseInput::Motion::ATTACK, PoseInput::Motion::DEATH}) {
+    for (const auto action : {PoseInput::Action::IDLE, PoseInput::Action::MOVE,
+                              PoseInput::Action::ATTACK, PoseInput::Action::DEATH}) {
         for (int step = 0; step <= 40; ++step) {
             PoseInput pose;
-            pose.motion = motion;
+            pose.action = action;
             pose.time = static_cast<float>(step) / 20.0f;
             pose.clock = pose.time * 3.0f;
             pose.variant = 1 + step % 4;
@@ -55,7 +55,7 @@ void ModelLibrary::addModel(std::string name, Model model) {
                 for (const auto& v : meshes_[static_cast<size_t>(part.mesh)].data.vertices) {
                     const glm::vec4 p = part.local * glm::vec4(v.position, 1.0f);
                     radius = std::max(radius, glm::length(engine::Vector3(p)));
-                    if (motion == PoseInput::Motion::IDLE) standing = radius;
+                    if (action == PoseInput::Action::IDLE) standing = radius;
                 }
             }
         }
@@ -65,4 +65,4 @@ void ModelLibrary::addModel(std::string name, Model model) {
     models_[std::move(name)] = std::move(model);
 }
 
-}  // namespace frontend
+}  // namespace art

@@ -1,13 +1,13 @@
 #pragma once
 // The render demo: the textured ground, the survivor firing glowing shots, a crowd of animated
 // spiders and monsters of every kind running around it (some biting, some dying and coming
-// back), nests and pickups. Used by --bench-render and for pictures before a game exists.
+// back), nests and pickups. Shown by --demo and measured by --bench-render.
 
 #include <cstdint>
 
 #include "engine/World.h"
 
-namespace frontend {
+namespace art {
 
 struct DemoSceneStats {
     int enemies = 0;
@@ -18,4 +18,4 @@ struct DemoSceneStats {
 // places them, so a seed gives the same scene.
 DemoSceneStats buildDemoScene(engine::World& world, int enemies);
 
-}  // namespace frontend
+}  // namespace art

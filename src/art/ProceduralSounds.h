@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace engine::sounds {
+namespace art::sounds {
 
 inline constexpr int SAMPLE_RATE = 22050;  // samples per second of every clip
 
@@ -43,6 +43,6 @@ const std::vector<std::string_view>& names();
 
 // The clip of a name, made on the first call and the same object after; null when unknown.
 // Safe to call from several threads.
-std::shared_ptr<const AudioClip> clip(std::string_view name);
+std::shared_ptr<const engine::AudioClip> clip(std::string_view name);
 
-}  // namespace engine::sounds
+}  // namespace art::sounds

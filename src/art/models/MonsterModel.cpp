@@ -4,16 +4,16 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/ArtNames.h"
-#include "frontend/art/MeshBuilder.h"
-#include "frontend/art/ModelLibrary.h"
+#include "art/ArtNames.h"
+#include "art/models/MeshBuilder.h"
+#include "art/models/ModelLibrary.h"
 
-namespace frontend {
+namespace art {
 
 using engine::Matrix4;
 using engine::Vector3;
 using engine::Vector4;
-using Motion = PoseInput::Motion;
+using Action = PoseInput::Action;
 
 namespace {
 
@@ -101,20 +101,20 @@ void poseMonster(const MonsterMeshes& m, float scale, const PoseInput& pose,
     const float phase = 2.0f * engine::PI * cycle;
     float stride = 0.0f, bob = 0.0f, lunge = 0.0f, smash = 0.0f, fall = 0.0f, armSwing = 0.0f;
     float tintScale = 1.0f;
-    switch (pose.motion) {
-        case Motion::IDLE:
+    switch (pose.action) {
+        case Action::IDLE:
             bob = 0.02f * std::sin(pose.clock * 2.0f);
             break;
-        case Motion::MOVE:
+        case Action::MOVE:
             stride = 0.3f;
             armSwing = 0.3f;
             bob = 0.05f * std::abs(std::sin(phase));
             break;
-        case Motion::ATTACK:
+        case Action::ATTACK:
             smash = std::sin(engine::PI * cycle);
             lunge = 0.2f * smash;
             break;
-        case Motion::DEATH:
+        case Action::DEATH:
             fall = smooth01(pose.time * 1.3f);
             tintScale = 1.0f - 0.35f * fall;
             break;
@@ -165,7 +165,6 @@ void poseMonster(const MonsterMeshes& m, float scale, const PoseInput& pose,
 }  // namespace
 
 void addMonsterModels(ModelLibrary& library) {
-    using namespace engine::art;
     const MonsterLook looks[] = {
         {MONSTER_SMALL,
          0.9f,
@@ -208,4 +207,4 @@ void addMonsterModels(ModelLibrary& library) {
     }
 }
 
-}  // namespace frontend
+}  // namespace art

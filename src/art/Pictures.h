@@ -4,10 +4,10 @@
 
 #include "engine/render/RenderResources.h"
 
-namespace frontend {
+namespace art {
 
 // Puts every picture into `resources` under its name (see ArtNames.h), leaving names already
 // set alone.
 void installPictures(engine::RenderResources& resources);
 
-}  // namespace frontend
+}  // namespace art

@@ -1,10 +1,10 @@
-#include "frontend/art/MeshBuilder.h"
+#include "art/models/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace frontend {
+namespace art {
 
 using engine::Vector2;
 using engine::Vector3;
@@ -216,4 +216,4 @@ engine::MeshData MeshBuilder::build() {
     return out;
 }
 
-}  // namespace frontend
+}  // namespace art

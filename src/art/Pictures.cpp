@@ -1,4 +1,4 @@
-#include "frontend/art/Pictures.h"
+#include "art/Pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ArtNames.h"
+#include "art/ArtNames.h"
 
-namespace frontend {
+namespace art {
 
 using engine::Vector2;
 using engine::Vector4;
@@ -228,7 +228,6 @@ engine::TextureData weapon(int kind) {
 }  // namespace
 
 void installPictures(engine::RenderResources& resources) {
-    using namespace engine::art;
     const auto install = [&resources](std::string_view name,
                                       const std::function<engine::TextureData()>& make) {
         if (resources.texture(name) == nullptr) resources.setTexture(std::string(name), make());
@@ -247,4 +246,4 @@ void installPictures(engine::RenderResources& resources) {
     install(WEAPON_UZI, [] { return weapon(2); });
 }
 
-}  // namespace frontend
+}  // namespace art

@@ -1,4 +1,4 @@
-#include "frontend/art/ProceduralTextures.h"
+#include "art/ProceduralTextures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ArtNames.h"
-#include "frontend/art/ModelLibrary.h"
+#include "art/ArtNames.h"
+#include "art/models/ModelLibrary.h"
 
-namespace frontend {
+namespace art {
 
 using engine::TextureData;
 using engine::Vector3;
@@ -219,7 +219,6 @@ TextureData makeGlow(int size) {
 }
 
 void installTextures(engine::RenderResources& resources) {
-    using namespace engine::art;
     const auto install = [&resources](std::string_view name,
                                       const std::function<TextureData()>& make) {
         if (resources.texture(name) == nullptr) resources.setTexture(std::string(name), make());
@@ -233,4 +232,4 @@ void installTextures(engine::RenderResources& resources) {
     install(TEXTURE_GLOW, [] { return makeGlow(64); });
 }
 
-}  // namespace frontend
+}  // namespace art

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/ArtNames.h"
-#include "frontend/art/MeshBuilder.h"
-#include "frontend/art/ModelLibrary.h"
+#include "art/ArtNames.h"
+#include "art/models/MeshBuilder.h"
+#include "art/models/ModelLibrary.h"
 
-namespace frontend {
+namespace art {
 
 using engine::Matrix4;
 using engine::Vector3;
 using engine::Vector4;
-using Motion = PoseInput::Motion;
+using Action = PoseInput::Action;
 
 namespace {
 
@@ -90,22 +90,22 @@ void poseSpider(const SpiderMeshes& m, float scale, const PoseInput& pose,
     float frontRaise = 0.0f;
     Vector4 tint{1.0f};
     const float cycle = loopFraction(pose.time);
-    switch (pose.motion) {
-        case Motion::IDLE:
+    switch (pose.action) {
+        case Action::IDLE:
             bob = 0.015f * std::sin(pose.clock * 3.0f);
             break;
-        case Motion::MOVE:
+        case Action::MOVE:
             stride = 0.2f;
             bob = 0.03f * std::abs(std::sin(cycle * 4.0f * engine::PI));
             break;
-        case Motion::ATTACK: {
+        case Action::ATTACK: {
             const float strike = std::sin(engine::PI * cycle);
             lunge = 0.22f * strike * strike;
             pitch = 0.35f * strike;
             frontRaise = strike;
             break;
         }
-        case Motion::DEATH: {
+        case Action::DEATH: {
             const float d = smooth01(pose.time * 1.6f);
             drop = 0.3f * d;
             splay = d;
@@ -157,7 +157,6 @@ void poseSpider(const SpiderMeshes& m, float scale, const PoseInput& pose,
 }  // namespace
 
 void addSpiderModels(ModelLibrary& library) {
-    using namespace engine::art;
     const SpiderLook looks[] = {
         {SPIDER_SMALL,
          0.8f,
@@ -220,4 +219,4 @@ void addSpiderModels(ModelLibrary& library) {
     }
 }
 
-}  // namespace frontend
+}  // namespace art
