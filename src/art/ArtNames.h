@@ -9,7 +9,7 @@
 namespace art {
 
 // --- Animated models (MeshRenderer::mesh) ---
-inline constexpr std::string_view SURVIVOR = "survivor";  // holds its weapon forward (+z)
+inline constexpr std::string_view SURVIVOR = "survivor";  // holds its held model forward (+z)
 inline constexpr std::string_view SPIDER_SMALL = "spiderSmall";
 inline constexpr std::string_view SPIDER_MEDIUM = "spiderMedium";
 inline constexpr std::string_view SPIDER_LARGE = "spiderLarge";
@@ -21,6 +21,11 @@ inline constexpr std::string_view MONSTER_MEDIUM = "monsterMedium";
 inline constexpr std::string_view MONSTER_LARGE = "monsterLarge";
 inline constexpr std::string_view MONSTER_XLARGE = "monsterXLarge";
 inline constexpr std::string_view NEST = "nest";  // breathes while idle; sink it by moving it down
+
+// --- Held models (MeshRenderer::heldMesh; drawn in the survivor's hands) ---
+inline constexpr std::string_view HELD_PISTOL = "heldPistol";
+inline constexpr std::string_view HELD_AK47 = "heldAk47";
+inline constexpr std::string_view HELD_UZI = "heldUzi";
 
 // --- Still models ---
 inline constexpr std::string_view SHOT = "shot";         // glowing bolt flying along +z

@@ -287,7 +287,7 @@ DemoSceneStats buildDemoScene(engine::World& world, int enemies) {
     engine::GameObject* survivor = world.createObject("survivor");
     survivor->setTag("Player");
     survivor->transform().setPosition(CENTER);
-    survivor->addComponent<engine::MeshRenderer>(std::string(SURVIVOR));
+    survivor->addComponent<engine::MeshRenderer>(std::string(SURVIVOR))->heldMesh = HELD_PISTOL;
     survivor->addComponent<engine::ScriptedPose>()->play(Motion::MOVE_FORWARD, 1.4f);
     auto* pilot = survivor->addComponent<DemoPilot>();
     buildDisplay(world, *pilot);

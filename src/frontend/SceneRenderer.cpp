@@ -379,6 +379,8 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
             pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
             parts_.clear();
             model->pose(pose, parts_);
+            if (!renderer->heldMesh.empty())
+                art::addHeldParts(*model, library_.find(renderer->heldMesh), pose, parts_);
             for (const art::PartInstance& part : parts_) {
                 const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
                 const GLuint tex = overrideTexture != 0 && !gpu.additive

@@ -87,8 +87,10 @@ TEST(MeshBuilder, PrimitivesFaceOutwardAndShareCorners) {
 
 TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
     const ModelLibrary library;
-    using namespace art;
     const std::string_view names[] = {SURVIVOR,
+                                      HELD_PISTOL,
+                                      HELD_AK47,
+                                      HELD_UZI,
                                       SPIDER_SMALL,
                                       SPIDER_MEDIUM,
                                       SPIDER_LARGE,
@@ -107,12 +109,18 @@ TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
                                       GROUND,
                                       CUBE};
     EXPECT_EQ(library.modelNames().size(), std::size(names));
+    // Near and far, holding nothing or each weapon (only hands hold one).
+    std::vector<std::pair<int, std::string_view>> heldCases;
+    for (const int lod : {0, 1}) {
+        for (const std::string_view held : {std::string_view(), HELD_PISTOL, HELD_AK47, HELD_UZI})
+            heldCases.emplace_back(lod, held);
+    }
     for (const std::string_view name : names) {
         const Model* model = library.find(name);
         ASSERT_NE(model, nullptr) << name;
         for (const Action action : {Action::IDLE, Action::MOVE, Action::ATTACK, Action::DEATH}) {
             for (const float time : {0.0f, 0.3f, 0.75f, 2.5f}) {
-                for (const int lod : {0, 1}) {
+                for (const auto& [lod, held] : heldCases) {
                     PoseInput pose;
                     pose.action = action;
                     pose.time = time;
@@ -122,6 +130,7 @@ TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
                     std::vector<PartInstance> parts;
                     model->pose(pose, parts);
                     ASSERT_FALSE(parts.empty()) << name;
+                    addHeldParts(*model, library.find(held), pose, parts);
                     for (const PartInstance& part : parts) {
                         ASSERT_GE(part.mesh, 0);
                         ASSERT_LT(static_cast<size_t>(part.mesh), library.meshes().size());
@@ -138,6 +147,47 @@ TEST(ModelLibrary, EveryModelPosesInsideItsCullingSphere) {
             }
         }
     }
+}
+
+TEST(ModelLibrary, TheSurvivorHoldsEachWeaponInItsHandsThroughAFall) {
+    const ModelLibrary library;
+    const Model& survivor = *library.find(SURVIVOR);
+    ASSERT_TRUE(survivor.grip);
+    const auto gripAt = [&survivor](Action action, float time) {
+        PoseInput pose;
+        pose.action = action;
+        pose.time = time;
+        return Vector3(survivor.grip(pose)[3]);
+    };
+    // At the ready in front of the chest, and on the ground after the fall.
+    const Vector3 standing = gripAt(Action::IDLE, 0.0f);
+    EXPECT_GT(standing.z, 0.3f);
+    EXPECT_GT(standing.y, 1.2f);
+    EXPECT_LT(gripAt(Action::DEATH, 2.5f).y, standing.y * 0.55f);
+
+    for (const std::string_view held : {HELD_PISTOL, HELD_AK47, HELD_UZI}) {
+        const Model* weapon = library.find(held);
+        ASSERT_NE(weapon, nullptr) << held;
+        std::vector<PartInstance> alone, inHands;
+        weapon->pose(PoseInput{}, alone);
+        for (const PartInstance& part : alone) {
+            for (const auto& v : library.meshes()[static_cast<size_t>(part.mesh)].data.vertices) {
+                EXPECT_LE(glm::length(Vector3(part.local * glm::vec4(v.position, 1.0f))),
+                          HELD_REACH)
+                    << held;
+            }
+        }
+        addHeldParts(survivor, weapon, PoseInput{}, inHands);
+        ASSERT_EQ(inHands.size(), alone.size()) << held;
+        // The weapon's grip is in the hand.
+        const Vector3 origin(inHands[0].local * glm::inverse(alone[0].local)[3]);
+        EXPECT_LT(glm::length(origin - standing), 1e-5f) << held;
+    }
+    // Only hands hold: a spider given a weapon draws none, and an empty hand draws nothing.
+    std::vector<PartInstance> parts;
+    addHeldParts(*library.find(SPIDER_SMALL), library.find(HELD_AK47), PoseInput{}, parts);
+    addHeldParts(survivor, nullptr, PoseInput{}, parts);
+    EXPECT_TRUE(parts.empty());
 }
 
 TEST(ModelLibrary, FarEnemiesCostFewerTriangles) {

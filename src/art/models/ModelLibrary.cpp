@@ -14,6 +14,7 @@ ModelLibrary::ModelLibrary() {
     shadowMesh_ = addMesh(std::move(shadow));
     addSpiderModels(*this);
     addMonsterModels(*this);
+    addHeldModels(*this);
     addSurvivorModel(*this);
     addPropModels(*this);
 }
@@ -57,6 +58,15 @@ void ModelLibrary::addModel(std::string name, Model model) {
                     radius = std::max(radius, glm::length(engine::Vector3(p)));
                     if (action == PoseInput::Action::IDLE) standing = radius;
                 }
+            }
+            if (model.grip) {
+                // Room for whatever the hands hold, as far as the grip's scale carries it.
+                const engine::Matrix4 grip = model.grip(pose);
+                const float scale = std::max({glm::length(engine::Vector3(grip[0])),
+                                              glm::length(engine::Vector3(grip[1])),
+                                              glm::length(engine::Vector3(grip[2]))});
+                radius =
+                    std::max(radius, glm::length(engine::Vector3(grip[3])) + HELD_REACH * scale);
             }
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Every model the game draws, built procedurally at start-up: the survivor, the spiders and
-// monsters in their sizes, the nest, shots, pickups, the ground, plus the blob shadow and glow
-// the renderer puts under and around things. Names are those of art/ArtNames.h.
+// Every model the game draws, built procedurally at start-up: the survivor and the weapons it
+// holds, the spiders and monsters in their sizes, the nest, shots, pickups, the ground, plus
+// the blob shadow and glow the renderer puts under and around things. Names are those of
+// art/ArtNames.h.
 
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ class ModelLibrary {
 // The model makers, one file each.
 void addSpiderModels(ModelLibrary& library);
 void addMonsterModels(ModelLibrary& library);
+void addHeldModels(ModelLibrary& library);  // the three weapons, held in the survivor's hands
 void addSurvivorModel(ModelLibrary& library);
 void addPropModels(ModelLibrary& library);  // nest, shot, coin, crystal, ammo box, ground, cube
 

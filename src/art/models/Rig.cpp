@@ -54,6 +54,16 @@ PoseInput PoseInput::of(engine::Motion motion, float normalizedTime) {
     return pose;
 }
 
+void addHeldParts(const Model& holder, const Model* held, const PoseInput& pose,
+                  std::vector<PartInstance>& out) {
+    if (held == nullptr || !holder.grip) return;
+    const Matrix4 grip = holder.grip(pose);
+    const size_t first = out.size();
+    held->pose(pose, out);
+    for (size_t i = first; i < out.size(); ++i)
+        out[i].local = grip * out[i].local;
+}
+
 Matrix4 segment(const Vector3& a, const Vector3& b, float thickness) {
     const Vector3 axis = b - a;
     const float length = glm::length(axis);

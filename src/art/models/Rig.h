@@ -42,13 +42,25 @@ struct PoseInput {
     static PoseInput of(engine::Motion motion, float normalizedTime);
 };
 
+// Held models reach no further than this from their grip (model units, before the holder's
+// scale): the holder's culling sphere makes room for any of them.
+inline constexpr float HELD_REACH = 0.65f;
+
 // A posable model: its parts for a pose, appended to `out`.
 struct Model {
     std::function<void(const PoseInput&, std::vector<PartInstance>& out)> pose;
+    // Where a held model goes in a pose, in this model's space: the grip in the hand, +z along
+    // the barrel, +y up. Empty for models that hold nothing.
+    std::function<engine::Matrix4(const PoseInput&)> grip;
     float boundingRadius = 1.0f;  // around the object's origin, for culling; set by the library
     float standingRadius = 1.0f;  // the same for its idle pose: its size on screen, for LOD
     float shadowRadius = 0.0f;    // blob shadow; 0: none
 };
+
+// Appends the parts of `held` (a still model, origin at its grip) placed in `holder`'s grip for
+// `pose`; nothing without a held model or when the holder has no grip.
+void addHeldParts(const Model& holder, const Model* held, const PoseInput& pose,
+                  std::vector<PartInstance>& out);
 
 // --- Limb helpers ---
 // Maps the unit limb (0..1 on x, see MeshBuilder::limb) onto the segment from a to b, with

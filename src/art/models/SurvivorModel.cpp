@@ -1,5 +1,6 @@
-// The survivor: an armoured soldier with a helmet, a glowing visor, a backpack and a rifle held
-// at the ready along +z. Legs step in the walking direction; four falls for the four deaths.
+// The survivor: an armoured soldier with a helmet, a glowing visor and a backpack, holding its
+// weapon (the renderer's held model) at the ready along +z. Legs step in the walking direction;
+// four falls for the four deaths.
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,12 +42,6 @@ SurvivorMeshes buildSurvivor(ModelLibrary& library) {
     b.box({0.0f, 1.16f, 0.13f}, {0.1f, 0.05f, 0.02f});
     colour(armour * 1.15f);
     b.ellipsoid({0.0f, 1.58f, 0.0f}, {0.14f, 0.14f, 0.15f}, 6, 3);
-    // The rifle.
-    colour(metal);
-    b.box({0.05f, 1.2f, 0.45f}, {0.045f, 0.07f, 0.28f});
-    b.box({0.05f, 1.23f, 0.83f}, {0.022f, 0.022f, 0.12f});
-    colour(metal * 1.8f);
-    b.box({0.05f, 1.06f, 0.5f}, {0.03f, 0.08f, 0.045f});
     m.body = library.addMesh({b.build(), {}, false});
 
     colour(Vector3{0.4f, 0.95f, 1.0f});
@@ -70,30 +65,49 @@ SurvivorMeshes buildSurvivor(ModelLibrary& library) {
     return m;
 }
 
-void poseSurvivor(const SurvivorMeshes& m, const PoseInput& pose, std::vector<PartInstance>& out) {
-    const float cycle = loopFraction(pose.time);
-    const float phase = 2.0f * engine::PI * cycle;
+// The whole body's placement in a pose: the fall turns it about its feet, the bob lifts the
+// upper body.
+struct Stance {
+    Matrix4 root{1.0f};
+    float phase = 0.0f;  // of the stride, radians
     float stride = 0.0f, bob = 0.0f, fall = 0.0f;
+};
+
+Stance stanceOf(const PoseInput& pose) {
+    Stance st;
+    st.phase = 2.0f * engine::PI * loopFraction(pose.time);
     switch (pose.action) {
         case Action::IDLE:
         case Action::ATTACK:
-            bob = 0.01f * std::sin(pose.clock * 2.5f);
+            st.bob = 0.01f * std::sin(pose.clock * 2.5f);
             break;
         case Action::MOVE:
-            stride = pose.moveDirection.z < 0.0f ? 0.22f : 0.3f;
-            bob = 0.04f * std::abs(std::sin(phase));
+            st.stride = pose.moveDirection.z < 0.0f ? 0.22f : 0.3f;
+            st.bob = 0.04f * std::abs(std::sin(st.phase));
             break;
         case Action::DEATH:
-            fall = smooth01(pose.time * 1.4f);
+            st.fall = smooth01(pose.time * 1.4f);
             break;
     }
     // Falls: backward, forward, to the left, to the right.
     static const Vector3 FALL_AXES[4] = {
         {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}};
     const Vector3 axis = FALL_AXES[(pose.variant - 1) & 3];
-    const Matrix4 root = glm::scale(Matrix4(1.0f), Vector3{SIZE}) *
-                         glm::translate(Matrix4(1.0f), Vector3{0.0f, 0.1f * fall, 0.0f}) *
-                         glm::rotate(Matrix4(1.0f), 1.5f * fall, axis);
+    st.root = glm::scale(Matrix4(1.0f), Vector3{SIZE}) *
+              glm::translate(Matrix4(1.0f), Vector3{0.0f, 0.1f * st.fall, 0.0f}) *
+              glm::rotate(Matrix4(1.0f), 1.5f * st.fall, axis);
+    return st;
+}
+
+// The right hand, at the weapon's grip; the left one holds it further forward.
+Vector3 rightHand(float bob) {
+    return {0.09f, 1.12f + bob, 0.38f};
+}
+
+void poseSurvivor(const SurvivorMeshes& m, const PoseInput& pose, std::vector<PartInstance>& out) {
+    const Stance st = stanceOf(pose);
+    const float phase = st.phase, stride = st.stride, bob = st.bob, fall = st.fall;
+    const Matrix4& root = st.root;
     const Matrix4 torso = glm::translate(Matrix4(1.0f), Vector3{0.0f, bob, 0.0f});
     const Matrix4 body = root * torso;
     out.push_back({m.body, body, Vector4{1.0f}});
@@ -109,10 +123,9 @@ void poseSurvivor(const SurvivorMeshes& m, const PoseInput& pose, std::vector<Pa
         const Vector3 knee = middleJoint(hip, foot, LEG, Vector3{0.0f, 0.0f, 1.0f});
         out.push_back({m.thigh, root * segment(hip, knee, 1.0f), Vector4{1.0f}});
         out.push_back({m.shin, root * segment(knee, foot, 1.0f), Vector4{1.0f}});
-        // Both hands on the rifle: the right one at the grip, the left one under the barrel.
+        // Both hands on the weapon: the right one at the grip, the left one under the barrel.
         const Vector3 shoulder{s * 0.25f, 1.36f + bob, 0.0f};
-        const Vector3 hand =
-            side > 0 ? Vector3{0.09f, 1.12f + bob, 0.38f} : Vector3{0.0f, 1.16f + bob, 0.62f};
+        const Vector3 hand = side > 0 ? rightHand(bob) : Vector3{0.0f, 1.16f + bob, 0.62f};
         const Vector3 elbow = middleJoint(shoulder, hand, ARM, Vector3{s, -1.0f, 0.0f});
         out.push_back({m.upperArm, root * segment(shoulder, elbow, 1.0f), Vector4{1.0f}});
         out.push_back({m.forearm, root * segment(elbow, hand, 1.0f), Vector4{1.0f}});
@@ -126,6 +139,10 @@ void addSurvivorModel(ModelLibrary& library) {
     Model model;
     model.pose = [meshes](const PoseInput& pose, std::vector<PartInstance>& out) {
         poseSurvivor(meshes, pose, out);
+    };
+    model.grip = [](const PoseInput& pose) {
+        const Stance st = stanceOf(pose);
+        return st.root * glm::translate(Matrix4(1.0f), rightHand(st.bob));
     };
     model.shadowRadius = 0.8f;
     library.addModel(std::string(art::SURVIVOR), std::move(model));

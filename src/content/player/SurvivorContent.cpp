@@ -68,6 +68,7 @@ std::shared_ptr<Weapon> buildWeapon(engine::World& world, engine::GameObject* re
     weapon->weaponType = tuning.type;
     weapon->weaponDrawingImage = tuning.picture;
     weapon->weaponImage = tuning.picture;
+    weapon->heldModel = tuning.heldModel;
     weapon->ammoBoxMaterial = engine::Material(tuning.boxColor);
     weapon->shot = buildShotTemplate(world, tuning);
     return engine::sharedFrom(weapon);

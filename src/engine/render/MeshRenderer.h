@@ -21,11 +21,16 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
         : mesh(std::move(meshName)), material(std::move(look)) {}
     // A copy (instantiate) takes the data, never the place in the render list.
     MeshRenderer(const MeshRenderer& other)
-        : ComponentT<MeshRenderer>(other), mesh(other.mesh), material(other.material) {}
+        : ComponentT<MeshRenderer>(other),
+          mesh(other.mesh),
+          material(other.material),
+          heldMesh(other.heldMesh) {}
 
     // --- Data ---
-    std::string mesh;   // resource name; empty or unknown: nothing is drawn
-    Material material;  // this renderer's own copy
+    std::string mesh;      // resource name; empty or unknown: nothing is drawn
+    Material material;     // this renderer's own copy
+    std::string heldMesh;  // a still model drawn in the model's hands, moving with them; empty:
+                           // none, and models without hands hold nothing
 
     void onEnable() override;
     void onDisable() override;
