@@ -43,7 +43,7 @@ struct AnimatorParameter {
 // One state: a clip played at a speed, once or in a loop, showing a motion.
 struct AnimatorState {
     std::string name{};
-    std::string clip{};   // the clip's name, for the log and tests
+    std::string clip{};   // the clip's name; the renderer goes by `motion`
     double length = 1.0;  // seconds of the clip at speed 1; at least MIN_CLIP_LENGTH
     bool loop = true;     // a looping state starts over at its end, else it holds the last pose
     double speed = 1.0;   // playback speed factor, 0 or more
