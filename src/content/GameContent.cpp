@@ -7,6 +7,7 @@
 #include "app/MiniGamePanelController.h"
 #include "app/PopupMessageManager.h"
 #include "app/ScreenStack.h"
+#include "art/ArtNames.h"
 #include "content/app/AppScreens.h"
 #include "content/collectables/CollectableContent.h"
 #include "content/enemies/EnemyContent.h"
@@ -15,7 +16,6 @@
 #include "content/scenarios/TutorialPanels.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
-#include "engine/render/ArtNames.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "map/GroundTextureLoader.h"
@@ -29,7 +29,6 @@ namespace {
 // The battlefield's ground: the walkable area and the outer nests' ground with a margin, under
 // one of the ground textures, picked anew for every game.
 void buildGround(engine::World& world, engine::GameObject* gameScene, GameController& controller) {
-    namespace art = engine::art;
     engine::GameObject* ground = world.createObject("Ground", gameScene);
     ground->transform().setPosition({82.0f, 0.0f, 0.0f});
     ground->transform().setLocalScale({240.0f, 1.0f, 240.0f});

@@ -7,10 +7,9 @@
 //   - the mouse aims the right joystick from the survivor (the object tagged "Player") toward
 //     the cursor, a little for turning, fully (firing) while the left button is held away from
 //     any widget; the gamepad's right stick aims and its right trigger fires;
-//   - R or the gamepad's X reloads, Escape or Start pauses (through GameActions);
-//   - in menus the d-pad moves a highlight between the buttons, A clicks it, and B clicks the
-//     topmost button labelled as a way back ("Back", "Resume", "Continue", "Close", "Cancel",
-//     "No", "OK"), or else does GameActions::back.
+//   - R or the gamepad's X reloads, Start pauses, Escape or B go back (through GameActions: the
+//     game decides what back does on each screen);
+//   - in menus the d-pad moves a highlight between the buttons and A clicks it.
 // Real fingers keep priority: a joystick a finger holds is left alone.
 
 #include <functional>

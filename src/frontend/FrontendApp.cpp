@@ -10,16 +10,19 @@
 #include <memory>
 #include <string>
 
+#include "art/ArtNames.h"
+#include "art/DemoScene.h"
+#include "art/Pictures.h"
+#include "art/ProceduralTextures.h"
+#include "art/models/ModelLibrary.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/ArtNames.h"
 #include "engine/render/RenderResources.h"
 #include "engine/ui/EventSystem.h"
 #include "frontend/AudioMixer.h"
 #include "frontend/ControlMapper.h"
-#include "frontend/DemoScene.h"
 #include "frontend/GameSession.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputFeeder.h"
@@ -30,9 +33,6 @@
 #include "frontend/TextCache.h"
 #include "frontend/TextureCache.h"
 #include "frontend/UiRenderer.h"
-#include "frontend/art/ModelLibrary.h"
-#include "frontend/art/Pictures.h"
-#include "frontend/art/ProceduralTextures.h"
 
 namespace frontend {
 
@@ -96,9 +96,9 @@ int runFrontend(const CommandLine& options) {
 
     const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
     engine::World world(seed);
-    installTextures(world.system<engine::RenderResources>());
-    installPictures(world.system<engine::RenderResources>());
-    const ModelLibrary library;
+    art::installTextures(world.system<engine::RenderResources>());
+    art::installPictures(world.system<engine::RenderResources>());
+    const art::ModelLibrary library;
     TextureCache textures;
     SceneRenderer renderer(library, textures);
     if (!renderer.valid()) {
@@ -120,14 +120,14 @@ int runFrontend(const CommandLine& options) {
     // In the demo, pausing holds the scene's time.
     demoActions.pause = [&world] { world.setTimeScale(world.timeScale() > 0.0 ? 0.0 : 1.0); };
     demoActions.back = demoActions.pause;
-    // The game, or the render demo for benchmarks, on request, or when the game is not built.
+    // The game, or the render demo for benchmarks and on request.
     std::unique_ptr<GameSession> session;
-    DemoSceneStats demo;
-    if (!bench && !options.demo && GameSession::available()) {
+    art::DemoSceneStats demo;
+    if (!bench && !options.demo) {
         session =
             std::make_unique<GameSession>(world, options.debug, options.startMode);
     } else {
-        demo = buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
+        demo = art::buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
     }
     const GameActions& actions = session ? session->actions() : demoActions;
 
@@ -175,8 +175,7 @@ int runFrontend(const CommandLine& options) {
         if (!drewScene) {
             // Menus without a scene behind them show deep space.
             overlay.rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height),
-                         {1.0f, 1.0f, 1.0f, 1.0f},
-                         textures.get(world, engine::art::SPACE_BACKDROP));
+                         {1.0f, 1.0f, 1.0f, 1.0f}, textures.get(world, art::SPACE_BACKDROP));
         }
         ui.draw(world, renderer, height);
         controls.drawFocus(overlay, height);

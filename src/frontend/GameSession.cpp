@@ -1,15 +1,11 @@
 #include "frontend/GameSession.h"
 
-#ifdef ZERATHON_HAS_CONTENT
 #include "app/AppController.h"
 #include "content/GameContent.h"
 #include "content/StartScreens.h"
 #include "engine/ui/Button.h"
-#endif
 
 namespace frontend {
-
-#ifdef ZERATHON_HAS_CONTENT
 
 namespace {
 constexpr double START_DELAY = 0.3;  // seconds of real time for the start-up to reach the menu
@@ -20,10 +16,6 @@ struct GameSession::State {
     content::GameContent game;
     const content::StartScreen* startScreen = nullptr;  // opened once the menu is up
 };
-
-bool GameSession::available() {
-    return true;
-}
 
 GameSession::GameSession(engine::World& world, bool debug, std::string_view startScreen)
     : state_(std::make_unique<State>(
@@ -52,21 +44,6 @@ void GameSession::update() {
         s.startScreen = nullptr;
     }
 }
-
-#else
-
-struct GameSession::State {};
-
-bool GameSession::available() {
-    return false;
-}
-
-GameSession::GameSession(engine::World&, bool, std::string_view)
-    : state_(std::make_unique<State>()) {}
-
-void GameSession::update() {}
-
-#endif
 
 GameSession::~GameSession() = default;
 

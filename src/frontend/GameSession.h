@@ -1,6 +1,6 @@
 #pragma once
-// The game itself in the window: builds the game's scenes into the world (when the game's
-// content is part of the build), and tells the frontend what its keys and buttons do.
+// The game itself in the window: builds the game's scenes into the world, and tells the
+// frontend what its keys and buttons do.
 
 #include <memory>
 #include <string_view>
@@ -12,9 +12,6 @@ namespace frontend {
 
 class GameSession {
   public:
-    // False when this build has no game content (the window then shows the render demo).
-    static bool available();
-
     // Builds the game into `world`; `startScreen` (a name of content::startScreens, or empty)
     // opens as soon as the main menu is up.
     GameSession(engine::World& world, bool debug, std::string_view startScreen);

@@ -7,16 +7,15 @@
 
 namespace frontend {
 
-PoseInput PoseReader::read(const engine::GameObject& object, float clock) const {
-    PoseInput pose;
+art::PoseInput PoseReader::read(const engine::GameObject& object, float clock) const {
+    art::PoseInput pose;
     if (const auto* animator = object.getComponent<engine::Animator>();
         animator != nullptr && animator->stateIndex() >= 0) {
-        // The state's name and its clip's name both say what the model does.
-        pose = PoseInput::classify(animator->currentStateName() + " " + animator->currentClip(),
-                                   static_cast<float>(animator->normalizedTime()));
+        pose = art::PoseInput::of(animator->currentMotion(),
+                                  static_cast<float>(animator->normalizedTime()));
     } else if (const auto* scripted = object.getComponent<engine::ScriptedPose>()) {
         const engine::AnimationPose state = scripted->pose();
-        pose = PoseInput::classify(state.state, state.normalizedTime);
+        pose = art::PoseInput::of(state.motion, state.normalizedTime);
     }
     // Idle breathing and the like start at a different moment for every object.
     const auto address = reinterpret_cast<uintptr_t>(&object);

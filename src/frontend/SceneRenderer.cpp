@@ -120,7 +120,7 @@ bool sphereVisible(const Vector4 planes[6], const Vector3& center, float radius)
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const ModelLibrary& library, TextureCache& textures)
+SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& textures)
     : library_(library), textures_(textures) {
     for (size_t i = 0; i < shadings_.size(); ++i) {
         const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i];
@@ -157,7 +157,7 @@ SceneRenderer::SceneRenderer(const ModelLibrary& library, TextureCache& textures
                               at(offsetof(engine::MeshVertex, color)));
     }
     glBindVertexArray(0);
-    for (const PartMesh& part : library_.meshes()) {
+    for (const art::PartMesh& part : library_.meshes()) {
         GpuMesh mesh;
         mesh.emissive = part.data.emissive;
         mesh.additive = part.additive;
@@ -367,19 +367,21 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         const Matrix4 toWorld = object.transform().localToWorldMatrix();
         const Vector3 position(toWorld[3]);
         const float scale = maxScale(toWorld);
-        const Model* model = library_.find(renderer->mesh);
+        const art::Model* model = library_.find(renderer->mesh);
         const Vector4 colour = renderer->material.color;
         const bool blend = colour.w < 0.999f;
         const GLuint overrideTexture = textures_.get(world, renderer->material.mainTexture);
         if (model != nullptr) {
             if (!sphereVisible(planes, position, model->boundingRadius * scale)) continue;
-            PoseInput pose = poses.read(object, clock);
+            art::PoseInput pose = poses.read(object, clock);
             const float apparent = model->standingRadius * scale /
                                    std::max(0.01f, glm::length(position - eyePosition));
             pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
             parts_.clear();
             model->pose(pose, parts_);
-            for (const PartInstance& part : parts_) {
+            if (!renderer->heldMesh.empty())
+                art::addHeldParts(*model, library_.find(renderer->heldMesh), pose, parts_);
+            for (const art::PartInstance& part : parts_) {
                 const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
                 const GLuint tex = overrideTexture != 0 && !gpu.additive
                                        ? overrideTexture
@@ -392,7 +394,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
                 Matrix4 shadow =
                     glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
                 shadow = glm::scale(shadow, Vector3{r, 1.0f, r});
-                add(library_.shadowMesh(), textures_.get(world, TEXTURE_BLOB), true,
+                add(library_.shadowMesh(), textures_.get(world, art::TEXTURE_BLOB), true,
                     {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}});
             }
         } else {
@@ -406,7 +408,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
                 const float r = data->shadowRadius * scale;
                 Matrix4 shadow =
                     glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
-                add(library_.shadowMesh(), textures_.get(world, TEXTURE_BLOB), true,
+                add(library_.shadowMesh(), textures_.get(world, art::TEXTURE_BLOB), true,
                     {glm::scale(shadow, Vector3{r, 1.0f, r}), Vector4{1.0f}});
             }
         }

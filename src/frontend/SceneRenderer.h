@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/models/ModelLibrary.h"
 #include "engine/World.h"
 #include "frontend/PoseReader.h"
 #include "frontend/TextureCache.h"
-#include "frontend/art/ModelLibrary.h"
 #include "frontend/gl/GlProgram.h"
 
 namespace frontend {
@@ -32,7 +32,7 @@ class SceneRenderer {
     };
 
     // Needs a current OpenGL 3.3 core context; uploads the library's meshes.
-    SceneRenderer(const ModelLibrary& library, TextureCache& textures);
+    SceneRenderer(const art::ModelLibrary& library, TextureCache& textures);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -76,7 +76,7 @@ class SceneRenderer {
     void add(int mesh, GLuint texture, bool blend, const Instance& instance);
     void drawPass(Pass pass, GLsizeiptr& offset);
 
-    const ModelLibrary& library_;
+    const art::ModelLibrary& library_;
     // The kinds of surface, each with its own program.
     enum ShadingKind { LIT, LIT_TEXTURED, UNLIT, UNLIT_TEXTURED, GROUND, SHADING_COUNT };
     struct Shading {
@@ -107,7 +107,7 @@ class SceneRenderer {
 
     std::vector<Bucket> buckets_;
     std::unordered_map<uint64_t, size_t> bucketIndex_;
-    std::vector<PartInstance> parts_;
+    std::vector<art::PartInstance> parts_;
     std::vector<Instance> upload_;
     engine::Matrix4 viewProjection_{1.0f};
     engine::Vector3 eye_{0.0f};

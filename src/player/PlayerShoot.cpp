@@ -5,6 +5,7 @@
 #include "core/GameReports.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
@@ -40,6 +41,8 @@ void PlayerShoot::setWeapon(std::shared_ptr<Weapon> newWeapon) {
     weapon = std::move(newWeapon);
     if (weapon == nullptr) return;
     numOfBullets = weapon->ammoSize;
+    if (auto* look = gameObject().getComponent<engine::MeshRenderer>())
+        look->heldMesh = weapon->heldModel;
     if (GameReports* reports = GameReports::find(world())) {
         reports->updateAmmoWeaponImage(weapon->weaponDrawingImage);
     }

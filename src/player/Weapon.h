@@ -27,6 +27,7 @@ class Weapon : public engine::ComponentT<Weapon> {
     // --- Look (scene data) ---
     std::string weaponDrawingImage;      // picture in the game screen's weapon slot
     std::string weaponImage;             // picture for the market and panels
+    std::string heldModel;               // model in the survivor's hands while in use
     engine::Material ammoBoxMaterial;    // look of this weapon's ammo box
     float ammoBoxImageSize = 0.06f;      // horizontal scale of this weapon's ammo box
     engine::GameObject* shot = nullptr;  // the bullet template, tagged "Shot"

@@ -40,9 +40,10 @@ TEST(RenderScene, ListsExactlyTheActiveEnabledRenderers) {
 
     // A template is never drawn; each copy is drawn on its own and leaves when destroyed.
     GameObject* prefab = world.createTemplate("enemy");
-    prefab->addComponent<MeshRenderer>("spiderSmall");
+    prefab->addComponent<MeshRenderer>("survivor")->heldMesh = "heldUzi";
     GameObject* first = world.instantiate(*prefab);
     GameObject* second = world.instantiate(*prefab);
+    EXPECT_EQ(second->getComponent<MeshRenderer>()->heldMesh, "heldUzi");  // copies what it holds
     EXPECT_EQ(world.system<RenderScene>().renderers().size(), 5u);
     world.destroy(first);
     world.destroy(b->gameObject().parent() == nullptr ? &b->gameObject() : nullptr);

@@ -5,6 +5,7 @@
 #include "content/app/AppScreens.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,8 +26,8 @@ engine::Text* resultLine(engine::World& world, engine::GameObject* panel, const 
     engine::Text* value = text(world, name, panel, at({0.5f, 1.0f}, {170, y}, {260, 56}), "0", 34,
                                engine::TextAnchor::MIDDLE_RIGHT, ACCENT_COLOR);
     if (mark != nullptr) {
-        *mark = image(world, std::string(name) + "High", panel, at({0.5f, 1.0f}, {330, y}, {40, 40}),
-                      RECORD_MARK_COLOR, "record_mark");
+        *mark = image(world, std::string(name) + "High", panel,
+                      at({0.5f, 1.0f}, {330, y}, {40, 40}), RECORD_MARK_COLOR, "record_mark");
     }
     return value;
 }
@@ -35,8 +36,8 @@ engine::Text* resultLine(engine::World& world, engine::GameObject* panel, const 
 void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameController& controller,
                   AppController& app) {
     using namespace ui;
-    engine::GameObject* top =
-        group(world, "TopBar", hudCanvas, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, 70}});
+    engine::GameObject* top = group(world, "TopBar", hudCanvas,
+                                    {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, 70}});
     image(world, "Shade", top, fill(), {0.0f, 0.0f, 0.0f, 0.35f});
     text(world, "ScoreLabel", top, at({0.0f, 0.5f}, {90, 0}, {150, 60}), "Score", 26,
          engine::TextAnchor::MIDDLE_LEFT);
@@ -50,8 +51,9 @@ void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameContr
     controller.crystalText = text(world, "Crystals", top, at({0.5f, 0.5f}, {260, 0}, {160, 60}),
                                   "0", 32, engine::TextAnchor::MIDDLE_LEFT);
     AppController* appController = &app;
-    button(world, "Pause", top, at({1.0f, 0.5f}, {-70, 0}, {110, 56}), "II",
-           [appController] { appController->pauseGame(); }, 32);
+    button(
+        world, "Pause", top, at({1.0f, 0.5f}, {-70, 0}, {110, 56}), "II",
+        [appController] { appController->pauseGame(); }, 32);
     controller.radar = &image(world, "Radar", hudCanvas, at({1.0f, 1.0f}, {-110, -170}, {180, 180}),
                               {0.1f, 0.3f, 0.2f, 0.45f}, "radar")
                             ->gameObject();
@@ -65,9 +67,9 @@ MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* 
     engine::GameObject* overlay = &overlayCanvas->gameObject();
     auto* panels = overlay->addComponent<MiniGamePanelController>();
 
-    engine::GameObject* gameOver = &image(world, "GameOverPanel", overlay,
-                                          at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)
-                                        ->gameObject();
+    engine::GameObject* gameOver =
+        &image(world, "GameOverPanel", overlay, at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)
+             ->gameObject();
     results = gameOver->addComponent<GameOverManager>();
     text(world, "Title", gameOver, at({0.5f, 1.0f}, {0, -60}, {700, 80}), "Game Over", 56,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
@@ -75,16 +77,18 @@ MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* 
     results->goldText = resultLine(world, gameOver, "Gold", "Gold", -195, nullptr);
     results->crystalText = resultLine(world, gameOver, "Crystals", "Crystals", -250, nullptr);
     results->timeText = resultLine(world, gameOver, "Time", "Time", -305, &results->timeHigh);
-    results->numOfKillsText = resultLine(world, gameOver, "Kills", "Kills", -360, &results->killsHigh);
+    results->numOfKillsText =
+        resultLine(world, gameOver, "Kills", "Kills", -360, &results->killsHigh);
     results->accuracyText = resultLine(world, gameOver, "Accuracy", "Accuracy", -415, nullptr);
     results->rewardAudio = gameOver->addComponent<engine::AudioSource>();
     GameOverManager* manager = results;
-    button(world, "Continue", gameOver, at({0.5f, 0.0f}, {0, 60}, {360, 84}), "Continue",
-           [manager] { manager->openMainMenu(); }, 36);
+    button(
+        world, "Continue", gameOver, at({0.5f, 0.0f}, {0, 60}, {360, 84}), "Continue",
+        [manager] { manager->openMainMenu(); }, 36);
 
-    engine::GameObject* options = &image(world, "OptionsPanel", overlay,
-                                         at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)
-                                       ->gameObject();
+    engine::GameObject* options =
+        &image(world, "OptionsPanel", overlay, at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)
+             ->gameObject();
     text(world, "Title", options, at({0.5f, 1.0f}, {0, -60}, {700, 80}), "Options", 56,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
 

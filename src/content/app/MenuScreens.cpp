@@ -1,8 +1,9 @@
 #include "app/AppController.h"
 #include "app/MenuController.h"
+#include "art/ArtNames.h"
 #include "content/app/AppScreens.h"
 #include "content/ui/UiBuilder.h"
-#include "engine/render/ArtNames.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,7 +17,7 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
     engine::Canvas* mainCanvas = canvas(world, "MainMenu", menuScene, 10);
     engine::GameObject* mainMenu = &mainCanvas->gameObject();
     image(world, "Background", mainMenu, fill(), engine::Color{1.0f, 1.0f, 1.0f, 1.0f},
-          std::string(engine::art::SPACE_BACKDROP));
+          std::string(art::SPACE_BACKDROP));
     text(world, "Title", mainMenu, at({0.5f, 1.0f}, {0, -140}, {1000, 140}), "ZERATHON", 96,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
     text(world, "Subtitle", mainMenu, at({0.5f, 1.0f}, {0, -262}, {1000, 60}),

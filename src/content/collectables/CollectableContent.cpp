@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SceneObjectCleaner.h"
+#include "art/ArtNames.h"
 #include "collectables/AmmoController.h"
 #include "collectables/CoinController.h"
 #include "collectables/CollectableAnimation.h"
@@ -12,7 +13,6 @@
 #include "content/collectables/CollectableSounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/ArtNames.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextMesh.h"
 
@@ -50,7 +50,7 @@ engine::GameObject* pickupTemplate(engine::World& world, const char* name, float
 engine::GameObject* coinTemplate(engine::World& world) {
     engine::GameObject* coin =
         pickupTemplate(world, "Coin", COIN_TRIGGER_RADIUS, collectableSounds().coin);
-    coin->addComponent<engine::MeshRenderer>(std::string(engine::art::COIN));
+    coin->addComponent<engine::MeshRenderer>(std::string(art::COIN));
     coin->addComponent<CoinController>();
     return coin;
 }
@@ -58,7 +58,7 @@ engine::GameObject* coinTemplate(engine::World& world) {
 engine::GameObject* crystalTemplate(engine::World& world) {
     engine::GameObject* crystal =
         pickupTemplate(world, "Crystal", CRYSTAL_TRIGGER_RADIUS, collectableSounds().crystal);
-    crystal->addComponent<engine::MeshRenderer>(std::string(engine::art::CRYSTAL));
+    crystal->addComponent<engine::MeshRenderer>(std::string(art::CRYSTAL));
     crystal->addComponent<CrystalController>();
     return crystal;
 }
@@ -71,7 +71,7 @@ engine::GameObject* ammoBoxTemplate(engine::World& world) {
     art->transform().setLocalScale(engine::Vector3{AMMO_BOX_ART_SCALE});
     engine::GameObject* model = world.createObject("Box", art);
     model->transform().setLocalScale(engine::Vector3{AMMO_BOX_MODEL_SCALE});
-    model->addComponent<engine::MeshRenderer>(std::string(engine::art::AMMO_BOX));
+    model->addComponent<engine::MeshRenderer>(std::string(art::AMMO_BOX));
     engine::GameObject* name = world.createObject("AmmoName", box);
     name->transform().setLocalPosition(AMMO_NAME_OFFSET);
     auto* text = name->addComponent<engine::TextMesh>();

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "app/SceneObjectCleaner.h"
+#include "art/ArtNames.h"
+#include "art/ProceduralSounds.h"
 #include "content/enemies/EnemyContent.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHit.h"
@@ -16,9 +18,7 @@
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/ArtNames.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ProceduralSounds.h"
 #include "scenarios/LevelResourceManager.h"
 
 namespace {
@@ -49,14 +49,14 @@ struct EnemyKind {
 // clang-format off
 constexpr EnemyKind ENEMY_KINDS[] = {
     // name                      field                                 family           health score level speed  bite stop  radius height attack
-    {engine::art::SPIDER_SMALL,   &LevelResourceManager::spiderSmall,   Family::SPIDER,  20,    10,   1,    3.5f,  10,  1.6f, 0.55f, 2.0f,  0.9},
-    {engine::art::SPIDER_MEDIUM,  &LevelResourceManager::spiderMedium,  Family::SPIDER,  100,   25,   2,    3.8f,  15,  2.0f, 0.7f,  2.0f,  1.0},
-    {engine::art::SPIDER_LARGE,   &LevelResourceManager::spiderLarge,   Family::SPIDER,  220,   60,   3,    3.2f,  25,  2.6f, 0.85f, 2.4f,  1.1},
-    {engine::art::SPIDER_XLARGE,  &LevelResourceManager::spiderXLarge,  Family::SPIDER,  500,   150,  4,    2.8f,  40,  3.4f, 1.0f,  2.8f,  1.3},
-    {engine::art::MONSTER_SMALL,  &LevelResourceManager::monsterSmall,  Family::MONSTER, 60,    15,   1,    3.0f,  15,  1.8f, 0.5f,  2.2f,  1.0},
-    {engine::art::MONSTER_MEDIUM, &LevelResourceManager::monsterMedium, Family::MONSTER, 140,   35,   2,    3.2f,  20,  2.2f, 0.6f,  2.6f,  1.1},
-    {engine::art::MONSTER_LARGE,  &LevelResourceManager::monsterLarge,  Family::MONSTER, 300,   80,   3,    2.8f,  30,  2.8f, 0.75f, 3.0f,  1.2},
-    {engine::art::MONSTER_XLARGE, &LevelResourceManager::monsterXLarge, Family::MONSTER, 700,   200,  4,    2.5f,  50,  3.6f, 0.9f,  3.6f,  1.4},
+    {art::SPIDER_SMALL,   &LevelResourceManager::spiderSmall,   Family::SPIDER,  20,    10,   1,    3.5f,  10,  1.6f, 0.55f, 2.0f,  0.9},
+    {art::SPIDER_MEDIUM,  &LevelResourceManager::spiderMedium,  Family::SPIDER,  100,   25,   2,    3.8f,  15,  2.0f, 0.7f,  2.0f,  1.0},
+    {art::SPIDER_LARGE,   &LevelResourceManager::spiderLarge,   Family::SPIDER,  220,   60,   3,    3.2f,  25,  2.6f, 0.85f, 2.4f,  1.1},
+    {art::SPIDER_XLARGE,  &LevelResourceManager::spiderXLarge,  Family::SPIDER,  500,   150,  4,    2.8f,  40,  3.4f, 1.0f,  2.8f,  1.3},
+    {art::MONSTER_SMALL,  &LevelResourceManager::monsterSmall,  Family::MONSTER, 60,    15,   1,    3.0f,  15,  1.8f, 0.5f,  2.2f,  1.0},
+    {art::MONSTER_MEDIUM, &LevelResourceManager::monsterMedium, Family::MONSTER, 140,   35,   2,    3.2f,  20,  2.2f, 0.6f,  2.6f,  1.1},
+    {art::MONSTER_LARGE,  &LevelResourceManager::monsterLarge,  Family::MONSTER, 300,   80,   3,    2.8f,  30,  2.8f, 0.75f, 3.0f,  1.2},
+    {art::MONSTER_XLARGE, &LevelResourceManager::monsterXLarge, Family::MONSTER, 700,   200,  4,    2.5f,  50,  3.6f, 0.9f,  3.6f,  1.4},
 };
 // clang-format on
 
@@ -98,14 +98,26 @@ std::shared_ptr<const engine::AnimatorController> makeAnimatorController(const E
     c->addTrigger("attack");
     c->addTrigger("stop");
     c->addTrigger("die");
+    using engine::Motion;
     c->addState({.name = "idle", .clip = clip + "Idle", .length = 1.0});
-    c->addState({.name = "run", .clip = clip + "Run", .length = look.runSeconds});
+    c->addState({.name = "run",
+                 .clip = clip + "Run",
+                 .length = look.runSeconds,
+                 .motion = Motion::MOVE_FORWARD});
     c->addState({.name = "runQuick",
                  .clip = clip + "Run",
                  .length = look.runSeconds,
-                 .speed = look.quickRunSpeed});
-    c->addState({.name = "attack", .clip = clip + "Attack", .length = kind.attackSeconds});
-    c->addState({.name = "die", .clip = clip + "Die", .length = look.dieSeconds, .loop = false});
+                 .speed = look.quickRunSpeed,
+                 .motion = Motion::MOVE_FORWARD});
+    c->addState({.name = "attack",
+                 .clip = clip + "Attack",
+                 .length = kind.attackSeconds,
+                 .motion = Motion::ATTACK});
+    c->addState({.name = "die",
+                 .clip = clip + "Die",
+                 .length = look.dieSeconds,
+                 .loop = false,
+                 .motion = Motion::DIE});
     c->addState({.name = "stopped", .clip = clip + "Idle", .length = 1.0});
 
     c->addTransition({.from = "", .to = "die", .conditions = {{"die"}}});
@@ -131,7 +143,7 @@ struct FamilySounds {
 };
 
 FamilySounds soundsOf(Family family) {
-    namespace sounds = engine::sounds;
+    namespace sounds = art::sounds;
     if (family == Family::SPIDER) {
         return {sounds::clip(sounds::SPIDER_RUN), sounds::clip(sounds::SPIDER_DEATH),
                 sounds::clip(sounds::SPIDER_BITE)};
@@ -178,12 +190,12 @@ GameObject* makeEnemyTemplate(engine::World& world, const EnemyKind& kind,
 }
 
 GameObject* makeNestTemplate(engine::World& world, GameObject* defaultKind) {
-    GameObject* t = world.createTemplate(std::string(engine::art::NEST));
+    GameObject* t = world.createTemplate(std::string(art::NEST));
     auto* body = t->addComponent<engine::SphereCollider>();
     body->isTrigger = true;
     body->radius = NEST_RADIUS;
     body->center = {0.0f, NEST_RADIUS * 0.5f, 0.0f};
-    t->addComponent<engine::MeshRenderer>(std::string(engine::art::NEST));
+    t->addComponent<engine::MeshRenderer>(std::string(art::NEST));
     t->addComponent<SceneObjectCleaner>();
     auto* nest = t->addComponent<EnemyHubController>();
     nest->health = NEST_HEALTH;

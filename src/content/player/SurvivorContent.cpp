@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/SceneObjectCleaner.h"
+#include "art/ArtNames.h"
+#include "art/ProceduralSounds.h"
 #include "content/player/SurvivorHud.h"
 #include "content/player/SurvivorTuning.h"
 #include "engine/animation/Animator.h"
@@ -12,10 +14,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/ArtNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ProceduralSounds.h"
 #include "engine/ui/Button.h"
 #include "player/CameraFollow.h"
 #include "player/PlayerController.h"
@@ -40,14 +40,14 @@ engine::GameObject* buildShotTemplate(engine::World& world, const WeaponTuning& 
     auto* sphere = shot->addComponent<engine::SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = SHOT_RADIUS / SHOT_SCALE;
-    shot->addComponent<engine::MeshRenderer>(std::string(engine::art::SHOT),
+    shot->addComponent<engine::MeshRenderer>(std::string(art::SHOT),
                                              engine::Material(tuning.shotColor));
     auto* fireSound = shot->addComponent<engine::AudioSource>();
-    fireSound->setClip(engine::sounds::clip(tuning.shotSound));
+    fireSound->setClip(art::sounds::clip(tuning.shotSound));
     fireSound->playOnAwake = true;
     engine::GameObject* hitSound = world.createObject(ShotSoundController::HIT_SOUND_CHILD, shot);
     hitSound->addComponent<engine::AudioSource>()->setClip(
-        engine::sounds::clip(engine::sounds::SHOT_HIT));
+        art::sounds::clip(art::sounds::SHOT_HIT));
     shot->addComponent<ShotController>();
     shot->addComponent<ShotSoundController>();
     shot->addComponent<SceneObjectCleaner>();
@@ -68,6 +68,7 @@ std::shared_ptr<Weapon> buildWeapon(engine::World& world, engine::GameObject* re
     weapon->weaponType = tuning.type;
     weapon->weaponDrawingImage = tuning.picture;
     weapon->weaponImage = tuning.picture;
+    weapon->heldModel = tuning.heldModel;
     weapon->ammoBoxMaterial = engine::Material(tuning.boxColor);
     weapon->shot = buildShotTemplate(world, tuning);
     return engine::sharedFrom(weapon);
@@ -79,25 +80,32 @@ std::shared_ptr<Weapon> buildWeapon(engine::World& world, engine::GameObject* re
 std::shared_ptr<const engine::AnimatorController> survivorAnimation() {
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
+        using engine::Motion;
         struct Walk {
             const char* state;
             const char* parameter;
+            Motion motion;
         };
-        const Walk walks[] = {{"runForward", "isForward"},
-                              {"runBackward", "isBackward"},
-                              {"runLeft", "isLeft"},
-                              {"runRight", "isRight"}};
+        const Walk walks[] = {{"runForward", "isForward", Motion::MOVE_FORWARD},
+                              {"runBackward", "isBackward", Motion::MOVE_BACKWARD},
+                              {"runLeft", "isLeft", Motion::MOVE_LEFT},
+                              {"runRight", "isRight", Motion::MOVE_RIGHT}};
+        // The four falls: backward, forward, to the left, to the right.
+        const Motion falls[] = {Motion::DIE_BACKWARD, Motion::DIE_FORWARD, Motion::DIE_LEFT,
+                                Motion::DIE_RIGHT};
         for (const Walk& walk : walks)
             c->addBool(walk.parameter);
         for (int n = 1; n <= 4; ++n)
             c->addTrigger("death" + std::to_string(n));
         c->addState({.name = "idle", .clip = "survivorIdle", .length = 2.0});
         for (const Walk& walk : walks) {
-            c->addState({.name = walk.state, .clip = walk.state, .length = 0.5});
+            c->addState(
+                {.name = walk.state, .clip = walk.state, .length = 0.5, .motion = walk.motion});
         }
         for (int n = 1; n <= 4; ++n) {
             const std::string name = "death" + std::to_string(n);
-            c->addState({.name = name, .clip = name, .length = 1.2, .loop = false});
+            c->addState(
+                {.name = name, .clip = name, .length = 1.2, .loop = false, .motion = falls[n - 1]});
             c->addTransition({.to = name, .conditions = {{name}}});
         }
         // Between standing and the walks: the walk whose bool is set, or standing when none.
@@ -163,7 +171,7 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     capsule->height = SURVIVOR_CAPSULE_HEIGHT;
     capsule->center = {0.0f, SURVIVOR_CAPSULE_HEIGHT * 0.5f, 0.0f};
     auto* animator = survivor->addComponent<engine::Animator>(survivorAnimation());
-    survivor->addComponent<engine::MeshRenderer>(std::string(engine::art::SURVIVOR));
+    survivor->addComponent<engine::MeshRenderer>(std::string(art::SURVIVOR));
     auto* footsteps = survivor->addComponent<engine::AudioSource>();
 
     engine::GameObject* spawn = world.createObject("ShotSpawn", survivor);
@@ -176,8 +184,8 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     controller->anim = animator;
     controller->movementController = parts.movementJoystick;
     controller->lookDirectionController = parts.aimJoystick;
-    controller->runningAudio = engine::sounds::clip(engine::sounds::FOOTSTEPS);
-    controller->deathAudio = engine::sounds::clip(engine::sounds::PLAYER_DEATH);
+    controller->runningAudio = art::sounds::clip(art::sounds::FOOTSTEPS);
+    controller->deathAudio = art::sounds::clip(art::sounds::PLAYER_DEATH);
     controller->audioSource = footsteps;
     controller->boundsMin = SURVIVOR_AREA_MIN;
     controller->boundsMax = SURVIVOR_AREA_MAX;
@@ -189,8 +197,8 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     shoot->numOfBulletsText = parts.ammoText;
     shoot->ammoImage = parts.ammoGauge;
     shoot->ammoPorgressImage = parts.shotGauge;
-    shoot->emptyShotAudio = engine::sounds::clip(engine::sounds::EMPTY_CLICK);
-    shoot->reloadAmmoAudio = engine::sounds::clip(engine::sounds::RELOAD);
+    shoot->emptyShotAudio = art::sounds::clip(art::sounds::EMPTY_CLICK);
+    shoot->reloadAmmoAudio = art::sounds::clip(art::sounds::RELOAD);
     shoot->audioSource = gunSound;
     parts.reloadButton->onClick.addListener([shoot] { shoot->reloadAmmo(); });
 

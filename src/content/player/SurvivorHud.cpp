@@ -2,7 +2,7 @@
 
 #include "content/ui/UiBuilder.h"
 
-#include "engine/render/ArtNames.h"
+#include "art/ArtNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -65,10 +65,10 @@ TouchController* joystick(engine::World& world, const char* name, engine::GameOb
                           engine::ScrollRect*& frameOut) {
     engine::GameObject* frame =
         widget(world, name, parent, corner, position, engine::Vector2{JOYSTICK_FRAME});
-    image(frame, FRAME_COLOR)->sprite = engine::art::JOYSTICK_BASE;
+    image(frame, FRAME_COLOR)->sprite = art::JOYSTICK_BASE;
     engine::GameObject* knob =
         widget(world, "Knob", frame, CENTRE, engine::Vector2{0.0f}, engine::Vector2{JOYSTICK_KNOB});
-    image(knob, KNOB_COLOR)->sprite = engine::art::JOYSTICK_KNOB;
+    image(knob, KNOB_COLOR)->sprite = art::JOYSTICK_KNOB;
 
     auto* scroll = frame->addComponent<engine::ScrollRect>();
     scroll->contentPath = "Knob";
@@ -94,7 +94,7 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
         widget(world, "DamageOverlay", hudCanvas, BOTTOM_LEFT, {0.0f, 0.0f}, {0.0f, 0.0f});
     overlay->getComponent<engine::RectTransform>()->setAnchors(BOTTOM_LEFT, TOP_RIGHT);
     parts.damageOverlay = image(overlay, DAMAGE_COLOR);
-    parts.damageOverlay->sprite = engine::art::DAMAGE_OVERLAY;
+    parts.damageOverlay->sprite = art::DAMAGE_OVERLAY;
     parts.damageOverlay->raycastTarget = false;
     parts.damageOverlay->setEnabled(false);
 
@@ -107,7 +107,7 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
     engine::GameObject* reload = widget(
         world, "ReloadButton", hudCanvas, BOTTOM_RIGHT,
         {-(joystickCentre + JOYSTICK_FRAME * 0.5f + 40.0f), JOYSTICK_MARGIN}, {110.0f, 110.0f});
-    image(reload, RELOAD_COLOR)->sprite = engine::art::ICON_RELOAD;
+    image(reload, RELOAD_COLOR)->sprite = art::ICON_RELOAD;
     parts.reloadButton = reload->addComponent<engine::Button>();
 
     // Under the display's top bar, on the left.

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "art/ArtNames.h"
+#include "art/ProceduralSounds.h"
 #include "engine/Math.h"
-#include "engine/render/ArtNames.h"
-#include "engine/render/ProceduralSounds.h"
 #include "progress/WeaponType.h"
 
 // One weapon of the registry.
@@ -20,6 +20,7 @@ struct WeaponTuning {
     float fireRate;                // seconds between shots
     float reloadTime;              // seconds per reload
     std::string_view picture;      // drawing in the weapon slot, the market and the panels
+    std::string_view heldModel;    // model in the survivor's hands
     std::string_view shotSound;    // the firing sound of its shots
     engine::Vector4 boxColor;      // tint of its ammo boxes
     engine::Vector4 shotColor;     // glow of its shots
@@ -28,13 +29,13 @@ struct WeaponTuning {
 // clang-format off
 inline constexpr std::array<WeaponTuning, 3> WEAPON_TUNING{{
     // type               name     description
-    //   ammo acc dmg fireRate reload picture                   shot sound                      box colour                  shot colour
+    //   ammo acc dmg fireRate reload picture            held model         shot sound                      box colour                  shot colour
     {progress::WeaponType::PISTOL, "Pistol", "A reliable sidearm. Slow but steady, and it never lets you down.",
-         12, 85, 20, 0.35f, 2.0f, engine::art::WEAPON_PISTOL, engine::sounds::PISTOL_SHOT, {0.55f, 0.55f, 0.6f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}},
+         12, 85, 20, 0.35f, 2.0f, art::WEAPON_PISTOL, art::HELD_PISTOL, art::sounds::PISTOL_SHOT, {0.55f, 0.55f, 0.6f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}},
     {progress::WeaponType::AK47,   "AK47",   "An assault rifle with a heavy punch and a big magazine.",
-         30, 75, 30, 0.12f, 2.5f, engine::art::WEAPON_AK47,   engine::sounds::AK47_SHOT,   {0.75f, 0.45f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.15f, 1.0f}},
+         30, 75, 30, 0.12f, 2.5f, art::WEAPON_AK47,   art::HELD_AK47,   art::sounds::AK47_SHOT,   {0.75f, 0.45f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.15f, 1.0f}},
     {progress::WeaponType::UZI,    "UZI",    "A machine pistol that sprays bullets faster than anything else.",
-         40, 60, 15, 0.07f, 2.2f, engine::art::WEAPON_UZI,    engine::sounds::UZI_SHOT,    {0.3f, 0.6f, 0.85f, 1.0f},  {0.4f, 0.9f, 1.0f, 1.0f}},
+         40, 60, 15, 0.07f, 2.2f, art::WEAPON_UZI,    art::HELD_UZI,    art::sounds::UZI_SHOT,    {0.3f, 0.6f, 0.85f, 1.0f},  {0.4f, 0.9f, 1.0f, 1.0f}},
 }};
 // clang-format on
 

@@ -5,8 +5,8 @@
 
 #include "app/InputHint.h"
 #include "app/SceneObjectCleaner.h"
+#include "art/ArtNames.h"
 #include "content/ui/UiBuilder.h"
-#include "engine/render/ArtNames.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -48,9 +48,9 @@ void key(engine::World& world, GameObject* parent, const std::string& label, Vec
 // A joystick drawn as the on-screen one: its frame, and the knob pushed by `push` (units).
 void stick(engine::World& world, GameObject* parent, Vector2 centre, Vector2 push, float size) {
     image(world, "Base", parent, ui::at({0.5f, 0.5f}, centre, {size, size}), WHITE,
-          std::string(engine::art::JOYSTICK_BASE));
+          std::string(art::JOYSTICK_BASE));
     image(world, "Knob", parent, ui::at({0.5f, 0.5f}, centre + push, {size * 0.55f, size * 0.55f}),
-          WHITE, std::string(engine::art::JOYSTICK_KNOB));
+          WHITE, std::string(art::JOYSTICK_KNOB));
 }
 
 // A mouse seen from above with its left button lit.
@@ -133,11 +133,11 @@ void buildTutorialPanels(engine::World& world, LevelResourceManager& resources) 
               "Press X to reload a new magazine.", "Tap the reload button to load a new magazine.");
     key(world, reload.keyboardMouse, "R", {0, 0}, {80, 80});
     GameObject* x = &image(world, "X", reload.gamepad, at({0.5f, 0.5f}, {0, 0}, {86, 86}),
-                           GAMEPAD_X, std::string(engine::art::JOYSTICK_KNOB))
+                           GAMEPAD_X, std::string(art::JOYSTICK_KNOB))
                          ->gameObject();
     text(world, "Label", x, fill(), "X", 40);
     image(world, "Reload", reload.touch, at({0.5f, 0.5f}, {0, 0}, {96, 96}), WHITE,
-          std::string(engine::art::ICON_RELOAD));
+          std::string(art::ICON_RELOAD));
     resources.level0TutorialReloadTemplate = reload.root;
 }
 

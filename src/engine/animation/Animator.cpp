@@ -91,6 +91,10 @@ const std::string& Animator::currentClip() const {
     return state_ >= 0 ? controller_->states()[state_].clip : NO_NAME;
 }
 
+Motion Animator::currentMotion() const {
+    return state_ >= 0 ? controller_->states()[state_].motion : Motion::IDLE;
+}
+
 double Animator::poseTime() const {
     if (state_ < 0) return 0.0;
     if (!controller_->states()[state_].loop) return std::min(time_, 1.0);

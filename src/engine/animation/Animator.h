@@ -2,7 +2,7 @@
 // The animation state of one object: the parameter values and the current state of a shared
 // AnimatorController. Game code sets parameters; the Animation system advances the state each
 // frame by scaled time, fires the clip's events at the object's AnimationEventReceivers and
-// takes transitions; the renderer poses the model from currentClip() and poseTime().
+// takes transitions; the renderer poses the model from currentMotion() and normalizedTime().
 //
 // Only an enabled Animator on an active object advances. Parameters and state are kept while
 // it is inactive, and it goes on from there when active again.
@@ -44,6 +44,7 @@ class Animator : public ComponentT<Animator> {
     int stateIndex() const { return state_; }     // -1 without a controller
     const std::string& currentStateName() const;  // empty without a controller
     const std::string& currentClip() const;       // empty without a controller
+    Motion currentMotion() const;                 // IDLE without a controller
     bool isInState(std::string_view name) const { return currentStateName() == name; }
     // Normalised time since the state was entered: 1 per clip length; the integer part counts
     // completed loops, and a state that plays once goes on past 1.

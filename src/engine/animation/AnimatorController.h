@@ -5,8 +5,9 @@
 //
 //   auto c = std::make_shared<AnimatorController>();
 //   c->addTrigger("attack");
-//   c->addState({.name = "run", .clip = "spiderRun", .length = 0.8});
-//   c->addState({.name = "attack", .clip = "spiderBite", .length = 1.0, .loop = false});
+//   c->addState({.name = "run", .clip = "run", .length = 0.8, .motion = Motion::MOVE_FORWARD});
+//   c->addState({.name = "attack", .clip = "bite", .length = 1.0, .loop = false,
+//                .motion = Motion::ATTACK});
 //   c->addTransition({.from = "run", .to = "attack", .conditions = {{"attack"}}});
 //   c->addTransition({.from = "attack", .to = "run", .hasExitTime = true});
 //   c->addEvent("attack", 0.3f, "hitPlayer");
@@ -18,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/animation/Motion.h"
 
 namespace engine {
 
@@ -37,13 +40,14 @@ struct AnimatorParameter {
     float defaultValue = 0.0f;  // bools and triggers: 0 false, 1 true
 };
 
-// One state: a clip played at a speed, once or in a loop.
+// One state: a clip played at a speed, once or in a loop, showing a motion.
 struct AnimatorState {
     std::string name{};
-    std::string clip{};   // the clip the renderer poses the model with
+    std::string clip{};   // the clip's name; the renderer goes by `motion`
     double length = 1.0;  // seconds of the clip at speed 1; at least MIN_CLIP_LENGTH
     bool loop = true;     // a looping state starts over at its end, else it holds the last pose
     double speed = 1.0;   // playback speed factor, 0 or more
+    Motion motion = Motion::IDLE;  // what the renderer poses the model doing
 };
 
 // A condition as written by content: a parameter by name, a mode and a threshold for floats.

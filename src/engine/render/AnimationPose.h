@@ -1,14 +1,14 @@
 #pragma once
-// What the renderer needs to pose an animated model: the animation state playing on the object
-// and how far into it (normalised time, 1 per pass through the clip; looping states go beyond 1).
-// The frontend reads it from the object's animation controller, or from a ScriptedPose.
+// What the renderer needs to pose an animated model: the motion the object shows and how far
+// into it (normalised time, 1 per pass through the clip; looping states go beyond 1). The
+// frontend reads it from the object's animator, or from a ScriptedPose.
 
-#include <string_view>
+#include "engine/animation/Motion.h"
 
 namespace engine {
 
 struct AnimationPose {
-    std::string_view state;       // the state's name; the frontend reads it by keywords
+    Motion motion = Motion::IDLE;
     float normalizedTime = 0.0f;  // passes through the state's clip, >= 0
 };
 

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-void ScriptedPose::play(std::string newState, float passes) {
-    state = std::move(newState);
+void ScriptedPose::play(Motion newMotion, float passes) {
+    motion = newMotion;
     normalizedTime = 0.0f;
     passesPerSecond = passes;
 }

@@ -1,0 +1,49 @@
+#pragma once
+// Every model the game draws, built procedurally at start-up: the survivor and the weapons it
+// holds, the spiders and monsters in their sizes, the nest, shots, pickups, the ground, plus
+// the blob shadow and glow the renderer puts under and around things. Names are those of
+// art/ArtNames.h.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "art/models/Rig.h"
+
+namespace art {
+
+class ModelLibrary {
+  public:
+    ModelLibrary();  // builds every model; a few milliseconds
+
+    // --- Lookup ---
+    const Model* find(std::string_view name) const;  // null when unknown
+    const std::vector<PartMesh>& meshes() const { return meshes_; }
+    std::vector<std::string> modelNames() const;
+
+    // --- Meshes the renderer uses itself ---
+    int shadowMesh() const { return shadowMesh_; }  // unit blob on the ground, radius 1
+
+    // --- Building (used by the model makers) ---
+    int addMesh(PartMesh mesh);
+    void addModel(std::string name, Model model);
+
+  private:
+    std::vector<PartMesh> meshes_;
+    std::unordered_map<std::string, Model> models_;
+    int shadowMesh_ = -1;
+};
+
+// The model makers, one file each.
+void addSpiderModels(ModelLibrary& library);
+void addMonsterModels(ModelLibrary& library);
+void addHeldModels(ModelLibrary& library);  // the three weapons, held in the survivor's hands
+void addSurvivorModel(ModelLibrary& library);
+void addPropModels(ModelLibrary& library);  // nest, shot, coin, crystal, ammo box, ground, cube
+
+// Texture names of the renderer's own effects.
+inline constexpr std::string_view TEXTURE_BLOB = "blobShadow";
+inline constexpr std::string_view TEXTURE_GLOW = "glow";
+
+}  // namespace art
