@@ -4,6 +4,6 @@
 #include "progress/GameData.h"
 
 void OnlineManager::submitGameResult() {
-    progress::GameData::Save();
+    (void)progress::GameData::Save();  // a failure is recorded for the player to be told
     if (!isOnline) engine::Log::write("OnlineManager - submitGameResult failed. Not online!!!");
 }
