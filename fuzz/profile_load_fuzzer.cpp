@@ -25,7 +25,8 @@ void check(bool holds) {
 
 const std::filesystem::path& directory() {
     static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zerathon-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zerathon-fuzz-XXXXXX").string();
         check(::mkdtemp(pattern.data()) != nullptr);
         engine::Application::setDataDirectoryOverride(pattern);
         engine::Log::setEnabled(false);

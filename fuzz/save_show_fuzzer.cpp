@@ -38,7 +38,8 @@ std::vector<std::uint8_t> normalised(const nrbf::Stream& stream, Map map, Write 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto stream = nrbf::read(std::span<const std::uint8_t>(data, size), ProfileFormat::limits());
+    const auto stream =
+        nrbf::read(std::span<const std::uint8_t>(data, size), ProfileFormat::limits());
     if (!stream) return 0;
     std::string error;
     const std::optional<std::string> shown = save::showJson(stream.value(), error);

@@ -29,8 +29,8 @@ void GameOverManager::onEnable() {
 void GameOverManager::tellIfSaveFailed() {
     if (PopupMessageManager::Instance == nullptr) return;
     if (const auto failure = progress::GameData::takeUntoldSaveFailure()) {
-        PopupMessageManager::Instance->showInformationMessage(
-            "Your progress could not be saved: " + failure->message);
+        PopupMessageManager::Instance->showInformationMessage("Your progress could not be saved: " +
+                                                              failure->message);
     }
 }
 

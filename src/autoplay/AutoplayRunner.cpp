@@ -265,8 +265,8 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
     if (!result.completed) {
         error = "the game did not reach its results panel";
     } else if (result.saveErrors > 0) {
-        error = std::to_string(result.saveErrors) + " saves of the profile failed, the latest: " +
-                result.lastSaveError;
+        error = std::to_string(result.saveErrors) +
+                " saves of the profile failed, the latest: " + result.lastSaveError;
     }
     return result;
 }

@@ -97,11 +97,13 @@ Status Application::checkDataDirectory() {
     }
     // A block's worth, so that a full disk shows here and not only at the first save.
     constexpr std::size_t PROBE_SIZE = 4096;
-    const std::filesystem::path probe =
-        dir / (".zerathon-check-" + std::to_string(::getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return Error{"cannot write in the data directory " + dir.string() + ": " +
-                             std::strerror(errno)};
+    const std::filesystem::path probe = dir / (".zerathon-check-" + std::to_string(::getpid()));
+    const int fd =
+        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return Error{"cannot write in the data directory " + dir.string() + ": " +
+                     std::strerror(errno)};
+    }
     const std::vector<char> block(PROBE_SIZE, 0);
     const bool written = ::write(fd, block.data(), block.size()) ==
                              static_cast<ssize_t>(block.size()) &&

@@ -51,8 +51,8 @@ void replaceDamaged(const std::filesystem::path& file, const std::string& why) {
     const engine::Result<std::filesystem::path> kept =
         ProfileFile::moveAside(file, ProfileFile::DAMAGED_SUFFIX);
     if (!kept) {
-        protectFile(file, "cannot be read (" + why + ") nor moved aside (" +
-                              kept.error().message + ")");
+        protectFile(file,
+                    "cannot be read (" + why + ") nor moved aside (" + kept.error().message + ")");
         return;
     }
     Log::write("GameData - " + file.filename().string() + " cannot be read (" + why +
@@ -67,8 +67,8 @@ void replaceOld(const std::filesystem::path& file, std::span<const std::uint8_t>
     const engine::Result<std::filesystem::path> kept =
         ProfileFile::keepCopy(file, bytes, ProfileFile::OLD_SUFFIX);
     if (!kept) {
-        protectFile(file, "is an old profile that cannot be copied aside (" +
-                              kept.error().message + ")");
+        protectFile(file,
+                    "is an old profile that cannot be copied aside (" + kept.error().message + ")");
         return;
     }
     Log::write("GameData - " + file.filename().string() + " is an old profile, kept as " +

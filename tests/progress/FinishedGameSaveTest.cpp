@@ -49,8 +49,8 @@ bool makeUnreadable(const std::filesystem::path& file, Unreadable how) {
             std::filesystem::permissions(file, std::filesystem::perms::none);
             return ::geteuid() != 0;
         case Unreadable::EveryDamagedNameTaken:
-            profile_test::putFile(file, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'f', 'i',
-                                         'l', 'e'});
+            profile_test::putFile(
+                file, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e'});
             for (int n = 0; n < ProfileFile::MAX_KEPT_FILES; ++n) {
                 std::filesystem::path name = file;
                 name += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);

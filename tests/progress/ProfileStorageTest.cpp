@@ -14,9 +14,9 @@
 #include "TestSupport.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "platform/nrbf/Writer.h"
 #include "progress/GameData.h"
 #include "progress/ProfileFile.h"
-#include "platform/nrbf/Writer.h"
 #include "progress/ProfileFormat.h"
 
 using namespace progress;
@@ -138,7 +138,8 @@ TEST_F(ProfileStorage, WeaponLevelsBeyondTheMarketsRangeLoadAsItsEndsAndAreSaved
         const std::vector<std::uint8_t> bytes = bytesOf(g);
         putFile(file(), bytes);
         GameData::Load();
-        const GameData::WeaponData& pistol = GameData::loadedGame->weapons->weaponAchievementList[0];
+        const GameData::WeaponData& pistol =
+            GameData::loadedGame->weapons->weaponAchievementList[0];
         EXPECT_EQ(pistol.ammoLevel, c.loaded) << c.stored;
         EXPECT_EQ(pistol.hitPointLevel, c.loaded) << c.stored;
         EXPECT_EQ(fileBytes(file()), bytes) << c.stored << ": the file is kept until a save";
@@ -168,8 +169,8 @@ TEST_F(ProfileStorage, AResetProfileIsKeptAsOldBeforeTheResetIsSaved) {
         }
         root.layout = std::make_shared<const nrbf::ClassLayout>(std::move(layout));
     }
-    const std::vector<std::uint8_t> files[] = {
-        bytesOf(old), nrbf::write(noVersion).value(), nrbf::write(floatVersion).value()};
+    const std::vector<std::uint8_t> files[] = {bytesOf(old), nrbf::write(noVersion).value(),
+                                               nrbf::write(floatVersion).value()};
     GameData reset;
     reset.achievements->level = GameLevel::EPISODE2;  // the played profile had gone further
     for (int n = 0; n < 3; ++n) {
@@ -256,7 +257,8 @@ TEST_F(ProfileStorage, AnythingButARegularFileIsKeptAsideWithoutWaiting) {
     };
     const Case cases[] = {
         {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a directory",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -244,7 +244,8 @@ TEST_F(SaveTool, ASharedObjectIsShownOnceSoTheOutputGrowsOnlyWithTheFile) {
     const std::int32_t text = root.values[0].id;
     nrbf::ClassLayout layout = *root.layout;
     layout.memberNames.push_back("extra");
-    layout.memberTypes.push_back({nrbf::BinaryType::ObjectArray, nrbf::PrimitiveType::Int32, {}, 0});
+    layout.memberTypes.push_back(
+        {nrbf::BinaryType::ObjectArray, nrbf::PrimitiveType::Int32, {}, 0});
     root.layout = std::make_shared<const nrbf::ClassLayout>(std::move(layout));
     nrbf::ArrayObject extra;
     extra.record = nrbf::RecordType::ArraySingleObject;

@@ -433,9 +433,8 @@ class Maker {
 
   private:
     static const Json* wrapped(const Json& j) {
-        const bool is = j.kind == Json::Kind::Object && j.keys.size() == 2 &&
-                        j.keys[0] == "$id" && j.keys[1] == "$value" &&
-                        j.items[0].kind == Json::Kind::Number;
+        const bool is = j.kind == Json::Kind::Object && j.keys.size() == 2 && j.keys[0] == "$id" &&
+                        j.keys[1] == "$value" && j.items[0].kind == Json::Kind::Number;
         return is ? &j.items[1] : nullptr;
     }
 
