@@ -55,7 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!profile.empty()) {
         save::ProfileShapes shapes;
         const auto made = save::gameDataFromJson(*json, shapes, error);
-        check(made.has_value());
+        // Make refuses members the game does not know, which readers skip.
+        if (!made) {
+            check(error.find("has no member") != std::string::npos);
+            return 0;
+        }
         // Read back as the game reads it, so that both sides pass the same checks.
         nrbf::Stream out = ProfileFormat::gameDataToStream(*made);
         save::applyShapes(out, shapes);
@@ -70,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!payload.empty()) {
         save::ProfileShapes shapes;
         const auto made = save::onlineGameDataFromJson(*json, shapes, error);
-        check(made.has_value());
+        // Make refuses members the game does not know, which readers skip.
+        if (!made) {
+            check(error.find("has no member") != std::string::npos);
+            return 0;
+        }
         nrbf::Stream out = ProfileFormat::onlineGameDataToStream(*made);
         save::applyShapes(out, shapes);
         const auto reread = nrbf::read(nrbf::write(out).value(), ProfileFormat::limits());

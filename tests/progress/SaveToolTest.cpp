@@ -260,3 +260,19 @@ TEST_F(SaveTool, ASharedObjectIsShownOnceSoTheOutputGrowsOnlyWithTheFile) {
     ASSERT_EQ(big.exitCode, 0) << big.err;
     EXPECT_LT(big.out.size(), 4 * many.size());
 }
+
+TEST_F(SaveTool, MakeTakesAListWithoutTheVersionThatReadersIgnore) {
+    putFile(dir_ / "gamedat.sav",
+            ProfileFormat::writeGameData(profile_test::playedProfile()).value());
+    std::string json = tool({"show", path("gamedat.sav")}).out;
+    for (std::size_t at; (at = json.find("\"_version\"")) != std::string::npos;) {
+        const std::size_t comma = json.rfind(',', at);
+        const std::size_t end = json.find_first_not_of("0123456789", json.find(':', at) + 2);
+        json.erase(comma, end - comma);
+    }
+    ASSERT_EQ(json.find("_version"), std::string::npos) << json;
+    const RunResult made = tool({"make", putText("less.json", json), path("made.sav")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(dump(ProfileFormat::readGameData(fileBytes(dir_ / "made.sav")).value()),
+              dump(profile_test::playedProfile()));
+}

@@ -237,9 +237,9 @@ class Maker {
         return j;
     }
 
-    // An object with exactly these members.
-    bool object(const Json& j, std::string_view what,
-                std::initializer_list<std::string_view> keys) {
+    // An object with exactly these members, and perhaps some of the `optional` ones.
+    bool object(const Json& j, std::string_view what, std::initializer_list<std::string_view> keys,
+                std::initializer_list<std::string_view> optional = {}) {
         if (j.kind != Json::Kind::Object) return fail(j, std::string(what) + " is no object");
         for (const std::string_view key : keys) {
             if (j.find(key) == nullptr) {
@@ -250,6 +250,8 @@ class Maker {
         for (std::size_t i = 0; i < j.keys.size(); ++i) {
             bool known = false;
             for (const std::string_view k : keys)
+                known = known || k == j.keys[i];
+            for (const std::string_view k : optional)
                 known = known || k == j.keys[i];
             if (!known) {
                 return fail(j.items[i], std::string(what) + " has no member \"" + j.keys[i] + "\"");
@@ -347,8 +349,9 @@ class Maker {
             return true;
         }
         int size = 0, version = 0;
-        if (!object(v, key, {"_items", "_size", "_version"}) || !int32(v, "_size", size) ||
-            !int32(v, "_version", version)) {
+        // Readers ignore "_version", so a stored list may lack it.
+        if (!object(v, key, {"_items", "_size"}, {"_version"}) || !int32(v, "_size", size) ||
+            (v.find("_version") != nullptr && !int32(v, "_version", version))) {
             return false;
         }
         const Json& items = resolve(*v.find("_items"));
