@@ -1,10 +1,14 @@
 // Fuzz target of the save inspector's show and make. Whatever stream is read, its JSON must be
 // produced (or refused for nesting too deep), must parse as JSON again, and when the stream is
 // a current profile or cloud payload, making it from that JSON must give the same one back.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/nrbf/Reader.h"
@@ -26,10 +30,28 @@ void check(bool holds) {
 // The bytes the game writes for what `stream` maps to, or none when it maps to nothing or to
 // an old profile (of which the game takes only the version and the reached level, so that
 // make, which wants every member, may refuse what show prints of it).
+// NaNs as one NaN: JSON shows every NaN as "NaN", whatever its payload bits.
+float canonical(float value) {
+    return std::isnan(value) ? std::numeric_limits<float>::quiet_NaN() : value;
+}
+
+template <class Profile>
+void canonicalNaNs(Profile& profile) {
+    if constexpr (std::is_same_v<Profile, GameData>) {
+        profile.audioVolume = canonical(profile.audioVolume);
+        profile.sfxVolume = canonical(profile.sfxVolume);
+    }
+    auto achievements = std::make_shared<GameData::AchievementData>(*profile.achievements);
+    for (progress::LevelBestScore& entry : achievements->levelScores)
+        entry.accuracy = canonical(entry.accuracy);
+    profile.achievements = std::move(achievements);
+}
+
 template <class Map, class Write>
 std::vector<std::uint8_t> normalised(const nrbf::Stream& stream, Map map, Write write) {
-    const auto mapped = map(stream);
+    auto mapped = map(stream);
     if (!mapped || mapped.value().gameVersion <= GameData::LAST_OLD_VERSION) return {};
+    canonicalNaNs(mapped.value());
     const auto bytes = write(mapped.value());
     check(bytes.ok());
     return bytes.value();
