@@ -51,7 +51,7 @@ class DataDirectory {
         engine::Application::setDataDirectoryOverride(path_);
         engine::Log::setEnabled(false);
         GameData::loadedGame = std::make_shared<GameData>(fullProfile());
-        GameData::Save();
+        (void)GameData::Save();
     }
     ~DataDirectory() {
         engine::Application::setDataDirectoryOverride({});

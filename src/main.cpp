@@ -39,7 +39,7 @@ int runHeadless(const std::vector<std::string>& arguments) {
     const autoplay::AutoplayResult result = autoplay::runAutoplay(line.options, error);
     if (!error.empty()) std::fprintf(stderr, "zerathon: %s\n", error.c_str());
     std::printf("%s\n", autoplay::toJson(result).c_str());
-    return result.completed ? 0 : 1;
+    return autoplay::exitStatus(result);
 }
 
 }  // namespace
@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDirectory.empty()) {
         engine::Application::setDataDirectoryOverride(options.dataDirectory);
+    }
+    if (const engine::Status usable = engine::Application::checkDataDirectory(); !usable) {
+        std::fprintf(stderr, "zerathon: %s\n", usable.error().message.c_str());
+        return 2;
     }
     engine::Application::setDebugMode(options.debug);
     engine::Log::setEnabled(options.debug);

@@ -133,7 +133,7 @@ void AppController::openWeaponPanel(progress::WeaponType weaponType) {
     if (OnlineManager::Instance != nullptr) {
         OnlineManager::Instance->submitGameResult();
     } else {
-        progress::GameData::Save();
+        (void)progress::GameData::Save();  // a failure is recorded for the player to be told
     }
 }
 

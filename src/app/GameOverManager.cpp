@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/GameController.h"
+#include "app/PopupMessageManager.h"
 #include "engine/NumberFormat.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -21,6 +22,19 @@ void GameOverManager::awake() {
 void GameOverManager::applyEffectVolume() {
     if (rewardAudio != nullptr && progress::GameData::loadedGame != nullptr) {
         rewardAudio->setVolume(progress::GameData::loadedGame->sfxVolume);
+    }
+}
+
+void GameOverManager::onEnable() {
+    // The panel opens right after the finished game was saved.
+    tellIfSaveFailed();
+}
+
+void GameOverManager::tellIfSaveFailed() {
+    if (PopupMessageManager::Instance == nullptr) return;
+    if (const auto failure = progress::GameData::takeUntoldSaveFailure()) {
+        PopupMessageManager::Instance->showInformationMessage("Your progress could not be saved: " +
+                                                              failure->message);
     }
 }
 
@@ -61,8 +75,10 @@ void GameOverManager::handleAfterVideoWatch() {
     engine::GameObject* found = world().findWithTag("GameController");
     if (found == nullptr) return;
     GameController* controller = found->getComponent<GameController>();
-    progress::GameData::loadedGame->numOfGold += controller->numOfGold;
+    progress::GameData& profile = *progress::GameData::loadedGame;
+    profile.numOfGold = progress::GameData::addSaturated(profile.numOfGold, controller->numOfGold);
     controller->submitGameResult();
+    tellIfSaveFailed();
     startRoutine(increaseTextFieldValue(controller->numOfGold, 2 * controller->numOfGold));
 }
 

@@ -28,7 +28,11 @@ class GameOverManager : public engine::ComponentT<GameOverManager> {
 
     bool isEpisodePlaying = false;  // the finished game was an episode mission
 
-    void awake() override;  // marks off, reward sound at the profile's effects volume
+    void awake() override;     // marks off, reward sound at the profile's effects volume
+    void onEnable() override;  // the panel is shown: tells of a save that failed
+
+    // Shows "Your progress could not be saved: ..." once for a run of failing saves.
+    void tellIfSaveFailed();
 
     // Fills the panel and sets the reward sound to the profile's effect volume; `deltaTime` is
     // the game's duration in seconds, `accuracy` a fraction.

@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
+#include "progress/GameData.h"
 
 namespace autoplay {
 
@@ -117,6 +118,13 @@ class RunDirectory {
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            // Control characters (a path or a message may hold one) as \u escapes.
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -146,6 +154,12 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
     }
     // Each run is a new start of the application: no profile in memory, no drop chances drawn.
     startNewApplicationRun(directory.path());
+    if (const engine::Status usable = engine::Application::checkDataDirectory(); !usable) {
+        engine::Application::setDataDirectoryOverride({});
+        error = usable.error().message;
+        result.dataDirectoryUnusable = true;
+        return result;
+    }
 
     const auto wallStart = std::chrono::steady_clock::now();
     FrameTimes frameTimes;
@@ -241,8 +255,24 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
     result.p99FrameMs = frameTimes.quantile(0.99);
     result.peakRssMB = peakResidentMegabytes();
     engine::Application::setDataDirectoryOverride({});
-    if (!result.completed) error = "the game did not reach its results panel";
+    const progress::GameData::SaveRecord& saves = progress::GameData::saveRecord;
+    result.saveErrors = saves.failures;
+    if (saves.failures > 0) {
+        result.lastSaveError = saves.latest ? saves.latest->message : std::string();
+    }
+    if (!result.completed) {
+        error = "the game did not reach its results panel";
+    } else if (result.saveErrors > 0) {
+        error = std::to_string(result.saveErrors) +
+                " saves of the profile failed, the latest: " + result.lastSaveError;
+    }
     return result;
+}
+
+int exitStatus(const AutoplayResult& result) {
+    if (result.dataDirectoryUnusable) return 2;
+    if (!result.completed) return 1;
+    return result.saveErrors > 0 ? 3 : 0;
 }
 
 std::string toJson(const AutoplayResult& r) {
@@ -268,6 +298,8 @@ std::string toJson(const AutoplayResult& r) {
     out += ",\"meanFrameMs\":" + number(r.meanFrameMs);
     out += ",\"p99FrameMs\":" + number(r.p99FrameMs);
     out += ",\"peakRssMB\":" + number(r.peakRssMB);
+    out += ",\"saveErrors\":" + std::to_string(r.saveErrors);
+    if (r.saveErrors > 0) out += ",\"lastSaveError\":" + jsonString(r.lastSaveError);
     return out + "}";
 }
 

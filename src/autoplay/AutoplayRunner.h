@@ -41,9 +41,17 @@ struct AutoplayResult {
     bool completed = false;  // the results panel of the last game was reached
     int games = 0;              // games finished
     double totalGameSeconds = 0.0;  // their durations added up
+    int saveErrors = 0;             // saves of the profile that failed: results were lost
+    std::string lastSaveError;      // why the latest of them failed
+    bool dataDirectoryUnusable = false;  // refused before playing: nothing could be kept
 };
 
-// Runs one game; `error` says why when it cannot start (for instance an unknown mode).
+// The exit status of the headless game: 0 the run completed and every save succeeded; 1 it
+// did not complete; 2 the data directory cannot be used; 3 it completed but a save failed.
+int exitStatus(const AutoplayResult& result);
+
+// Runs the games; `error` says why when they cannot start (an unknown mode, a data directory
+// that cannot be used), did not complete, or lost results to a failed save.
 AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error);
 
 // The result as one JSON object on one line.

@@ -1,11 +1,17 @@
 #include "engine/Application.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -30,6 +36,18 @@ LocalDate systemDate() {
     localtime_r(&now, &parts);
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
             parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+// The override when set, else $XDG_DATA_HOME/zerathon, else ~/.local/share/zerathon.
+std::filesystem::path chosenDataDirectory() {
+    if (!dataDirOverride.empty()) return dataDirOverride;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "zerathon";
+    if (home != nullptr && home[0] != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "zerathon";
+    }
+    return std::filesystem::current_path() / "zerathon-data";
 }
 
 bool runXdgOpen(const std::string& address) {
@@ -58,18 +76,7 @@ LocalDate Application::localDate() { return clockOverride ? clockOverride() : sy
 void Application::setClock(Clock clock) { clockOverride = std::move(clock); }
 
 std::filesystem::path Application::dataDirectory() {
-    std::filesystem::path dir = dataDirOverride;
-    if (dir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg != nullptr && xdg[0] == '/') {
-            dir = std::filesystem::path(xdg) / "zerathon";
-        } else if (home != nullptr && home[0] != '\0') {
-            dir = std::filesystem::path(home) / ".local" / "share" / "zerathon";
-        } else {
-            dir = std::filesystem::current_path() / "zerathon-data";
-        }
-    }
+    const std::filesystem::path dir = chosenDataDirectory();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -78,6 +85,37 @@ std::filesystem::path Application::dataDirectory() {
         return {};
     }
     return dir;
+}
+
+Status Application::checkDataDirectory() {
+    const std::filesystem::path dir = chosenDataDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return Error{"cannot create the data directory " + dir.string() + ": " + ec.message()};
+    if (!std::filesystem::is_directory(dir, ec)) {
+        return Error{"the data directory " + dir.string() + " is not a directory"};
+    }
+    // A block's worth, so that a full disk shows here and not only at the first save.
+    constexpr std::size_t PROBE_SIZE = 4096;
+    const std::filesystem::path probe = dir / (".zerathon-check-" + std::to_string(::getpid()));
+    const int fd =
+        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return Error{"cannot write in the data directory " + dir.string() + ": " +
+                     std::strerror(errno)};
+    }
+    const std::vector<char> block(PROBE_SIZE, 0);
+    const bool written = ::write(fd, block.data(), block.size()) ==
+                             static_cast<ssize_t>(block.size()) &&
+                         ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    ::unlink(probe.c_str());
+    if (!written || !closed) {
+        return Error{"cannot write in the data directory " + dir.string() + ": " +
+                     std::strerror(written ? errno : writeError)};
+    }
+    return {};
 }
 
 void Application::setDataDirectoryOverride(std::filesystem::path directory) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Result.h"
+
 namespace engine {
 
 // A calendar date and time of day in the player's time zone.
@@ -40,6 +42,11 @@ public:
     // ~/.local/share/zerathon. Created on demand; an empty path when it cannot be created.
     static std::filesystem::path dataDirectory();
     static void setDataDirectoryOverride(std::filesystem::path directory);
+    // Whether the data directory can keep the profile: it is (or can be made) a directory in
+    // which a file can be created, written, flushed to disk and removed. Checked at start-up,
+    // so that a game whose results would be lost is refused before it is played; the error
+    // names the directory and what failed.
+    static Status checkDataDirectory();
 
     // Opens a web address with the desktop's handler (`xdg-open ADDRESS`, run directly, never
     // through a shell). Only http and https addresses are opened. Tests replace the opener.

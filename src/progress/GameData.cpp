@@ -24,13 +24,6 @@ int wholeSeconds(float seconds) {
     return static_cast<int>(seconds);
 }
 
-// A wallet sum that stops at the ends of int instead of wrapping round.
-int addSaturated(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 // The new profile that replaces one of version 17 or less: only the unlocking of episode 2
 // survives.
 std::shared_ptr<GameData> resetProfile(GameLevel reached) {
@@ -41,21 +34,64 @@ std::shared_ptr<GameData> resetProfile(GameLevel reached) {
     return fresh;
 }
 
-// Moves an unreadable profile file aside; false when it stays in place.
-bool keepDamaged(const std::filesystem::path& file, const std::string& reason) {
-    std::string error;
-    const std::optional<std::filesystem::path> kept = ProfileFile::moveAside(file, error);
+// The reason saves are refused until the next Load(): the file in place may still hold the
+// player's profile, so nothing may replace it.
+std::optional<engine::Error> saveRefusal;
+
+// Plays on with a new profile that is never saved over the file in place.
+void protectFile(const std::filesystem::path& file, const std::string& why) {
+    saveRefusal = engine::Error{file.filename().string() + " " + why +
+                                "; it is left as it is and nothing is saved over it"};
+    Log::write("GameData - " + saveRefusal->message + ", playing with a new profile");
+    GameData::loadedGame = std::make_shared<GameData>();
+}
+
+// A file that is no profile: kept aside, then a new profile is saved in its place.
+void replaceDamaged(const std::filesystem::path& file, const std::string& why) {
+    const engine::Result<std::filesystem::path> kept =
+        ProfileFile::moveAside(file, ProfileFile::DAMAGED_SUFFIX);
     if (!kept) {
-        Log::write("GameData - " + file.filename().string() + " cannot be read (" + reason +
-                   ") nor moved aside (" + error + "); the new profile is not saved over it");
-        return false;
+        protectFile(file,
+                    "cannot be read (" + why + ") nor moved aside (" + kept.error().message + ")");
+        return;
     }
-    Log::write("GameData - " + file.filename().string() + " cannot be read (" + reason +
-               "); kept as " + kept->filename().string() + ", starting a new profile");
-    return true;
+    Log::write("GameData - " + file.filename().string() + " cannot be read (" + why +
+               "); kept as " + kept.value().filename().string() + ", starting a new profile");
+    GameData::loadedGame = std::make_shared<GameData>();
+    (void)GameData::Save();
+}
+
+// An old profile: copied aside, then replaced by its reset.
+void replaceOld(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                GameLevel reached) {
+    const engine::Result<std::filesystem::path> kept =
+        ProfileFile::keepCopy(file, bytes, ProfileFile::OLD_SUFFIX);
+    if (!kept) {
+        protectFile(file,
+                    "is an old profile that cannot be copied aside (" + kept.error().message + ")");
+        return;
+    }
+    Log::write("GameData - " + file.filename().string() + " is an old profile, kept as " +
+               kept.value().filename().string() + "; it is reset");
+    GameData::loadedGame = resetProfile(reached);
+    (void)GameData::Save();
 }
 
 }  // namespace
+
+int GameData::addSaturated(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+GameData::SaveRecord GameData::saveRecord;
+
+std::optional<engine::Error> GameData::takeUntoldSaveFailure() {
+    if (!saveRecord.latest || saveRecord.told) return std::nullopt;
+    saveRecord.told = true;
+    return saveRecord.latest;
+}
 
 // ---- WeaponAchievements ----
 
@@ -173,72 +209,74 @@ void GameData::initialize() {
 }
 
 void GameData::Load() {
+    saveRecord = {};
+    saveRefusal.reset();
     const std::filesystem::path file = filePath();
     if (file.empty()) {
         Log::write("GameData - there is no data directory; the profile is not kept");
         loadedGame = std::make_shared<GameData>();
         return;
     }
+    ProfileFile::removeStaleTemporaries(file);
     std::error_code ec;
     const bool exists = std::filesystem::exists(file, ec);
     if (ec) {
-        Log::write("GameData - cannot look for " + file.string() + ": " + ec.message() +
-                   "; playing with a new profile that is not saved over it");
-        loadedGame = std::make_shared<GameData>();
+        protectFile(file, "cannot be looked at (" + ec.message() + ")");
         return;
     }
     if (!exists) {
         loadedGame = std::make_shared<GameData>();
-        Save();
+        (void)Save();
         return;
     }
 
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    const ProfileFile::ReadStatus status = ProfileFile::read(file, bytes, error);
-    if (status == ProfileFile::ReadStatus::Failed) {
-        // The file may be fine and only unreachable for now: never overwrite it.
-        Log::write("GameData - cannot read " + file.string() + ": " + error +
-                   "; playing with a new profile that is not saved over it");
-        loadedGame = std::make_shared<GameData>();
+    const auto bytes = ProfileFile::read(file);
+    if (!bytes) {
+        // Unreadable now may be fine later (a permission, a disk): never overwrite it then.
+        if (bytes.error().kind == ProfileFile::ReadError::Kind::Unreadable) {
+            protectFile(file, "cannot be read (" + bytes.error().message + ")");
+        } else {
+            replaceDamaged(file, bytes.error().message);
+        }
         return;
     }
-    Result<GameData> stored = status == ProfileFile::ReadStatus::TooLarge
-                                  ? Result<GameData>(platform::nrbf::Error{
-                                        platform::nrbf::ErrorCode::LimitExceeded, 0, error})
-                                  : ProfileFormat::readGameData(bytes);
+    Result<GameData> stored = ProfileFormat::readGameData(bytes.value());
     if (!stored) {
-        loadedGame = std::make_shared<GameData>();
-        if (keepDamaged(file, stored.error().message())) Save();
+        replaceDamaged(file, stored.error().message());
         return;
     }
     if (stored.value().gameVersion > LAST_OLD_VERSION) {
         loadedGame = std::make_shared<GameData>(std::move(stored.value()));
         return;
     }
-    loadedGame = resetProfile(stored.value().achievements->level);
-    Save();
+    replaceOld(file, bytes.value(), stored.value().achievements->level);
 }
 
-bool GameData::Save() {
-    if (!loadedGame) return false;
+engine::Status GameData::Save() {
+    if (!loadedGame) return engine::Error{"there is no profile to save"};
     const std::filesystem::path file = filePath();
-    if (file.empty()) {
-        Log::write("GameData - there is no data directory; the profile is not saved");
-        return false;
+    engine::Status saved;
+    if (saveRefusal) {
+        saved = *saveRefusal;
+    } else if (file.empty()) {
+        saved = engine::Error{"there is no data directory"};
+    } else if (const Result<std::vector<std::uint8_t>> bytes =
+                   ProfileFormat::writeGameData(*loadedGame);
+               !bytes) {
+        saved = engine::Error{"the profile cannot be written: " + bytes.error().message()};
+    } else {
+        saved = ProfileFile::write(file, bytes.value());
     }
-    const Result<std::vector<std::uint8_t>> bytes = ProfileFormat::writeGameData(*loadedGame);
-    if (!bytes) {
-        Log::write("GameData - the profile cannot be written: " + bytes.error().message());
-        return false;
+    if (saved) {
+        saveRecord.latest.reset();
+        saveRecord.told = false;
+        return saved;
     }
-    std::string error;
-    if (!ProfileFile::write(file, bytes.value(), error)) {
-        Log::write("GameData - the profile could not be saved (" + error +
-                   "); the previous file is kept");
-        return false;
-    }
-    return true;
+    ++saveRecord.failures;
+    saveRecord.latest = saved.error();
+    Log::write("GameData - the profile could not be saved (" + saved.error().message +
+               "); the previous file is kept");
+    return saved;
 }
 
 void GameData::updateGameData(GameLevel level, int levelPart, int score, float time, int numOfKill,
@@ -281,7 +319,7 @@ void GameData::setGameDataFromOnline(std::span<const std::uint8_t> data) {
         return;
     }
     payload.value().setToGameData(*this);
-    Save();
+    (void)Save();
 }
 
 }  // namespace progress

@@ -6,8 +6,11 @@
 //
 // Files are written whole and atomically (a temporary file beside it, flushed to disk, then
 // renamed over it), so a failed or interrupted save leaves the previous profile. A file that
-// cannot be read as a profile is kept aside as "gamedat.sav.damaged" (then ".damaged.1", ...)
-// and the game starts with a new profile.
+// is no profile is kept aside as "gamedat.sav.damaged" (then ".damaged.1", ...) and the game
+// starts with a new profile; an old profile that is reset is first copied to "gamedat.sav.old"
+// (then ".old.1", ...). A file that cannot be read now (permissions, I/O), or cannot be kept
+// aside, is never written over: the game plays with a new profile and every save of it fails,
+// saying why, so that the player is told.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Result.h"
 #include "progress/GameLevel.h"
 #include "progress/LevelBestScore.h"
 #include "progress/WeaponType.h"
@@ -112,14 +116,26 @@ class GameData {
     // Load() unless a profile is loaded already. Called at application start.
     static void initialize();
     // Reads the profile file, or starts a new profile (saved at once) when there is none, when
-    // it is of version 17 or less (keeping only the unlocking of episode 2), or when it cannot
-    // be read (kept aside as gamedat.sav.damaged). Always leaves loadedGame set.
+    // it is of version 17 or less (keeping only the unlocking of episode 2; the file is copied
+    // to gamedat.sav.old first), or when it is no profile (kept aside as gamedat.sav.damaged).
+    // Always leaves loadedGame set, and starts a new saveRecord.
     static void Load();
-    // Writes loadedGame to the profile file atomically; false (logged, the previous file kept)
-    // when that fails.
-    static bool Save();
+    // Writes loadedGame to the profile file atomically. On failure the previous file is kept,
+    // the reason logged and recorded in saveRecord; the next save tries again.
+    static engine::Status Save();
     // The profile file: the data directory followed by FILE_NAME; empty without a directory.
     static std::filesystem::path filePath();
+
+    // What became of the saves since the profile was loaded, for the game to tell the player.
+    struct SaveRecord {
+        int failures = 0;                     // saves that failed
+        std::optional<engine::Error> latest;  // why the latest save failed; none after a success
+        bool told = false;                    // the player has been told of `latest`
+    };
+    static SaveRecord saveRecord;
+    // The latest failure if the player has not been told of it yet, and marks it told: a run
+    // of failing saves is told once, and a failure after a successful save is told again.
+    static std::optional<engine::Error> takeUntoldSaveFailure();
 
     // A new profile. Copies share achievements and weapons, like the cloud payload does.
     GameData();
@@ -151,6 +167,8 @@ class GameData {
     // table (survival, part 10, ...).
     void updateLevelScore(GameLevel level, int levelPart, int score, float time, int numOfKill,
                           float accuracy);
+    // A wallet sum (gold, crystals, levels) that stops at the ends of int instead of wrapping.
+    static int addSaturated(int a, int b);
     // The cloud payload of this profile, serialized like the file.
     std::vector<std::uint8_t> getGameDataForOnline() const;
     // Applies a downloaded payload and saves. An empty payload, or one that cannot be read as

@@ -70,7 +70,7 @@ bool OnlineManager::showLeaderBoards() {
 }
 
 void OnlineManager::submitGameResult() {
-    progress::GameData::Save();
+    (void)progress::GameData::Save();  // a failure is recorded for the player to be told
     if (progress::GameData::loadedGame) setPlayedAmount(getPlayedAmount() + 1);
     if (!isOnline) {
         Log::write("OnlineManager - submitGameResult failed. Not online!!!");

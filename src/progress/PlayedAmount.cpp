@@ -50,12 +50,10 @@ std::int64_t PlayedAmount::load(const GameData& profile) {
     const std::filesystem::path file = filePath();
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return 0;
-    std::vector<std::uint8_t> bytes;
-    std::string error;
     std::int64_t count = 0;
     std::uint64_t kept = 0;
-    if (ProfileFile::read(file, bytes, error) != ProfileFile::ReadStatus::Ok ||
-        !parse(bytes, count, kept)) {
+    const auto bytes = ProfileFile::read(file);
+    if (!bytes || !parse(bytes.value(), count, kept)) {
         engine::Log::write("PlayedAmount - " + file.filename().string() +
                            " cannot be read; counting from 0");
         return 0;
@@ -69,10 +67,9 @@ bool PlayedAmount::store(std::int64_t count, const GameData& profile) {
     if (file.empty()) return false;
     const std::string line = format(count, digest(profile.getGameDataForOnline()));
     const std::vector<std::uint8_t> bytes(line.begin(), line.end());
-    std::string error;
-    if (!ProfileFile::write(file, bytes, error)) {
+    if (const engine::Status saved = ProfileFile::write(file, bytes); !saved) {
         engine::Log::write("PlayedAmount - " + file.filename().string() + " could not be saved (" +
-                           error + ")");
+                           saved.error().message + ")");
         return false;
     }
     return true;

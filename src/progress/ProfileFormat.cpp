@@ -1,5 +1,6 @@
 #include "progress/ProfileFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <string>
@@ -219,6 +220,11 @@ class GraphReader {
                 !enumeration(entry, "weaponType", ProfileFormat::WEAPON_TYPE, type)) {
                 return false;
             }
+            // The game turns levels into rounds and damage; a file's level beyond the market's
+            // range would overflow them. The file keeps its value until the next save.
+            weapon.ammoLevel = std::clamp(weapon.ammoLevel, 0, GameData::WeaponData::maxAmmoLevel);
+            weapon.hitPointLevel =
+                std::clamp(weapon.hitPointLevel, 0, GameData::WeaponData::maxHitPointLevel);
             weapon.weaponType = static_cast<WeaponType>(type);
             out.weaponAchievementList.push_back(weapon);
         }

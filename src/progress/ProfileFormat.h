@@ -7,7 +7,8 @@
 // members the graph does not know are ignored. A stream that holds any class outside the graph,
 // an array that is not a list's items, a member of the wrong type or a missing member is
 // rejected with an UnexpectedContent error at the offending object's offset. Null entries
-// within a list's size are left out, and a null reward date reads as an empty one.
+// within a list's size are left out, a null reward date reads as an empty one, and weapon
+// levels outside 0 to 5 read as the nearest of the two.
 //
 // A profile of version 17 or less (or one without a usable version) is reset by the game, so
 // when such a stream does not map whole, only its version and its reached level are taken.
@@ -28,8 +29,9 @@
 
 namespace progress {
 
+// Reading and writing a profile answer the value or the format's error (what, and where).
 template <class T>
-using Result = platform::nrbf::Result<T>;
+using Result = engine::Result<T, platform::nrbf::Error>;
 
 class ProfileFormat {
   public:

@@ -100,7 +100,7 @@ TEST_F(ApplicationFlow, PauseDoesNothingWhileTheSurvivorIsDead) {
 }
 
 TEST_F(ApplicationFlow, LeavingFromThePauseMenuDiscardsTheGame) {
-    progress::GameData::Save();
+    ASSERT_TRUE(progress::GameData::Save());
     const auto before = std::filesystem::last_write_time(g.profilePath());
     const int goldBefore = progress::GameData::loadedGame->numOfGold;
     g.click("MenuScene/MainMenu/Survival");

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
 
 #include "ProfileDump.h"
 #include "TestSupport.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "platform/nrbf/Writer.h"
 #include "progress/GameData.h"
 #include "progress/ProfileFile.h"
 #include "progress/ProfileFormat.h"
@@ -22,6 +25,7 @@ using engine::Log;
 using profile_test::dump;
 using profile_test::fileBytes;
 using profile_test::putFile;
+namespace nrbf = platform::nrbf;
 
 namespace {
 
@@ -123,6 +127,63 @@ TEST_F(ProfileStorage, OldProfilesAreResetKeepingOnlyTheUnlockingOfEpisode2) {
     }
 }
 
+TEST_F(ProfileStorage, WeaponLevelsBeyondTheMarketsRangeLoadAsItsEndsAndAreSavedSoLater) {
+    const struct {
+        int stored, loaded;
+    } cases[] = {{INT_MAX, 5}, {6, 5}, {5, 5}, {0, 0}, {-1, 0}, {INT_MIN, 0}};
+    for (const auto& c : cases) {
+        GameData g;
+        g.weapons->weaponAchievementList[0].ammoLevel = c.stored;
+        g.weapons->weaponAchievementList[0].hitPointLevel = c.stored;
+        const std::vector<std::uint8_t> bytes = bytesOf(g);
+        putFile(file(), bytes);
+        GameData::Load();
+        const GameData::WeaponData& pistol =
+            GameData::loadedGame->weapons->weaponAchievementList[0];
+        EXPECT_EQ(pistol.ammoLevel, c.loaded) << c.stored;
+        EXPECT_EQ(pistol.hitPointLevel, c.loaded) << c.stored;
+        EXPECT_EQ(fileBytes(file()), bytes) << c.stored << ": the file is kept until a save";
+        ASSERT_TRUE(GameData::Save());
+        const auto stored = ProfileFormat::readGameData(fileBytes(file()));
+        EXPECT_EQ(stored.value().weapons->weaponAchievementList[0].ammoLevel, c.loaded);
+    }
+}
+
+TEST_F(ProfileStorage, AResetProfileIsKeptAsOldBeforeTheResetIsSaved) {
+    GameData old = profile_test::playedProfile();
+    old.gameVersion = 17;
+    // The root's gameVersion missing, or of another type: the same reset.
+    nrbf::Stream noVersion = ProfileFormat::gameDataToStream(old);
+    nrbf::Stream floatVersion = ProfileFormat::gameDataToStream(old);
+    for (nrbf::Stream* s : {&noVersion, &floatVersion}) {
+        auto& root = std::get<nrbf::ClassObject>(s->find(s->rootId)->body);
+        nrbf::ClassLayout layout = *root.layout;
+        const auto at = static_cast<std::size_t>(layout.memberIndex("gameVersion"));
+        if (s == &noVersion) {
+            layout.memberNames.erase(layout.memberNames.begin() + static_cast<long>(at));
+            layout.memberTypes.erase(layout.memberTypes.begin() + static_cast<long>(at));
+            root.values.erase(root.values.begin() + static_cast<long>(at));
+        } else {
+            layout.memberTypes[at].primitiveType = nrbf::PrimitiveType::Single;
+            root.values[at] = nrbf::Value::single(18.0f);
+        }
+        root.layout = std::make_shared<const nrbf::ClassLayout>(std::move(layout));
+    }
+    const std::vector<std::uint8_t> files[] = {bytesOf(old), nrbf::write(noVersion).value(),
+                                               nrbf::write(floatVersion).value()};
+    GameData reset;
+    reset.achievements->level = GameLevel::EPISODE2;  // the played profile had gone further
+    for (int n = 0; n < 3; ++n) {
+        putFile(file(), files[n]);
+        GameData::Load();
+        EXPECT_EQ(dump(*GameData::loadedGame), dump(reset)) << n;
+        EXPECT_EQ(storedDump(), dump(reset)) << n;
+        std::filesystem::path kept = file();
+        kept += n == 0 ? std::string(".old") : ".old." + std::to_string(n);
+        EXPECT_EQ(fileBytes(kept), files[n]) << n << ": the replaced file, as it was";
+    }
+}
+
 TEST_F(ProfileStorage, UnreadableFilesAreKeptAsideAndANewProfileIsSaved) {
     const std::vector<std::uint8_t> good = bytesOf(profile_test::playedProfile());
     GameData::OnlineGameData payload;
@@ -163,30 +224,118 @@ TEST_F(ProfileStorage, UnreadableFilesAreKeptAsideAndANewProfileIsSaved) {
         EXPECT_TRUE(std::filesystem::exists(aside(k))) << "earlier ones kept";
 }
 
-TEST_F(ProfileStorage, AFileThatCannotBeOpenedIsNeverOverwritten) {
-    std::filesystem::create_directory(file());  // present, but no file to read
+TEST_F(ProfileStorage, AFileThatCannotBeReadIsNeverOverwrittenAndEverySaveSaysWhy) {
+    std::filesystem::create_symlink("gamedat.sav", file());  // a loop: nobody can open it
     GameData::Load();
     EXPECT_EQ(dump(*GameData::loadedGame), dump(GameData()));
-    EXPECT_TRUE(std::filesystem::is_directory(file()));
     EXPECT_FALSE(std::filesystem::exists(aside(0)));
-    EXPECT_TRUE(logged("not saved over it"));
+    EXPECT_TRUE(logged("nothing is saved over it"));
+
+    GameData::loadedGame->numOfGold = 5;  // a game was played
+    for (int save = 1; save <= 2; ++save) {
+        const engine::Status saved = GameData::Save();
+        ASSERT_FALSE(saved.ok());
+        EXPECT_NE(saved.error().message.find("gamedat.sav cannot be looked at"), std::string::npos)
+            << saved.error().message;
+        EXPECT_TRUE(std::filesystem::is_symlink(file())) << "save " << save;
+        EXPECT_EQ(GameData::saveRecord.failures, save);
+    }
+    EXPECT_TRUE(GameData::takeUntoldSaveFailure().has_value());
+    EXPECT_FALSE(GameData::takeUntoldSaveFailure().has_value()) << "told once";
+
+    // Mended (here: the loop removed) and started again, the game saves normally.
+    std::filesystem::remove(file());
+    GameData::Load();
+    EXPECT_EQ(GameData::saveRecord.failures, 0);
+    EXPECT_TRUE(GameData::Save().ok());
+}
+
+TEST_F(ProfileStorage, AnythingButARegularFileIsKeptAsideWithoutWaiting) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a directory",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        c.make(file());
+        // In a child with an alarm: a start-up that waits on the FIFO is killed, not hung.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(5);
+            GameData::Load();
+            ::_exit(GameData::saveRecord.failures == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": the start-up hung or crashed";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_EQ(storedDump(), dump(GameData())) << c.name << ": a new profile in its place";
+        EXPECT_EQ(std::filesystem::symlink_status(aside(n)).type(),
+                  n == 0 ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory)
+            << c.name;
+        std::filesystem::remove(file());
+        ++n;
+    }
+}
+
+TEST_F(ProfileStorage, SavesNeverWriteThroughLinksOrLeaveTemporaryFiles) {
+    const std::filesystem::path target = dir_ / "elsewhere";
+    putFile(target, {'k', 'e', 'e', 'p'});
+    std::filesystem::path fixed = file();
+    fixed += ".tmp";
+    std::filesystem::create_symlink(target, fixed);  // where older builds wrote
+    std::filesystem::path stale = file();
+    stale += ".tmp.1234-1-5-0";  // left by a save that was killed
+    putFile(stale, {'x'});
+    std::filesystem::path staleLink = file();
+    staleLink += ".tmp.99-9-9-9";
+    std::filesystem::create_symlink(target, staleLink);
+
+    GameData::Load();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(stale)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(staleLink)));
+    GameData::loadedGame->numOfGold = 7;
+    ASSERT_TRUE(GameData::Save().ok());
+
+    EXPECT_EQ(fileBytes(target), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(ProfileFormat::readGameData(fileBytes(file())).value().numOfGold, 7);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"elsewhere", "gamedat.sav", "gamedat.sav.tmp"}));
 }
 
 TEST_F(ProfileStorage, AFailedSaveKeepsThePreviousFileAndIsLogged) {
     const std::vector<std::uint8_t> previous = bytesOf(GameData());
     putFile(file(), previous);
-    std::filesystem::path temporary = file();
-    temporary += ".tmp";
-    std::filesystem::create_directory(temporary);  // the temporary file cannot be created
     GameData::loadedGame = std::make_shared<GameData>(profile_test::playedProfile());
-    EXPECT_FALSE(GameData::Save());
+    {
+        const profile_test::FullDisk full;
+        const engine::Status saved = GameData::Save();
+        EXPECT_FALSE(saved.ok());
+    }
     EXPECT_EQ(fileBytes(file()), previous);
     EXPECT_TRUE(logged("could not be saved"));
+    ASSERT_TRUE(GameData::saveRecord.latest.has_value());
+    EXPECT_NE(GameData::saveRecord.latest->message.find("cannot write"), std::string::npos)
+        << GameData::saveRecord.latest->message;
 
-    std::filesystem::remove(temporary);
     EXPECT_TRUE(GameData::Save());
     EXPECT_EQ(storedDump(), dump(profile_test::playedProfile()));
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_FALSE(GameData::saveRecord.latest.has_value()) << "a successful save ends the failure";
+    EXPECT_FALSE(GameData::takeUntoldSaveFailure().has_value());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file left";
 }
 
 // A child process saves a new profile with its files limited to `cut` bytes: the write fails

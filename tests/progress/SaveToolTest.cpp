@@ -8,9 +8,11 @@
 
 #include "ProfileDump.h"
 #include "TestSupport.h"
+#include "platform/nrbf/Writer.h"
 #include "progress/ProfileFormat.h"
 
 using namespace progress;
+namespace nrbf = platform::nrbf;
 using profile_test::dump;
 using profile_test::fileBytes;
 using profile_test::putFile;
@@ -202,4 +204,75 @@ TEST_F(SaveTool, WhatItCannotReadIsStatus2AndOneLineSayingWhereNeverACrash) {
         EXPECT_EQ(r.exitCode, 2) << "cut at " << cut << ": " << r.err;
         EXPECT_NE(r.err.find("offset"), std::string::npos) << "cut at " << cut;
     }
+}
+
+TEST_F(SaveTool, ASharedObjectIsShownOnceSoTheOutputGrowsOnlyWithTheFile) {
+    // Every mission entry is one shared object; the version string and both reward dates are
+    // one long shared string.
+    GameData g = profile_test::playedProfile();
+    g.fileVersion = std::string(16 << 10, 'v');
+    g.last1FreeCrystalDate = *g.fileVersion;
+    g.last2FreeCrystalDate = *g.fileVersion;
+    nrbf::Stream s = ProfileFormat::gameDataToStream(g);
+    for (const nrbf::Object& o : s.objects()) {
+        if (o.asArray() == nullptr || o.asArray()->itemType.className != "LevelBestScore") continue;
+        auto& items = std::get<nrbf::ArrayObject>(s.find(o.id)->body).items;
+        for (nrbf::Value& item : items)
+            if (item.isReference()) item = items[0];
+    }
+    const std::vector<std::uint8_t> shared = nrbf::write(s).value();
+    putFile(dir_ / "shared.sav", shared);
+    const RunResult shown = tool({"show", path("shared.sav")});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const std::size_t first = shown.out.find(*g.fileVersion);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(shown.out.find(*g.fileVersion, first + 1), std::string::npos) << "printed once";
+    EXPECT_NE(shown.out.find("\"last1FreeCrystalDate\": {\"$ref\": "), std::string::npos);
+
+    // What it shows makes the same profile again.
+    const RunResult made = tool({"make", putText("shared.json", shown.out), path("made.sav")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const auto original = ProfileFormat::readGameData(shared);
+    const auto back = ProfileFormat::readGameData(fileBytes(dir_ / "made.sav"));
+    ASSERT_TRUE(original.ok() && back.ok());
+    EXPECT_EQ(dump(back.value()), dump(original.value()));
+    EXPECT_EQ(back.value().achievements->levelScores.size(), 82u);
+
+    // A member the profile does not know holds thousands more references to the long string:
+    // each is a few bytes of output, not sixteen kilobytes.
+    auto& root = std::get<nrbf::ClassObject>(s.find(s.rootId)->body);
+    const std::int32_t text = root.values[0].id;
+    nrbf::ClassLayout layout = *root.layout;
+    layout.memberNames.push_back("extra");
+    layout.memberTypes.push_back(
+        {nrbf::BinaryType::ObjectArray, nrbf::PrimitiveType::Int32, {}, 0});
+    root.layout = std::make_shared<const nrbf::ClassLayout>(std::move(layout));
+    nrbf::ArrayObject extra;
+    extra.record = nrbf::RecordType::ArraySingleObject;
+    extra.lengths = {4000};
+    extra.itemType = {nrbf::BinaryType::Object, nrbf::PrimitiveType::Int32, {}, 0};
+    extra.items.assign(4000, nrbf::Value::reference(text));
+    root.values.push_back(nrbf::Value::reference(900000));
+    s.add({900000, 0, false, std::move(extra)});
+    const std::vector<std::uint8_t> many = nrbf::write(s).value();
+    putFile(dir_ / "many.sav", many);
+    const RunResult big = tool({"show", path("many.sav")});
+    ASSERT_EQ(big.exitCode, 0) << big.err;
+    EXPECT_LT(big.out.size(), 4 * many.size());
+}
+
+TEST_F(SaveTool, MakeTakesAListWithoutTheVersionThatReadersIgnore) {
+    putFile(dir_ / "gamedat.sav",
+            ProfileFormat::writeGameData(profile_test::playedProfile()).value());
+    std::string json = tool({"show", path("gamedat.sav")}).out;
+    for (std::size_t at; (at = json.find("\"_version\"")) != std::string::npos;) {
+        const std::size_t comma = json.rfind(',', at);
+        const std::size_t end = json.find_first_not_of("0123456789", json.find(':', at) + 2);
+        json.erase(comma, end - comma);
+    }
+    ASSERT_EQ(json.find("_version"), std::string::npos) << json;
+    const RunResult made = tool({"make", putText("less.json", json), path("made.sav")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(dump(ProfileFormat::readGameData(fileBytes(dir_ / "made.sav")).value()),
+              dump(profile_test::playedProfile()));
 }

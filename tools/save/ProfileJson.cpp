@@ -4,6 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/nrbf/Text.h"
 #include "progress/ProfileFormat.h"
@@ -70,6 +73,7 @@ class Printer {
     Printer(const nrbf::Stream& stream, std::string& error) : stream_(stream), error_(error) {}
 
     std::optional<std::string> run() {
+        countReferences();
         if (!value(nrbf::Value::reference(stream_.rootId), 0)) return std::nullopt;
         out_.push_back('\n');
         return std::move(out_);
@@ -106,16 +110,39 @@ class Printer {
         return true;
     }
 
+    // How often each object the root reaches is referred to.
+    void countReferences() {
+        std::vector<std::int32_t> pending = {stream_.rootId};
+        references_[stream_.rootId] = 1;
+        auto refer = [&](const nrbf::Value& v) {
+            if (v.isReference() && ++references_[v.id] == 1) pending.push_back(v.id);
+        };
+        while (!pending.empty()) {
+            const nrbf::Object& o = *stream_.find(pending.back());
+            pending.pop_back();
+            if (const nrbf::ClassObject* c = o.asClass()) {
+                for (const nrbf::Value& v : c->values)
+                    refer(v);
+            } else if (const nrbf::ArrayObject* a = o.asArray()) {
+                for (const nrbf::Value& v : a->items)
+                    refer(v);
+            }
+        }
+    }
+
+    // Printed once and referred to after: shared, and not small enough to repeat.
+    bool printedOnce(const nrbf::Object& o) const {
+        if (references_.at(o.id) < 2) return false;
+        if (const nrbf::StringObject* s = o.asString()) return s->value.size() > SHORT_STRING;
+        return o.asArray() != nullptr || !enumeration(*o.asClass());
+    }
+
     void newline(std::size_t depth) {
         out_.push_back('\n');
         out_.append(2 * depth, ' ');
     }
 
     bool value(const nrbf::Value& v, std::size_t depth) {
-        if (++shown_ > MAX_SHOWN_VALUES) {
-            error_ = "the graph is too large to show";
-            return false;
-        }
         if (v.isNull()) {
             out_ += "null";
             return true;
@@ -125,6 +152,21 @@ class Printer {
             return true;
         }
         const nrbf::Object& o = *stream_.find(v.id);
+        if (printedOnce(o)) {
+            if (!printed_.insert(o.id).second) {
+                out_ += "{\"$ref\": " + numberText(o.id) + "}";
+                return true;
+            }
+            out_ += "{\"$id\": " + numberText(o.id) + ", \"$value\": ";
+            if (!object(o, depth + 1)) return false;
+            out_.push_back('}');
+            return true;
+        }
+        return object(o, depth);
+    }
+
+    // An object itself: a string, an array, an enumeration or a class with its members.
+    bool object(const nrbf::Object& o, std::size_t depth) {
         if (depth == Json::MAX_DEPTH) {
             error_ = "the graph nests deeper than " + std::to_string(Json::MAX_DEPTH) +
                      " at offset " + std::to_string(o.offset);
@@ -171,18 +213,33 @@ class Printer {
     const nrbf::Stream& stream_;
     std::string& error_;
     std::string out_;
-    std::size_t shown_ = 0;
+    std::unordered_map<std::int32_t, std::size_t> references_;
+    std::unordered_set<std::int32_t> printed_;
 };
 
 // ---- making ----
 
 class Maker {
   public:
-    Maker(ProfileShapes& shapes, std::string& error) : shapes_(shapes), error_(error) {}
+    Maker(const Json& document, ProfileShapes& shapes, std::string& error)
+        : shapes_(shapes), error_(error) {
+        collect(document);
+    }
 
-    // An object with exactly these members.
-    bool object(const Json& j, std::string_view what,
-                std::initializer_list<std::string_view> keys) {
+    // What a value stands for: the value of a {"$id": N, "$value": ...}, or the value such a
+    // one holds when this is {"$ref": N}; any other value itself.
+    const Json& resolve(const Json& j) const {
+        if (const Json* v = wrapped(j)) return *v;
+        if (j.kind == Json::Kind::Object && j.keys.size() == 1 && j.keys[0] == "$ref") {
+            const auto found = ids_.find(j.items[0].text);
+            if (found != ids_.end()) return *found->second;
+        }
+        return j;
+    }
+
+    // An object with exactly these members, and perhaps some of the `optional` ones.
+    bool object(const Json& j, std::string_view what, std::initializer_list<std::string_view> keys,
+                std::initializer_list<std::string_view> optional = {}) {
         if (j.kind != Json::Kind::Object) return fail(j, std::string(what) + " is no object");
         for (const std::string_view key : keys) {
             if (j.find(key) == nullptr) {
@@ -194,6 +251,8 @@ class Maker {
             bool known = false;
             for (const std::string_view k : keys)
                 known = known || k == j.keys[i];
+            for (const std::string_view k : optional)
+                known = known || k == j.keys[i];
             if (!known) {
                 return fail(j.items[i], std::string(what) + " has no member \"" + j.keys[i] + "\"");
             }
@@ -202,7 +261,7 @@ class Maker {
     }
 
     bool int32(const Json& j, std::string_view key, int& out) {
-        const Json& v = *j.find(key);
+        const Json& v = resolve(*j.find(key));
         long long n = 0;
         const char* end = v.text.data() + v.text.size();
         if (v.kind != Json::Kind::Number || std::from_chars(v.text.data(), end, n).ptr != end ||
@@ -214,7 +273,7 @@ class Maker {
     }
 
     bool single(const Json& j, std::string_view key, float& out) {
-        const Json& v = *j.find(key);
+        const Json& v = resolve(*j.find(key));
         if (v.kind == Json::Kind::String) {
             const float inf = std::numeric_limits<float>::infinity();
             if (v.text == "NaN")
@@ -236,7 +295,7 @@ class Maker {
     }
 
     bool boolean(const Json& j, std::string_view key, bool& out) {
-        const Json& v = *j.find(key);
+        const Json& v = resolve(*j.find(key));
         if (v.kind != Json::Kind::Boolean)
             return fail(v, "\"" + std::string(key) + "\" is no boolean");
         out = v.boolean;
@@ -244,7 +303,7 @@ class Maker {
     }
 
     bool string(const Json& j, std::string_view key, std::optional<std::string>& out) {
-        const Json& v = *j.find(key);
+        const Json& v = resolve(*j.find(key));
         if (v.kind == Json::Kind::Null) {
             out.reset();
             return true;
@@ -265,7 +324,7 @@ class Maker {
     template <class Enum>
     bool enumeration(const Json& j, std::string_view key, Enum& out,
                      std::optional<Enum> (*fromName)(std::string_view)) {
-        const Json& v = *j.find(key);
+        const Json& v = resolve(*j.find(key));
         if (v.kind == Json::Kind::String) {
             const std::optional<Enum> named = fromName(v.text);
             if (!named)
@@ -282,26 +341,28 @@ class Maker {
     // A list's entries: the first "_size" of "_items" (null ones left out), or a plain array.
     bool list(const Json& j, std::string_view key, std::vector<const Json*>& entries,
               std::optional<ListShape>& shape) {
-        const Json& v = *j.find(key);
+        const Json& v = resolve(*j.find(key));
         entries.clear();
         if (v.kind == Json::Kind::Array) {
             for (const Json& item : v.items)
-                entries.push_back(&item);
+                entries.push_back(&resolve(item));
             return true;
         }
         int size = 0, version = 0;
-        if (!object(v, key, {"_items", "_size", "_version"}) || !int32(v, "_size", size) ||
-            !int32(v, "_version", version)) {
+        // Readers ignore "_version", so a stored list may lack it.
+        if (!object(v, key, {"_items", "_size"}, {"_version"}) || !int32(v, "_size", size) ||
+            (v.find("_version") != nullptr && !int32(v, "_version", version))) {
             return false;
         }
-        const Json& items = *v.find("_items");
+        const Json& items = resolve(*v.find("_items"));
         if (items.kind != Json::Kind::Array) return fail(items, "\"_items\" is no array");
         if (size < 0 || static_cast<std::size_t>(size) > items.items.size()) {
             return fail(v, "\"_size\" " + std::to_string(size) + " is beyond the " +
                                std::to_string(items.items.size()) + " items");
         }
         for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
-            if (items.items[i].kind != Json::Kind::Null) entries.push_back(&items.items[i]);
+            const Json& item = resolve(items.items[i]);
+            if (item.kind != Json::Kind::Null) entries.push_back(&item);
         }
         if (items.items.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             return fail(items, "\"_items\" is too long");
@@ -364,7 +425,8 @@ class Maker {
             !int32(j, "numOfGold", out.numOfGold) || !int32(j, "numOfCrystal", out.numOfCrystal) ||
             !text(j, "last1FreeCrystalDate", out.last1FreeCrystalDate) ||
             !text(j, "last2FreeCrystalDate", out.last2FreeCrystalDate) ||
-            !achievements(*j.find("achievements"), *a) || !weapons(*j.find("weapons"), *w)) {
+            !achievements(resolve(*j.find("achievements")), *a) ||
+            !weapons(resolve(*j.find("weapons")), *w)) {
             return false;
         }
         out.achievements = std::move(a);
@@ -373,6 +435,19 @@ class Maker {
     }
 
   private:
+    static const Json* wrapped(const Json& j) {
+        const bool is = j.kind == Json::Kind::Object && j.keys.size() == 2 && j.keys[0] == "$id" &&
+                        j.keys[1] == "$value" && j.items[0].kind == Json::Kind::Number;
+        return is ? &j.items[1] : nullptr;
+    }
+
+    // Notes every object printed once, for the references to it.
+    void collect(const Json& j) {
+        if (const Json* v = wrapped(j)) ids_.emplace(j.items[0].text, v);
+        for (const Json& item : j.items)
+            collect(item);
+    }
+
     bool fail(const Json& at, std::string what) {
         if (error_.empty()) error_ = what + " at offset " + std::to_string(at.offset);
         return false;
@@ -380,6 +455,7 @@ class Maker {
 
     ProfileShapes& shapes_;
     std::string& error_;
+    std::unordered_map<std::string, const Json*> ids_;
 };
 
 void applyShape(nrbf::Stream& stream, std::string_view element, const ListShape& shape) {
@@ -411,10 +487,10 @@ void applyShapes(nrbf::Stream& stream, const ProfileShapes& shapes) {
 
 std::optional<GameData> gameDataFromJson(const Json& json, ProfileShapes& shapes,
                                          std::string& error) {
-    Maker maker(shapes, error);
+    Maker maker(json, shapes, error);
     GameData g;
     if (!maker.object(
-            json, "the profile",
+            maker.resolve(json), "the profile",
             {"fileVersion", "gameVersion", "highScore", "highTime", "maxNumOfKill", "numOfGold",
              "numOfCrystal", "audioVolume", "sfxVolume", "inGameRadarOn", "last1FreeCrystalDate",
              "last2FreeCrystalDate", "achievements", "weapons"}) ||
@@ -430,10 +506,10 @@ std::optional<GameData> gameDataFromJson(const Json& json, ProfileShapes& shapes
 std::optional<GameData::OnlineGameData> onlineGameDataFromJson(const Json& json,
                                                                ProfileShapes& shapes,
                                                                std::string& error) {
-    Maker maker(shapes, error);
+    Maker maker(json, shapes, error);
     GameData::OnlineGameData p;
     if (!maker.object(
-            json, "the cloud payload",
+            maker.resolve(json), "the cloud payload",
             {"gameVersion", "highScore", "highTime", "maxNumOfKill", "numOfGold", "numOfCrystal",
              "last1FreeCrystalDate", "last2FreeCrystalDate", "achievements", "weapons"}) ||
         !maker.shared(json, p)) {

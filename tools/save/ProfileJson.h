@@ -2,8 +2,12 @@
 // The profile as JSON for the save inspector. Showing prints the stored record graph as it is
 // (no migration): member names in stream order, enumerations by name (a number when it has
 // none), floats in their shortest exact form ("NaN", "Infinity" and "-Infinity" as strings),
-// lists as their "_items", "_size" and "_version". Making reads the same form back into a
-// profile or cloud payload; a list may also be given as a plain array of its entries.
+// lists as their "_items", "_size" and "_version". An object the graph refers to more than
+// once is printed once, where it is first met, as {"$id": N, "$value": ...}, and as
+// {"$ref": N} everywhere after, so the output grows with the file and never with the number
+// of references; enumerations and strings of at most SHORT_STRING bytes are printed at each
+// use. Making reads the same form back into a profile or cloud payload; a list may also be
+// given as a plain array of its entries.
 
 #include <optional>
 #include <string>
@@ -14,11 +18,11 @@
 
 namespace save {
 
-// Graphs larger than this (counting shared objects at each use) are not shown.
-inline constexpr std::size_t MAX_SHOWN_VALUES = 1 << 20;
+// Shared strings up to this many bytes are printed at each use (two equal reward dates).
+inline constexpr std::size_t SHORT_STRING = 64;
 
 // The stream as one JSON document, or none (with `error`) when it nests deeper than
-// Json::MAX_DEPTH or is larger than MAX_SHOWN_VALUES.
+// Json::MAX_DEPTH.
 std::optional<std::string> showJson(const platform::nrbf::Stream& stream, std::string& error);
 
 // What JSON states of a list beyond its entries.

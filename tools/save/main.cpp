@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/nrbf/Reader.h"
@@ -32,7 +33,13 @@ int complain(int status, const std::string& where, const std::string& what) {
 }
 
 bool readInput(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    return ProfileFile::read(path, bytes, error) == ProfileFile::ReadStatus::Ok;
+    auto read = ProfileFile::read(path);
+    if (!read) {
+        error = read.error().message;
+        return false;
+    }
+    bytes = std::move(read.value());
+    return true;
 }
 
 int show(const std::string& path, bool online) {
@@ -76,7 +83,9 @@ int make(const std::string& jsonPath, const std::string& path, bool online) {
     save::applyShapes(stream, shapes);
     const platform::nrbf::Result<std::vector<std::uint8_t>> bytes = platform::nrbf::write(stream);
     if (!bytes) return complain(UNWRITABLE, path, bytes.error().message());
-    if (!ProfileFile::write(path, bytes.value(), error)) return complain(UNWRITABLE, path, error);
+    if (const engine::Status written = ProfileFile::write(path, bytes.value()); !written) {
+        return complain(UNWRITABLE, path, written.error().message);
+    }
     return 0;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Error values of the MS-NRBF reader and writer, and the result type that carries them.
+// Error values of the MS-NRBF reader and writer, and the results that carry them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
+
+#include "engine/Result.h"
 
 namespace platform::nrbf {
 
@@ -39,21 +39,8 @@ struct Error {
 
 std::string_view errorCodeName(ErrorCode code);
 
-// A value or the error that prevented it.
+// A value, or the error that prevented it: the shared result type with this error.
 template <class T>
-class Result {
-  public:
-    Result(T value) : data_(std::move(value)) {}
-    Result(Error error) : data_(std::move(error)) {}
-
-    bool ok() const { return data_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    T& value() { return std::get<0>(data_); }
-    const T& value() const { return std::get<0>(data_); }
-    const Error& error() const { return std::get<1>(data_); }
-
-  private:
-    std::variant<T, Error> data_;
-};
+using Result = engine::Result<T, Error>;
 
 }  // namespace platform::nrbf
