@@ -31,7 +31,7 @@ class EnemyHubController : public engine::ComponentT<EnemyHubController>, public
     // --- Fields ---
     int health = 300;                                 // hit points left
     bool immortal = false;                            // ignores shots entirely
-    GameReports* gameController = nullptr;         // found at creation
+    GameReports* gameController = nullptr;            // found at creation
     int killScore = 1157;                             // points added when the nest is destroyed
     bool isAlive = false;                             // set at creation; false from the killing hit
     std::vector<engine::GameObject*> enemyTemplates;  // kinds bred, picked uniformly

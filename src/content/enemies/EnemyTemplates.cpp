@@ -9,6 +9,8 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHit.h"
 #include "enemies/EnemyHubController.h"
+#include "enemies/EnemyMutantDividedController.h"
+#include "enemies/EnemyMutantShotRebirthController.h"
 #include "enemies/PlayerSlotController.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -58,6 +60,12 @@ constexpr EnemyKind ENEMY_KINDS[] = {
     {art::MONSTER_LARGE,  &LevelResourceManager::monsterLarge,  Family::MONSTER, 300,   80,   3,    2.8f,  30,  2.8f, 0.75f, 3.0f,  1.2},
     {art::MONSTER_XLARGE, &LevelResourceManager::monsterXLarge, Family::MONSTER, 700,   200,  4,    2.5f,  50,  3.6f, 0.9f,  3.6f,  1.4},
 };
+// The mutants: level 3, so two generations follow each; their children are made from the same
+// template, one level lower and smaller (the rules are the mutants' own).
+constexpr EnemyKind SHOT_BIRTH_MUTANT =
+    {art::SPIDER_SHOT_BIRTH_MUTANT, &LevelResourceManager::spiderShotBirthMutant, Family::SPIDER, 100, 500, 3, 3.4f, 30, 2.4f, 0.8f, 2.2f, 1.0};
+constexpr EnemyKind DIVIDED_MUTANT =
+    {art::SPIDER_DIVIDED_MUTANT, &LevelResourceManager::spiderDividedMutant, Family::SPIDER, 200, 500, 3, 3.0f, 30, 2.4f, 0.8f, 2.2f, 1.0};
 // clang-format on
 
 // The nest: a stationary breeder.
@@ -152,6 +160,7 @@ FamilySounds soundsOf(Family family) {
             sounds::clip(sounds::MONSTER_BITE)};
 }
 
+template <class Controller = EnemyController>
 GameObject* makeEnemyTemplate(engine::World& world, const EnemyKind& kind,
                               const FamilySounds& sounds) {
     GameObject* t = world.createTemplate(std::string(kind.name));
@@ -174,7 +183,7 @@ GameObject* makeEnemyTemplate(engine::World& world, const EnemyKind& kind,
     t->addComponent<engine::MeshRenderer>(std::string(kind.name));
     t->addComponent<SceneObjectCleaner>();
 
-    auto* enemy = t->addComponent<EnemyController>();
+    auto* enemy = t->addComponent<Controller>();
     enemy->health = kind.health;
     enemy->killScore = kind.killScore;
     enemy->enemyLevel = kind.enemyLevel;
@@ -186,6 +195,21 @@ GameObject* makeEnemyTemplate(engine::World& world, const EnemyKind& kind,
     auto* bite = t->addComponent<EnemyHit>();
     bite->spiderHitPoint = kind.spiderHitPoint;
     bite->enemyAttack = sounds.bite;
+    return t;
+}
+
+// A mutant: the enemy with its multiplying controller, its children copied from this same
+// template, and the sphere whose scale shows its level. A child's scale is its parent's level
+// times a half, so the first generation stands at (level + 1) times a half: each generation is
+// smaller than the one it came from.
+template <class Controller>
+GameObject* makeMutantTemplate(engine::World& world, const EnemyKind& kind,
+                               const FamilySounds& sounds) {
+    GameObject* t = makeEnemyTemplate<Controller>(world, kind, sounds);
+    t->transform().setLocalScale(engine::Vector3{static_cast<float>(kind.enemyLevel + 1) * 0.5f});
+    world.createObject("Sphere", t)->transform().setLocalScale(
+        engine::Vector3{static_cast<float>(kind.enemyLevel)});
+    t->getComponent<Controller>()->childTemplate = t;
     return t;
 }
 
@@ -213,6 +237,10 @@ void buildEnemyTemplates(engine::World& world, LevelResourceManager& resources) 
         const FamilySounds& sounds = kind.family == Family::SPIDER ? spiderSounds : monsterSounds;
         resources.*kind.field = makeEnemyTemplate(world, kind, sounds);
     }
+    resources.spiderShotBirthMutant = makeMutantTemplate<EnemyMutantShotRebirthController>(
+        world, SHOT_BIRTH_MUTANT, spiderSounds);
+    resources.spiderDividedMutant =
+        makeMutantTemplate<EnemyMutantDividedController>(world, DIVIDED_MUTANT, spiderSounds);
     resources.nest = makeNestTemplate(world, resources.spiderSmall);
 }
 
