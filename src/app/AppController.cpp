@@ -13,6 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "market/MarketController.h"
+#include "market/WeaponsPanelController.h"
 #include "progress/GameData.h"
 #include "scenarios/GameLevelDescription.h"
 
@@ -128,4 +130,14 @@ void AppController::openMainMenu() {
 void AppController::openOptionsMenu() {
     if (!isWired()) return;
     miniGamePanelController->openOptionsPanel();
+}
+
+void AppController::openMarketMenu() {
+    if (!engine::wired(marketController, "AppController.marketController")) return;
+    marketController->openMarket();
+}
+
+void AppController::openWeaponPanel(progress::WeaponType weaponType) {
+    if (!engine::wired(weaponPanelController, "AppController.weaponPanelController")) return;
+    weaponPanelController->openWeaponPanel(weaponType);
 }

@@ -4,11 +4,14 @@
 
 #include "engine/World.h"
 #include "progress/GameLevel.h"
+#include "progress/WeaponType.h"
 
 class GameController;
+class MarketController;
 class MenuController;
 class MiniGamePanelController;
 class PopupMessageManager;
+class WeaponsPanelController;
 
 class AppController : public engine::ComponentT<AppController> {
   public:
@@ -21,6 +24,8 @@ class AppController : public engine::ComponentT<AppController> {
     GameController* gameController = nullptr;
     MenuController* menuController = nullptr;
     MiniGamePanelController* miniGamePanelController = nullptr;
+    MarketController* marketController = nullptr;
+    WeaponsPanelController* weaponPanelController = nullptr;
 
     // The engine log stays on in debug mode; set from the command line's --debug.
     bool isDebugMode = false;
@@ -47,6 +52,9 @@ class AppController : public engine::ComponentT<AppController> {
     // --- Screens ---
     void openMainMenu();
     void openOptionsMenu();
+    void openMarketMenu();
+    // The weapons panel; unlocks `weaponType` when the profile does not own it yet.
+    void openWeaponPanel(progress::WeaponType weaponType);
 
   private:
     // The scene references every operation needs; each missing one is logged (and asserted).

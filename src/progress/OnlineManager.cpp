@@ -3,7 +3,8 @@
 #include "engine/Log.h"
 #include "progress/GameData.h"
 
-void OnlineManager::submitGameResult() {
-    progress::GameData::Save();
+bool OnlineManager::submitGameResult() {
+    const bool saved = progress::GameData::Save();
     if (!isOnline) engine::Log::write("OnlineManager - submitGameResult failed. Not online!!!");
+    return saved;
 }

@@ -20,5 +20,7 @@ class OnlineManager : public engine::ComponentT<OnlineManager> {
     }
 
     // Saves the profile; when signed in, also submits the leaderboards and the cloud save.
-    void submitGameResult();
+    // Answers whether the profile file was written (the profile in memory stays as it is
+    // either way, and the next save point writes it again).
+    bool submitGameResult();
 };
