@@ -67,8 +67,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::s
             options.seed = seed;
         } else if (arg == "--start") {
             if (!value(options.startMode)) break;
-            if (options.startMode != "survival") {
-                error = "--start knows only 'survival', not '" + options.startMode + "'";
+            if (options.startMode != "survival" && options.startMode != "market" &&
+                options.startMode != "weapons") {
+                error = "--start knows 'survival', 'market' and 'weapons', not '" +
+                        options.startMode + "'";
                 break;
             }
         } else if (arg == "--screenshot") {
@@ -113,6 +115,8 @@ std::string CommandLine::usage() {
            "  --windowed             start in a window\n"
            "  --fullscreen           start in borderless full screen (F11 or Alt+Enter toggle)\n"
            "  --start survival       start a survival game at once\n"
+           "  --start market         open the weapons market at once\n"
+           "  --start weapons        open the weapons panel at once\n"
            "  --screenshot FILE      write a PNG picture of the window to FILE and exit\n"
            "  --after-seconds S      seconds of play before the screenshot (default 2)\n"
            "  --demo                 show the render demo instead of the game\n"

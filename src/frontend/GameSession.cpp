@@ -4,6 +4,7 @@
 #include "app/AppController.h"
 #include "content/GameContent.h"
 #include "engine/ui/Button.h"
+#include "progress/WeaponType.h"
 #endif
 
 namespace frontend {
@@ -17,15 +18,16 @@ constexpr double START_DELAY = 0.3;  // seconds of real time for the start-up to
 struct GameSession::State {
     engine::World& world;
     content::GameContent game;
-    bool startSurvival = false;
+    std::string startMode;  // done once it is empty
 };
 
 bool GameSession::available() {
     return true;
 }
 
-GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
-    : state_(std::make_unique<State>(State{world, content::buildGame(world), startSurvival})) {
+GameSession::GameSession(engine::World& world, bool debug, std::string startMode)
+    : state_(std::make_unique<State>(
+          State{world, content::buildGame(world), std::move(startMode)})) {
     State* s = state_.get();
     if (s->game.app != nullptr) s->game.app->isDebugMode = debug;
     // Pausing works only while a game runs; the application controller checks that.
@@ -44,10 +46,12 @@ GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
 
 void GameSession::update() {
     State& s = *state_;
-    if (s.startSurvival && s.world.unscaledTime() >= START_DELAY && s.game.app != nullptr) {
-        s.startSurvival = false;
-        s.game.app->startSurvivalGame();
-    }
+    if (s.startMode.empty() || s.world.unscaledTime() < START_DELAY || s.game.app == nullptr)
+        return;
+    if (s.startMode == "survival") s.game.app->startSurvivalGame();
+    if (s.startMode == "market") s.game.app->openMarketMenu();
+    if (s.startMode == "weapons") s.game.app->openWeaponPanel(progress::WeaponType::NONE);
+    s.startMode.clear();
 }
 
 #else
@@ -58,7 +62,7 @@ bool GameSession::available() {
     return false;
 }
 
-GameSession::GameSession(engine::World&, bool, bool) : state_(std::make_unique<State>()) {}
+GameSession::GameSession(engine::World&, bool, std::string) : state_(std::make_unique<State>()) {}
 
 void GameSession::update() {}
 

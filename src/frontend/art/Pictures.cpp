@@ -230,8 +230,9 @@ engine::TextureData weapon(int kind) {
 // Twice as wide as high, like the weapons' drawings, so it can stand in for one.
 engine::TextureData lockIcon() {
     Painter p(128, 64);
-    p.drawing({ring({64, 40}, 12, 6), box({64, 22}, {17, 13}, 0, 3)}, LIGHT, DARK, 3.0f);
-    p.fill(box({64, 22}, {3, 6}, 0, 2), DARK);
+    // Rows run from the top: the shackle above, the body below with its keyhole.
+    p.drawing({ring({64, 24}, 12, 6), box({64, 42}, {17, 13}, 0, 3)}, LIGHT, DARK, 3.0f);
+    p.fill(box({64, 42}, {3, 6}, 0, 2), DARK);
     return p.texture();
 }
 
