@@ -23,7 +23,7 @@ class ItemPanelController : public engine::ComponentT<ItemPanelController> {
     float visibleWidth = 1350.0f;  // the part of the strip in view
     // Easing: each frame the strip covers 4 x the frame's seconds of the way to its target.
     static constexpr float EASING = 4.0f;
-    static constexpr float STICK_DEADZONE = 0.3f;     // gamepad stick length read as centred
+    static constexpr float STICK_DEADZONE = 0.3f;          // gamepad stick length read as centred
     static constexpr float STICK_ITEMS_PER_SECOND = 3.0f;  // items slid a second at full stick
 
     // --- State ---
@@ -41,7 +41,7 @@ class ItemPanelController : public engine::ComponentT<ItemPanelController> {
   private:
     engine::Vector3 stripPosition() const;  // the strip's anchored position, canvas units
     void setStripX(float x);
-    float pointerX() const;                 // the primary pointer's x in canvas units
+    float pointerX() const;  // the primary pointer's x in canvas units
     void easeTowardsTarget(float factor);
     // Steps the target by `items` items (positive: towards the first item).
     void stepItems(float items);

@@ -19,12 +19,12 @@ class MarketButton : public engine::ComponentT<MarketButton> {
     static constexpr const char* MAX_LEVEL_MESSAGE = "You reach max ammo level!!!";
 
     // --- Scene references ---
-    engine::Text* itemName = nullptr;             // the weapon's name
-    engine::Image* itemImage = nullptr;           // the weapon's picture
-    engine::GameObject* lockedItem = nullptr;     // shown while the weapon is not owned
-    engine::GameObject* progressItem = nullptr;   // shown while it is
-    engine::Image* progressImage = nullptr;       // filled to the ammunition level / 5
-    MarketPurchase* marketPurchase = nullptr;     // the purchase dialog
+    engine::Text* itemName = nullptr;            // the weapon's name
+    engine::Image* itemImage = nullptr;          // the weapon's picture
+    engine::GameObject* lockedItem = nullptr;    // shown while the weapon is not owned
+    engine::GameObject* progressItem = nullptr;  // shown while it is
+    engine::Image* progressImage = nullptr;      // filled to the ammunition level / 5
+    MarketPurchase* marketPurchase = nullptr;    // the purchase dialog
 
     // --- Scene data ---
     progress::WeaponType weaponType = progress::WeaponType::NONE;

@@ -13,11 +13,11 @@ class Image;
 class MarketController : public engine::ComponentT<MarketController> {
   public:
     // --- Scene references ---
-    engine::GameObject* market = nullptr;       // the market window
-    engine::GameObject* weaponsTab = nullptr;   // the weapons tab's content
-    engine::Image* weaponsButton = nullptr;     // the weapons tab's button (its picture)
-    std::string activeButtonSprite;             // picture of the selected tab's button
-    std::string passiveButtonSprite;            // picture of an unselected tab's button
+    engine::GameObject* market = nullptr;      // the market window
+    engine::GameObject* weaponsTab = nullptr;  // the weapons tab's content
+    engine::Image* weaponsButton = nullptr;    // the weapons tab's button (its picture)
+    std::string activeButtonSprite;            // picture of the selected tab's button
+    std::string passiveButtonSprite;           // picture of an unselected tab's button
 
     void start() override;  // selects the weapons tab
 

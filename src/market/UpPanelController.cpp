@@ -8,7 +8,8 @@
 void UpPanelController::update() {
     if (progress::GameData::loadedGame != nullptr) {
         const engine::NumberFormat& format = engine::NumberFormat::current();
-        if (coinText != nullptr) coinText->text = format.grouped(progress::GameData::loadedGame->numOfGold);
+        if (coinText != nullptr)
+            coinText->text = format.grouped(progress::GameData::loadedGame->numOfGold);
         if (crystalText != nullptr) {
             crystalText->text = format.grouped(progress::GameData::loadedGame->numOfCrystal);
         }

@@ -19,9 +19,9 @@ class UpPanelController : public engine::ComponentT<UpPanelController> {
     static constexpr engine::Color passiveColor{0.35f, 0.35f, 0.35f, 1.0f};  // none is ready
 
     // --- Scene references ---
-    engine::Text* coinText = nullptr;                     // the profile's gold
-    engine::Text* crystalText = nullptr;                  // the profile's crystals
-    engine::Graphic* crystalPlusImageGraphic = nullptr;   // the plus sign
+    engine::Text* coinText = nullptr;                    // the profile's gold
+    engine::Text* crystalText = nullptr;                 // the profile's crystals
+    engine::Graphic* crystalPlusImageGraphic = nullptr;  // the plus sign
     // Whether a rewarded video is ready for the crystal offer; unset while the game has no
     // offer window, and the plus then stays grey.
     std::function<bool()> isAdsReady;

@@ -124,9 +124,9 @@ engine::Routine WeaponsPanelController::activateWeaponInScene(
 engine::Routine WeaponsPanelController::openWeaponDetailPanel(
     WeaponsPanelButtonController* newWeapon) {
     const progress::WeaponType weaponType = newWeapon->weaponType;
-    const std::shared_ptr<Weapon> weapon =
-        WeaponDefinition::Instance != nullptr ? WeaponDefinition::Instance->getWeapon(weaponType)
-                                              : nullptr;
+    const std::shared_ptr<Weapon> weapon = WeaponDefinition::Instance != nullptr
+                                               ? WeaponDefinition::Instance->getWeapon(weaponType)
+                                               : nullptr;
     if (PopupService::Instance != nullptr && weapon != nullptr) {
         PopupService::Instance->showPopupTextMessage(UNLOCKED_TEXT + weapon->weaponName,
                                                      UNLOCKED_TEXT_HOLD, nullptr);

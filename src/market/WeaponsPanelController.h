@@ -31,7 +31,7 @@ class WeaponsPanelController : public engine::ComponentT<WeaponsPanelController>
     static constexpr int FLASH_PULSES = 30;            // of 1 second each
 
     // --- Scene references ---
-    engine::GameObject* weaponPanelCanvas = nullptr;  // the panel's screen (this object)
+    engine::GameObject* weaponPanelCanvas = nullptr;            // the panel's screen (this object)
     std::shared_ptr<const engine::AudioClip> weaponOpenedClip;  // the fanfare
     WeaponDetailPanelController* weaponDetailPanelController = nullptr;
     bool isListenerInitialized = false;  // the buttons' clicks are bound

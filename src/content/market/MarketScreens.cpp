@@ -24,7 +24,7 @@ using namespace ui;
 // The market is laid out on the reference layout its strip's distances belong to: 1920 x 1080
 // canvas units, the tabs left of x = 550, three items of 450 in a view of 1350 beside them.
 const engine::Vector2 MARKET_RESOLUTION{1920.0f, 1080.0f};
-constexpr float MARKET_SCALE = 1.5f;  // market canvas units per unit of the other screens
+constexpr float MARKET_SCALE = 1.5f;      // market canvas units per unit of the other screens
 constexpr int MARKET_SORTING_ORDER = 20;  // over the main menu
 constexpr float TAB_COLUMN_LEFT = 65.0f;  // left edge of the tabs' column, 420 wide
 constexpr float STRIP_LEFT = 560.0f;      // the strip's starting x, right of the tabs
@@ -40,10 +40,9 @@ const engine::Color GAUGE_BACK_COLOR{0.05f, 0.06f, 0.08f, 1.0f};
 MarketButton* buildItem(engine::World& world, engine::GameObject* strip, int index,
                         const MarketItem& item, MarketPurchase* dialog) {
     const float left = ITEM_WIDTH * static_cast<float>(index) + ITEM_GAP * 0.5f;
-    engine::Image* background = image(world, std::string(progress::weaponTypeName(item.weaponType)
-                                                             .value_or("Weapon")),
-                                      strip, at({0.0f, 0.5f}, {left, 0.0f}, {ITEM_WIDTH - ITEM_GAP, 660.0f}),
-                                      ITEM_COLOR);
+    engine::Image* background =
+        image(world, std::string(progress::weaponTypeName(item.weaponType).value_or("Weapon")),
+              strip, at({0.0f, 0.5f}, {left, 0.0f}, {ITEM_WIDTH - ITEM_GAP, 660.0f}), ITEM_COLOR);
     engine::GameObject* object = &background->gameObject();
     object->addComponent<engine::Button>();
     auto* button = object->addComponent<MarketButton>();
@@ -53,8 +52,8 @@ MarketButton* buildItem(engine::World& world, engine::GameObject* strip, int ind
     button->marketPurchase = dialog;
     button->itemName = text(world, "Name", object, at({0.5f, 1.0f}, {0, -40}, {400, 80}), "", 54,
                             engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
-    button->itemImage = image(world, "Picture", object, at({0.5f, 0.5f}, {0, 90}, {384, 192}),
-                              engine::COLOR_WHITE);
+    button->itemImage =
+        image(world, "Picture", object, at({0.5f, 0.5f}, {0, 90}, {384, 192}), engine::COLOR_WHITE);
     button->itemImage->raycastTarget = false;
 
     engine::GameObject* locked =
@@ -165,9 +164,9 @@ MarketController* buildMarket(engine::World& world, engine::GameObject* menuScen
     engine::GameObject* tab = group(world, "WeaponsTab", market, fill());
     controller->weaponsTab = tab;
     const float stripWidth = ITEM_WIDTH * static_cast<float>(MARKET_ITEMS.size());
-    engine::GameObject* strip = group(world, "Items", tab,
-                                      {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                                       {STRIP_LEFT, -40.0f}, {stripWidth, 700.0f}});
+    engine::GameObject* strip = group(
+        world, "Items", tab,
+        {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {STRIP_LEFT, -40.0f}, {stripWidth, 700.0f}});
     auto* slider = strip->addComponent<ItemPanelController>();
     slider->dragAreaMinX = DRAG_AREA_MIN_X;
     slider->dragThreshold = DRAG_THRESHOLD;

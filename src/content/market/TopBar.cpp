@@ -24,8 +24,9 @@ UpPanelController* buildTopBar(engine::World& world, engine::GameObject* parent,
           engine::COLOR_WHITE, std::string(engine::art::ICON_CRYSTAL));
     panel->crystalText = text(world, "Crystals", bar, at({0.0f, 0.5f}, s({248, 0}), s({80, 50})),
                               "", 30 * scale, engine::TextAnchor::MIDDLE_LEFT);
-    engine::Image* plus = image(world, "CrystalPlus", bar, at({1.0f, 0.5f}, s({-14, 0}), s({36, 36})),
-                                UpPanelController::passiveColor, std::string(engine::art::ICON_PLUS));
+    engine::Image* plus =
+        image(world, "CrystalPlus", bar, at({1.0f, 0.5f}, s({-14, 0}), s({36, 36})),
+              UpPanelController::passiveColor, std::string(engine::art::ICON_PLUS));
     panel->crystalPlusImageGraphic = plus;
     return panel;
 }

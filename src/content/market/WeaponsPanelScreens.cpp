@@ -66,8 +66,8 @@ WeaponDetailPanelController* buildDetailCard(engine::World& world, engine::GameO
     detail->weaponDetailPanel = root;
     detail->nameText = text(world, "Name", card, at({0.5f, 1.0f}, {0, -60}, {900, 80}), "", 52,
                             engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
-    detail->weaponImage =
-        image(world, "Picture", card, at({0.5f, 0.5f}, {-250, 20}, {384, 192}), engine::COLOR_WHITE);
+    detail->weaponImage = image(world, "Picture", card, at({0.5f, 0.5f}, {-250, 20}, {384, 192}),
+                                engine::COLOR_WHITE);
     detail->weaponImage->raycastTarget = false;
     text(world, "MagazineLabel", card, at({0.5f, 0.5f}, {90, 80}, {220, 50}), "Magazine", 30,
          engine::TextAnchor::MIDDLE_LEFT);
