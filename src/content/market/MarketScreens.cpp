@@ -34,6 +34,7 @@ constexpr float VISIBLE_WIDTH = 1350.0f;
 constexpr float DRAG_AREA_MIN_X = 550.0f;
 constexpr float DRAG_THRESHOLD = 20.0f;
 const engine::Color ITEM_COLOR{0.12f, 0.16f, 0.22f, 0.92f};
+const engine::Color DIALOG_COLOR{0.07f, 0.09f, 0.13f, 1.0f};  // opaque over the items
 const engine::Color GAUGE_BACK_COLOR{0.05f, 0.06f, 0.08f, 1.0f};
 
 // One weapon item: its name and picture, and the locked look or the ammunition gauge.
@@ -81,9 +82,9 @@ MarketButton* buildItem(engine::World& world, engine::GameObject* strip, int ind
 // The purchase dialog: the weapon, its two prices and a payment button under each.
 MarketPurchase* buildPurchaseDialog(engine::World& world, engine::GameObject* market) {
     engine::GameObject* root = group(world, "Purchase", market, fill());
-    image(world, "Dim", root, fill(), {0.0f, 0.0f, 0.0f, 0.65f});
+    image(world, "Dim", root, fill(), {0.0f, 0.0f, 0.0f, 0.75f});
     engine::GameObject* box =
-        &image(world, "Box", root, at({0.5f, 0.5f}, {0, 0}, {1400, 780}), PANEL_COLOR)
+        &image(world, "Box", root, at({0.5f, 0.5f}, {0, 0}, {1400, 780}), DIALOG_COLOR)
              ->gameObject();
     auto* dialog = root->addComponent<MarketPurchase>();
     root->addComponent<engine::AudioSource>()->setClip(

@@ -22,6 +22,7 @@ using namespace ui;
 
 constexpr int WEAPONS_PANEL_SORTING_ORDER = 70;  // over the results, under the popups
 const engine::Color WEAPON_BUTTON_COLOR{0.14f, 0.2f, 0.27f, 0.95f};
+const engine::Color CARD_COLOR{0.07f, 0.09f, 0.13f, 1.0f};  // opaque over the buttons
 const engine::Color GAUGE_COLOR{0.05f, 0.06f, 0.08f, 1.0f};
 
 constexpr progress::WeaponType PANEL_WEAPONS[] = {
@@ -60,7 +61,7 @@ WeaponDetailPanelController* buildDetailCard(engine::World& world, engine::GameO
     engine::GameObject* root = group(world, "WeaponDetailPanel", panel, fill());
     image(world, "Dim", root, fill(), {0.0f, 0.0f, 0.0f, 0.6f});
     engine::GameObject* card =
-        &image(world, "Card", root, at({0.5f, 0.5f}, {0, 0}, {1000, 520}), PANEL_COLOR)
+        &image(world, "Card", root, at({0.5f, 0.5f}, {0, 0}, {1000, 520}), CARD_COLOR)
              ->gameObject();
     auto* detail = root->addComponent<WeaponDetailPanelController>();
     detail->weaponDetailPanel = root;
