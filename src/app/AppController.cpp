@@ -13,6 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "market/MarketController.h"
+#include "market/WeaponsPanelController.h"
 #include "progress/GameData.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/GameLevelDescription.h"
@@ -126,18 +128,17 @@ void AppController::openMainMenu() {
     menuController->activateMainMenu();
 }
 
-void AppController::openWeaponPanel(progress::WeaponType weaponType) {
-    auto& weapons = *progress::GameData::loadedGame->weapons;
-    if (weaponType == progress::WeaponType::NONE || weapons.hasWeapon(weaponType)) return;
-    weapons.addWeapon(weaponType);
-    if (OnlineManager::Instance != nullptr) {
-        OnlineManager::Instance->submitGameResult();
-    } else {
-        (void)progress::GameData::Save();  // a failure is recorded for the player to be told
-    }
-}
-
 void AppController::openOptionsMenu() {
     if (!isWired()) return;
     miniGamePanelController->openOptionsPanel();
+}
+
+void AppController::openMarketMenu() {
+    if (!engine::wired(marketController, "AppController.marketController")) return;
+    marketController->openMarket();
+}
+
+void AppController::openWeaponPanel(progress::WeaponType weaponType) {
+    if (!engine::wired(weaponPanelController, "AppController.weaponPanelController")) return;
+    weaponPanelController->openWeaponPanel(weaponType);
 }

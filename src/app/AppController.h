@@ -7,9 +7,11 @@
 #include "progress/WeaponType.h"
 
 class GameController;
+class MarketController;
 class MenuController;
 class MiniGamePanelController;
 class PopupMessageManager;
+class WeaponsPanelController;
 
 class AppController : public engine::ComponentT<AppController> {
   public:
@@ -22,6 +24,8 @@ class AppController : public engine::ComponentT<AppController> {
     GameController* gameController = nullptr;
     MenuController* menuController = nullptr;
     MiniGamePanelController* miniGamePanelController = nullptr;
+    MarketController* marketController = nullptr;
+    WeaponsPanelController* weaponPanelController = nullptr;
 
     // The engine log stays on in debug mode; set from the command line's --debug.
     bool isDebugMode = false;
@@ -48,8 +52,8 @@ class AppController : public engine::ComponentT<AppController> {
     // --- Screens ---
     void openMainMenu();
     void openOptionsMenu();
-    // The weapons panel on `weaponType`; a weapon the profile does not own is unlocked and the
-    // profile saved.
+    void openMarketMenu();
+    // The weapons panel; unlocks `weaponType` when the profile does not own it yet.
     void openWeaponPanel(progress::WeaponType weaponType);
 
   private:

@@ -7,6 +7,7 @@
 #include "collectables/CollectableDecider.h"
 #include "core/GameReports.h"
 #include "core/PopupService.h"
+#include "core/ScreenService.h"
 #include "engine/Application.h"
 #include "player/WeaponDefinition.h"
 #include "progress/GameData.h"
@@ -29,4 +30,5 @@ void startNewApplicationRun(const std::filesystem::path& dataDirectory) {
     WeaponDefinition::Instance = nullptr;
     GameReports::Instance = nullptr;
     PopupService::Instance = nullptr;
+    ScreenService::Instance = nullptr;
 }

@@ -31,19 +31,6 @@ void ScreenStack::closeAll() {
     if (!screens.empty()) close(screens.front().screen);
 }
 
-void ScreenStack::show(engine::GameObject* screen, BackAction onBack) {
-    if (Instance != nullptr) {
-        Instance->open(screen, std::move(onBack));
-    } else if (screen != nullptr) {
-        screen->setActive(true);
-    }
-}
-
-void ScreenStack::hide(engine::GameObject* screen) {
-    if (Instance != nullptr) Instance->close(screen);
-    if (screen != nullptr) screen->setActive(false);
-}
-
 bool ScreenStack::back() {
     if (screens.empty()) return false;
     // The action may open or close screens: run a copy.

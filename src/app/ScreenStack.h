@@ -11,32 +11,32 @@
 #include <functional>
 #include <vector>
 
+#include "core/ScreenService.h"
 #include "engine/World.h"
 
-class ScreenStack : public engine::ComponentT<ScreenStack> {
+class ScreenStack : public engine::ComponentT<ScreenStack>, public ScreenService {
   public:
-    using BackAction = std::function<void()>;
-
     static inline ScreenStack* Instance = nullptr;
 
-    void awake() override { Instance = this; }
+    void awake() override {
+        Instance = this;
+        ScreenService::Instance = this;
+    }
     void onDestroy() override {
         if (Instance == this) Instance = nullptr;
+        if (ScreenService::Instance == this) ScreenService::Instance = nullptr;
     }
 
     // --- Opening and closing ---
     // Shows `screen` on top; `onBack` is what going back from it does. A screen already open
     // moves to the top with the new way back.
-    void open(engine::GameObject* screen, BackAction onBack);
+    void open(engine::GameObject* screen, BackAction onBack) override;
     // Hides `screen` and every screen above it; nothing when it is not open.
-    void close(engine::GameObject* screen);
+    void close(engine::GameObject* screen) override;
     // Hides every open screen: the game is in front.
     void closeAll();
-
-    // The same through the application's stack; a scene without one (a test's partial scene)
-    // just shows and hides the screen.
-    static void show(engine::GameObject* screen, BackAction onBack);
-    static void hide(engine::GameObject* screen);
+    // ScreenService::show and hide reach the application's stack, or just show and hide the
+    // screen in a scene without one (a test's partial scene).
 
     // --- Going back ---
     // Runs the top screen's way back; false when no screen is open.

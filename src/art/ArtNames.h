@@ -57,5 +57,11 @@ inline constexpr std::string_view SPACE_BACKDROP = "space_backdrop";
 inline constexpr std::string_view WEAPON_PISTOL = "weapon_pistol";  // drawings, 256 x 128 px
 inline constexpr std::string_view WEAPON_AK47 = "weapon_ak47";
 inline constexpr std::string_view WEAPON_UZI = "weapon_uzi";
+// A padlock in a 128 x 64 px picture: a locked item, in the place of a weapon's drawing.
+inline constexpr std::string_view ICON_LOCK = "lock_icon";
+inline constexpr std::string_view ICON_PLUS = "plus_icon";  // a round plus sign, white to tint
+// Buttons of the market's tabs, 256 x 96 px: the selected tab lit, the others dim.
+inline constexpr std::string_view MARKET_TAB_ACTIVE = "market_tab_active";
+inline constexpr std::string_view MARKET_TAB_PASSIVE = "market_tab_passive";
 
 }  // namespace art

@@ -225,6 +225,34 @@ engine::TextureData weapon(int kind) {
     return p.texture();
 }
 
+// --- The market's pictures ---
+
+// Twice as wide as high, like the weapons' drawings, so it can stand in for one.
+engine::TextureData lockIcon() {
+    Painter p(128, 64);
+    // Rows run from the top: the shackle above, the body below with its keyhole.
+    p.drawing({ring({64, 24}, 12, 6), box({64, 42}, {17, 13}, 0, 3)}, LIGHT, DARK, 3.0f);
+    p.fill(box({64, 42}, {3, 6}, 0, 2), DARK);
+    return p.texture();
+}
+
+engine::TextureData plusIcon() {
+    Painter p(64, 64);
+    p.fill(circle({32, 32}, 29), {1.0f, 1.0f, 1.0f, 1.0f});
+    p.fill(box({32, 32}, {17, 5}, 0, 2), DARK);
+    p.fill(box({32, 32}, {5, 17}, 0, 2), DARK);
+    return p.texture();
+}
+
+engine::TextureData marketTab(bool active) {
+    Painter p(256, 96);
+    const Vector4 edge = active ? Vector4{1.0f, 0.78f, 0.22f, 1.0f} : Vector4{0.4f, 0.45f, 0.5f, 1.0f};
+    const Vector4 body = active ? Vector4{0.25f, 0.2f, 0.08f, 0.95f} : Vector4{0.1f, 0.12f, 0.15f, 0.9f};
+    p.fill(box({128, 48}, {124, 44}, 0, 14), edge);
+    p.fill(box({128, 48}, {118, 38}, 0, 10), body);
+    return p.texture();
+}
+
 }  // namespace
 
 void installPictures(engine::RenderResources& resources) {
@@ -244,6 +272,10 @@ void installPictures(engine::RenderResources& resources) {
     install(WEAPON_PISTOL, [] { return weapon(0); });
     install(WEAPON_AK47, [] { return weapon(1); });
     install(WEAPON_UZI, [] { return weapon(2); });
+    install(ICON_LOCK, lockIcon);
+    install(ICON_PLUS, plusIcon);
+    install(MARKET_TAB_ACTIVE, [] { return marketTab(true); });
+    install(MARKET_TAB_PASSIVE, [] { return marketTab(false); });
 }
 
 }  // namespace art

@@ -270,6 +270,14 @@ const std::map<std::string_view, Maker>& makers() {
              s.tone(0.0, 0.05, 1400.0f, 1000.0f, 0.35f, Wave::TRIANGLE, 0.012f);
              return s.finish();
          }},
+        {PURCHASE,
+         [] {
+             return chime({7, 12, 16, 19, 24}, 0.08, 0.8, 0.3f);
+         }},
+        {WEAPON_UNLOCKED,
+         [] {
+             return chime({0, 7, 12}, 0.03, 0.25, 0.3f);
+         }},
         // Am - F - C - G, slow and soft.
         {MENU_MUSIC,
          [] {

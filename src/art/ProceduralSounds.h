@@ -35,6 +35,8 @@ inline constexpr std::string_view COIN_PICKUP = "coinPickup";
 inline constexpr std::string_view CRYSTAL_PICKUP = "crystalPickup";
 inline constexpr std::string_view AMMO_PICKUP = "ammoPickup";
 inline constexpr std::string_view BUTTON_CLICK = "buttonClick";
+inline constexpr std::string_view PURCHASE = "purchase";              // a till's ring, 0.8 s
+inline constexpr std::string_view WEAPON_UNLOCKED = "weaponUnlocked";  // a short fanfare
 inline constexpr std::string_view MENU_MUSIC = "menuMusic";  // loop, calm
 inline constexpr std::string_view GAME_MUSIC = "gameMusic";  // loop, driving
 

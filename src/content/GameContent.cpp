@@ -11,6 +11,7 @@
 #include "content/app/AppScreens.h"
 #include "content/collectables/CollectableContent.h"
 #include "content/enemies/EnemyContent.h"
+#include "content/market/MarketContent.h"
 #include "content/player/SurvivorContent.h"
 #include "content/scenarios/LevelCatalogue.h"
 #include "content/scenarios/TutorialPanels.h"
@@ -69,6 +70,7 @@ GameContent buildGame(engine::World& world) {
 
     c.menuScene = inactiveRoot(world, "MenuScene");
     c.menu = buildMenus(world, c.menuScene);
+    c.market = buildMarket(world, c.menuScene);
 
     c.gameScene = inactiveRoot(world, "GameScene");
     engine::GameObject* controllerObject = world.createObject("GameController", c.gameScene);
@@ -93,6 +95,9 @@ GameContent buildGame(engine::World& world) {
     // The overlay sits outside both scenes: the options panel opens over the main menu too.
     engine::GameObject* overlayRoot = inactiveRoot(world, "Overlay");
     c.panels = buildOverlay(world, overlayRoot, c.results);
+    // A won mission opens the weapons panel over the game: it too is outside both scenes.
+    engine::GameObject* weaponsRoot = inactiveRoot(world, "WeaponsPanel");
+    c.weaponsPanel = buildWeaponsPanel(world, weaponsRoot);
 
     c.gameController->game = c.playfield;
     c.gameController->player = c.player;
@@ -104,6 +109,8 @@ GameContent buildGame(engine::World& world) {
     c.app->gameController = c.gameController;
     c.app->menuController = c.menu;
     c.app->miniGamePanelController = c.panels;
+    c.app->marketController = c.market;
+    c.app->weaponPanelController = c.weaponsPanel;
 
     // As a loaded scene: every object wakes with its references set.
     c.appObject->setActive(true);
@@ -111,6 +118,7 @@ GameContent buildGame(engine::World& world) {
     c.menuScene->setActive(true);
     c.gameScene->setActive(true);
     overlayRoot->setActive(true);
+    weaponsRoot->setActive(true);
     return c;
 }
 

@@ -13,10 +13,12 @@ class AppController;
 class GameController;
 class GameOverManager;
 class LevelResourceManager;
+class MarketController;
 class MenuController;
 class MiniGamePanelController;
 class PopupMessageManager;
 class ScreenStack;
+class WeaponsPanelController;
 
 namespace content {
 
@@ -27,6 +29,8 @@ struct GameContent {
     PopupMessageManager* popups = nullptr;
     engine::GameObject* menuScene = nullptr;
     MenuController* menu = nullptr;
+    MarketController* market = nullptr;               // inside the menu scene
+    WeaponsPanelController* weaponsPanel = nullptr;  // outside both scenes
     engine::GameObject* gameScene = nullptr;
     GameController* gameController = nullptr;
     engine::GameObject* playfield = nullptr;  // the game's root, parent of what a game creates

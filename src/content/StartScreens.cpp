@@ -9,6 +9,9 @@ const std::vector<StartScreen>& startScreens() {
         {"survival", "a survival game", [](GameContent& g) { g.app->startSurvivalGame(); }},
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
+        {"market", "the weapons market", [](GameContent& g) { g.app->openMarketMenu(); }},
+        {"weapons", "the weapons panel",
+         [](GameContent& g) { g.app->openWeaponPanel(progress::WeaponType::NONE); }},
     };
     return screens;
 }

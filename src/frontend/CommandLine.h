@@ -23,7 +23,7 @@ struct CommandLine {
     std::optional<uint64_t> seed;  // the engine's random seed
     bool debug = false;            // engine log on, debug mode
     Display display = Display::DEFAULT;
-    std::string startMode;                // "survival" starts a survival game at once
+    std::string startMode;  // "survival" starts a game, "market" or "weapons" opens that screen
     std::string screenshotFile;           // non-empty: write a PNG and exit
     double screenshotAfterSeconds = 2.0;  // seconds of play before the screenshot
     double benchSeconds = 5.0;            // length of a render benchmark

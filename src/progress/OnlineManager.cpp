@@ -69,15 +69,17 @@ bool OnlineManager::showLeaderBoards() {
     return leaderBoard != nullptr && leaderBoard->showLeaderBoards();
 }
 
-void OnlineManager::submitGameResult() {
-    (void)progress::GameData::Save();  // a failure is recorded for the player to be told
+bool OnlineManager::submitGameResult() {
+    // A failure is also recorded for the player to be told.
+    const bool saved = progress::GameData::Save().ok();
     if (progress::GameData::loadedGame) setPlayedAmount(getPlayedAmount() + 1);
     if (!isOnline) {
         Log::write("OnlineManager - submitGameResult failed. Not online!!!");
-        return;
+        return saved;
     }
     if (leaderBoard != nullptr) leaderBoard->submitGameResult();
     if (gameDataManager != nullptr) gameDataManager->saveGame();
+    return saved;
 }
 
 std::int64_t OnlineManager::getPlayedAmount() {

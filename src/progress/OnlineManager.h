@@ -49,8 +49,9 @@ class OnlineManager : public engine::ComponentT<OnlineManager> {
     // asked for and the caller tells the player (see LeaderBoardHandler::showLeaderBoards).
     bool showLeaderBoards();
     // Saves the profile and raises how much it has been played; when signed in, also submits
-    // the leaderboards and the cloud save.
-    void submitGameResult();
+    // the leaderboards and the cloud save. Answers whether the profile file was written (the
+    // profile in memory stays as it is either way, and the next save point writes it again).
+    bool submitGameResult();
     // How much the profile in use has been played (see PlayedAmount), read on first use.
     std::int64_t getPlayedAmount();
     // Keeps a new played amount for the profile in use (after a cloud profile was applied).

@@ -27,6 +27,10 @@ constexpr const char* PAUSE_MENU = "MenuScene/PauseMenu";
 constexpr const char* POPUP = "Popups/PopupMessageManager/PopupMessagePanel";
 constexpr const char* RESULTS = "Overlay/MiniGamePanel/GameOverPanel";
 constexpr const char* OPTIONS = "Overlay/MiniGamePanel/OptionsPanel";
+constexpr const char* MARKET = "MenuScene/Market";
+constexpr const char* PURCHASE = "MenuScene/Market/Purchase";
+constexpr const char* WEAPONS = "WeaponsPanel/WeaponsPanel";
+constexpr const char* WEAPON_CARD = "WeaponsPanel/WeaponsPanel/WeaponDetailPanel";
 
 class Screens : public ::testing::Test {
   protected:
@@ -142,6 +146,45 @@ TEST_F(Screens, PauseOutsideAGameDoesNothing) {
     EXPECT_EQ(g.world.timeScale(), 1.0);
 }
 
+TEST_F(Screens, BackLeavesThePurchaseDialogThenTheMarket) {
+    g.click("MenuScene/MainMenu/Market");
+    g.frames(1);
+    ASSERT_EQ(top(), g.object(MARKET));
+    g.click("MenuScene/Market/WeaponsTab/Items/AK47");
+    g.frames(1);
+    ASSERT_EQ(top(), g.object(PURCHASE));
+    back();
+    EXPECT_FALSE(shown(PURCHASE));
+    EXPECT_EQ(top(), g.object(MARKET));
+    back();
+    EXPECT_FALSE(shown(MARKET));
+    EXPECT_EQ(top(), g.object(MAIN_MENU));
+}
+
+TEST_F(Screens, BackLeavesTheWeaponCardThenTheWeaponsPanel) {
+    g.game.app->openWeaponPanel(progress::WeaponType::NONE);
+    g.frames(1);
+    ASSERT_EQ(top(), g.object(WEAPONS));
+    g.click("WeaponsPanel/WeaponsPanel/PISTOL");
+    g.frames(1);
+    ASSERT_EQ(top(), g.object(WEAPON_CARD));
+    back();
+    EXPECT_FALSE(shown(WEAPON_CARD));
+    EXPECT_EQ(top(), g.object(WEAPONS));
+    back();
+    EXPECT_FALSE(shown(WEAPONS));
+    EXPECT_EQ(top(), g.object(MAIN_MENU));
+}
+
+TEST_F(Screens, StartingAGameClosesTheMarket) {
+    g.click("MenuScene/MainMenu/Market");
+    g.game.app->startSurvivalGame();
+    g.frames(1);
+    EXPECT_TRUE(g.game.screens->empty());
+    g.game.app->openMainMenu();
+    EXPECT_FALSE(shown(MARKET));
+}
+
 // A reference the scene forgot is logged and what needed it skipped (debug builds assert).
 TEST(SceneWiring, AnApplicationControllerWithoutItsScreensSkipsEveryOperation) {
 #ifdef NDEBUG
@@ -157,6 +200,8 @@ TEST(SceneWiring, AnApplicationControllerWithoutItsScreensSkipsEveryOperation) {
     app->pauseGame();
     app->goBack();
     app->openOptionsMenu();
+    app->openMarketMenu();
+    app->openWeaponPanel(progress::WeaponType::AK47);
     app->openMainMenu();
     world.step(GameWorld::FRAME);
     EXPECT_FALSE(app->isGameRunning());

@@ -37,6 +37,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(plain.display, CommandLine::Display::DEFAULT);
     EXPECT_TRUE(parse({"--windowed", "--help", "--demo"}, error).help);
     EXPECT_EQ(error, "");
+    for (const std::string screen : {"market", "weapons"}) {
+        EXPECT_EQ(parse({"--start", screen}, error).startMode, screen);
+        EXPECT_EQ(error, "");
+    }
 }
 
 TEST(CommandLine, RefusesMistakesNamingTheArgument) {

@@ -2,6 +2,7 @@
 #include "app/MenuController.h"
 #include "art/ArtNames.h"
 #include "content/app/AppScreens.h"
+#include "content/market/MarketContent.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,11 +23,15 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
     text(world, "Subtitle", mainMenu, at({0.5f, 1.0f}, {0, -262}, {1000, 60}),
          "Survive the spiders of a strange planet", 30);
+    buildTopBar(world, mainMenu, 1.0f);
     button(
-        world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -50}, {420, 96}), "Survival",
+        world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -20}, {420, 96}), "Survival",
         [menu] { menu->onSurvivalMenuClicked(); }, 40);
     button(
-        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -170}, {420, 96}), "Quit",
+        world, "Market", mainMenu, at({0.5f, 0.5f}, {0, -130}, {420, 96}), "Market",
+        [menu] { menu->onMerketMenuClicked(); }, 40);
+    button(
+        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -240}, {420, 96}), "Quit",
         [menu] { menu->onExitMenuClicked(); }, 40);
 
     engine::Canvas* pauseCanvas = canvas(world, "PauseMenu", menuScene, 10);
