@@ -94,9 +94,12 @@ TEST_F(Mutants, ASplittingMutantKilledAtEveryLevelMakesFourChildrenPerLevelAbove
             next.insert(next.end(), m->childEnemyList.begin(), m->childEnemyList.end());
         }
         EXPECT_EQ(next.size(), count);
-        for (const auto& c : next)
+        for (const auto& c : next) {
             EXPECT_EQ(c->enemyLevel, generation[0]->enemyLevel - 1);
-        if (count > 0) EXPECT_FALSE(root->isAllRelatedEnemiesDead());
+        }
+        if (count > 0) {
+            EXPECT_FALSE(root->isAllRelatedEnemiesDead());
+        }
         generation = next.empty() ? generation : next;
         if (next.empty()) break;
     }

@@ -364,7 +364,7 @@ TEST_F(OnlineServices, TwoMachinesSharingACloudFolderKeepTheFurtherPlayedProfile
     GameData::initialize();
     ASSERT_EQ(GameData::loadedGame->numOfGold, 300);
     GameData::loadedGame->numOfGold = 900;
-    GameData::Save();
+    ASSERT_TRUE(GameData::Save());
     ASSERT_TRUE(PlayedAmount::store(7, *GameData::loadedGame));
     OnlineManager& again = start(machine("first"));
     step(6);
