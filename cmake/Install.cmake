@@ -57,12 +57,17 @@ if(TARGET zerathon_frontend)
   add_custom_target(icons ALL DEPENDS ${icon_files})
   install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/zerathon.desktop.in
-                 ${CMAKE_BINARY_DIR}/packaging/${ZERATHON_APP_ID}.desktop @ONLY)
+  # The entry starts the program by its full path, written when the prefix is known, so that
+  # it also works from a prefix outside PATH (~/.local for one player).
+  set(desktop_entry ${CMAKE_BINARY_DIR}/packaging/${ZERATHON_APP_ID}.desktop)
+  install(CODE "
+    set(ZERATHON_APP_ID ${ZERATHON_APP_ID})
+    set(ZERATHON_SUMMARY \"${ZERATHON_SUMMARY}\")
+    set(ZERATHON_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/zerathon.desktop.in ${desktop_entry} @ONLY)")
   configure_file(${CMAKE_SOURCE_DIR}/packaging/zerathon.metainfo.xml.in
                  ${CMAKE_BINARY_DIR}/packaging/${ZERATHON_APP_ID}.metainfo.xml @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/${ZERATHON_APP_ID}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${ZERATHON_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
