@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "frontend/CommandLine.h"
+#include "platform/services/DesktopGameServices.h"
 
 #ifdef ZERATHON_HAS_FRONTEND
 #include "frontend/FrontendApp.h"
@@ -93,8 +94,9 @@ std::string helpText() {
     appendOptions(out, autoplay::HeadlessCommandLine::optionTable());
     out += "\nFiles:\n";
     appendEntry(out, "$XDG_DATA_HOME/zerathon/",
-                "the game's data, such as the profile \"gamedat.sav\" (wallet, best results, "
-                "options, weapons, campaign); by default ~/.local/share/zerathon/");
+                "the game's data: the profile \"gamedat.sav\" (wallet, best results, options, "
+                "weapons, campaign), the leaderboards and the cloud saved game of this machine; "
+                "by default ~/.local/share/zerathon/");
     out += "\nEnvironment:\n";
     appendEntry(out, "XDG_DATA_HOME", "where the data directory goes (default ~/.local/share)");
     appendEntry(out, "SDL_AUDIODRIVER", "dummy plays without a sound card");
@@ -144,6 +146,9 @@ int main(int argc, char** argv) {
     }
     engine::Application::setDebugMode(options.debug);
     engine::Log::setEnabled(options.debug);
+    // The windowed game signs in as the local account and keeps scores and the cloud saved
+    // game on this machine; headless runs stay without services.
+    platform::services::installDesktopServices();
     return frontend::runFrontend(options);
 #else
     return refuse("this build has no window: run it with --headless --autoplay survival");

@@ -9,10 +9,12 @@
 #include "app/ScreenStack.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "progress/GameData.h"
+#include "progress/OnlineManager.h"
 #include "scenarios/GameLevelDescription.h"
 
 void AppController::onDestroy() {
@@ -35,7 +37,16 @@ engine::Routine AppController::startUp() {
     co_await engine::nextFrame();
 }
 
+bool AppController::isWired() const {
+    return engine::wired(menuScene, "AppController.menuScene") &&
+           engine::wired(gameScene, "AppController.gameScene") &&
+           engine::wired(gameController, "AppController.gameController") &&
+           engine::wired(menuController, "AppController.menuController") &&
+           engine::wired(miniGamePanelController, "AppController.miniGamePanelController");
+}
+
 void AppController::startSurvivalGame() {
+    if (!isWired()) return;
     startGame();
     gameController->initializeSurvivalGame();
 }
@@ -43,6 +54,7 @@ void AppController::startSurvivalGame() {
 void AppController::startEpisodeGame(progress::GameLevel level, int part) {
     // Refused before any screen changes: a level without a scenario leaves the player where
     // they are instead of on an empty playfield.
+    if (!isWired()) return;
     if (!GameLevelDescription::hasScenario(level)) {
         engine::Log::write("AppController - no scenario for level " +
                            std::to_string(static_cast<int>(level)) + " part " +
@@ -54,6 +66,7 @@ void AppController::startEpisodeGame(progress::GameLevel level, int part) {
 }
 
 void AppController::startGame() {
+    if (!isWired()) return;
     unpauseGame();
     if (ScreenStack::Instance != nullptr) ScreenStack::Instance->closeAll();
     menuScene->setActive(false);
@@ -64,7 +77,7 @@ void AppController::startGame() {
 }
 
 bool AppController::isGameRunning() const {
-    return gameScene->activeSelf() && !menuScene->activeSelf() &&
+    return isWired() && gameScene->activeSelf() && !menuScene->activeSelf() &&
            gameController->isGameInPlayMode();
 }
 
@@ -82,6 +95,7 @@ void AppController::goBack() {
 }
 
 void AppController::unpauseGame() {
+    if (!isWired()) return;
     ScreenStack::hide(menuController->pauseMenu);
     world().setTimeScale(1.0);
     menuScene->setActive(false);
@@ -103,6 +117,7 @@ void AppController::setGameSceneActive(engine::GameObject* scene, bool isActive)
 }
 
 void AppController::openMainMenu() {
+    if (!isWired()) return;
     world().setTimeScale(1.0);
     gameController->clearGameField();
     miniGamePanelController->closeMiniGamePanel();
@@ -111,6 +126,18 @@ void AppController::openMainMenu() {
     menuController->activateMainMenu();
 }
 
+void AppController::openWeaponPanel(progress::WeaponType weaponType) {
+    auto& weapons = *progress::GameData::loadedGame->weapons;
+    if (weaponType == progress::WeaponType::NONE || weapons.hasWeapon(weaponType)) return;
+    weapons.addWeapon(weaponType);
+    if (OnlineManager::Instance != nullptr) {
+        OnlineManager::Instance->submitGameResult();
+    } else {
+        progress::GameData::Save();
+    }
+}
+
 void AppController::openOptionsMenu() {
+    if (!isWired()) return;
     miniGamePanelController->openOptionsPanel();
 }

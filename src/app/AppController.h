@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "progress/GameLevel.h"
+#include "progress/WeaponType.h"
 
 class GameController;
 class MenuController;
@@ -47,7 +48,12 @@ class AppController : public engine::ComponentT<AppController> {
     // --- Screens ---
     void openMainMenu();
     void openOptionsMenu();
+    // The weapons panel on `weaponType`; a weapon the profile does not own is unlocked and the
+    // profile saved.
+    void openWeaponPanel(progress::WeaponType weaponType);
 
   private:
+    // The scene references every operation needs; each missing one is logged (and asserted).
+    bool isWired() const;
     engine::Routine startUp();
 };

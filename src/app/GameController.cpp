@@ -1,5 +1,6 @@
 #include "app/GameController.h"
 
+#include "app/AppController.h"
 #include "app/GameOverManager.h"
 #include "app/MiniGamePanelController.h"
 #include "app/SceneObjectCleaner.h"
@@ -113,6 +114,10 @@ void GameController::clearGameField() {
     game->getComponentsInChildren(markers);
     for (SceneObjectCleaner* marker : markers)
         marker->DestroyObject();
+}
+
+void GameController::openWeaponPanel(progress::WeaponType weaponType) {
+    if (AppController::Instance != nullptr) AppController::Instance->openWeaponPanel(weaponType);
 }
 
 bool GameController::isGameInPlayMode() const {

@@ -76,6 +76,7 @@ class GameController : public engine::ComponentT<GameController>, public Scenari
     engine::Component& routineOwner() override { return *this; }
     int getNumOfGold() const override { return numOfGold; }
     int getNumOfCrystal() const override { return numOfCrystal; }
+    void openWeaponPanel(progress::WeaponType weaponType) override;
 
     // --- Reports from the playfield ---
     void addScore(int point) override;

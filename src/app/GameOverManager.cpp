@@ -15,6 +15,10 @@ constexpr float COUNT_UP_DURATION = 1.5f;  // seconds the count-up is meant to t
 
 void GameOverManager::awake() {
     initialize();
+    applyEffectVolume();
+}
+
+void GameOverManager::applyEffectVolume() {
     if (rewardAudio != nullptr && progress::GameData::loadedGame != nullptr) {
         rewardAudio->setVolume(progress::GameData::loadedGame->sfxVolume);
     }
@@ -37,6 +41,8 @@ std::string GameOverManager::getTimeInMinute(int deltaTime) {
 void GameOverManager::finishGame(int score, float deltaTime, int numOfKills, int numOfCoin,
                                  int numOfCrystal, float accuracy) {
     initialize();
+    // The panel is made before the profile is loaded, and the options may have changed since.
+    applyEffectVolume();
     scoreText->text = std::to_string(score);
     goldText->text = std::to_string(numOfCoin);
     crystalText->text = std::to_string(numOfCrystal);

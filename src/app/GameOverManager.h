@@ -30,7 +30,8 @@ class GameOverManager : public engine::ComponentT<GameOverManager> {
 
     void awake() override;  // marks off, reward sound at the profile's effects volume
 
-    // Fills the panel; `deltaTime` is the game's duration in seconds, `accuracy` a fraction.
+    // Fills the panel and sets the reward sound to the profile's effect volume; `deltaTime` is
+    // the game's duration in seconds, `accuracy` a fraction.
     void finishGame(int score, float deltaTime, int numOfKills, int numOfCoin, int numOfCrystal,
                     float accuracy);
     void initialize();  // all three marks off
@@ -40,4 +41,7 @@ class GameOverManager : public engine::ComponentT<GameOverManager> {
     // Counts goldText up from one value to another (a timed routine).
     engine::Routine increaseTextFieldValue(int fromVal, int toVal);
     void openMainMenu();  // the panel's leave button
+
+  private:
+    void applyEffectVolume();  // rewardAudio at the profile's effect volume
 };

@@ -4,6 +4,7 @@
 #include "app/PopupMessageManager.h"
 #include "app/ScreenStack.h"
 #include "engine/Application.h"
+#include "engine/Wiring.h"
 
 void MenuController::awake() {
     if (engine::GameObject* app = world().findWithTag("AppController")) {
@@ -13,6 +14,10 @@ void MenuController::awake() {
 }
 
 void MenuController::activateMainMenu() {
+    if (!engine::wired(mainMenu, "MenuController.mainMenu") ||
+        !engine::wired(pauseMenu, "MenuController.pauseMenu")) {
+        return;
+    }
     ScreenStack::hide(pauseMenu);
     if (ScreenStack::Instance != nullptr) ScreenStack::Instance->closeAll();
     // Going back from the main menu asks before quitting.
@@ -20,6 +25,10 @@ void MenuController::activateMainMenu() {
 }
 
 void MenuController::activatePauseMenu() {
+    if (!engine::wired(mainMenu, "MenuController.mainMenu") ||
+        !engine::wired(pauseMenu, "MenuController.pauseMenu")) {
+        return;
+    }
     ScreenStack::hide(mainMenu);
     // Going back from the pause menu resumes the game.
     ScreenStack::show(pauseMenu, [this] { onReturnGameClicked(); });

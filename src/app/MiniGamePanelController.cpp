@@ -2,14 +2,25 @@
 
 #include "app/GameOverManager.h"
 #include "app/ScreenStack.h"
+#include "engine/Wiring.h"
+
+namespace {
+bool panelsWired(const MiniGamePanelController& p) {
+    return engine::wired(p.miniPanelCanvas, "MiniGamePanelController.miniPanelCanvas") &&
+           engine::wired(p.gameOverPanel, "MiniGamePanelController.gameOverPanel") &&
+           engine::wired(p.optionsPanel, "MiniGamePanelController.optionsPanel");
+}
+}  // namespace
 
 void MiniGamePanelController::closeMiniGamePanel() {
+    if (!panelsWired(*this)) return;
     ScreenStack::hide(gameOverPanel);
     ScreenStack::hide(optionsPanel);
     miniPanelCanvas->setActive(false);
 }
 
 void MiniGamePanelController::openGameOverPanel() {
+    if (!panelsWired(*this)) return;
     miniPanelCanvas->setActive(true);
     ScreenStack::hide(optionsPanel);
     optionsPanel->setActive(false);
@@ -21,6 +32,7 @@ void MiniGamePanelController::openGameOverPanel() {
 }
 
 void MiniGamePanelController::openOptionsPanel() {
+    if (!panelsWired(*this)) return;
     miniPanelCanvas->setActive(true);
     ScreenStack::hide(gameOverPanel);
     gameOverPanel->setActive(false);

@@ -27,9 +27,8 @@ void PopupMessageManager::showInformationMessage(const std::string& text, delega
 
 void PopupMessageManager::showPopupTextMessage(const std::string& text, float speed,
                                                delegateMethod callback) {
-    method = std::move(callback);
     popupMessageText->text = text;
-    startRoutine(fadeTextMessage(speed));
+    startRoutine(fadeTextMessage(speed, std::move(callback)));
 }
 
 void PopupMessageManager::openPanel(ScreenBackAction onBack) {
@@ -43,25 +42,21 @@ void PopupMessageManager::closePanel() {
 
 void PopupMessageManager::yesButtonClicked() {
     closePanel();
-    runCallback();
-}
-
-void PopupMessageManager::noButtonClicked() {
-    closePanel();
-}
-
-void PopupMessageManager::runCallback() {
     if (!method) return;
     // The callback may show another popup, which replaces the slot while it runs.
     const delegateMethod callback = method;
     callback();
 }
 
+void PopupMessageManager::noButtonClicked() {
+    closePanel();
+}
+
 void PopupMessageManager::setTextAlpha(float alpha) {
     popupMessageText->color.a = alpha;
 }
 
-engine::Routine PopupMessageManager::fadeTextMessage(float speed) {
+engine::Routine PopupMessageManager::fadeTextMessage(float speed, delegateMethod callback) {
     setTextAlpha(0.0f);
     popupTextMessageCanvas->setActive(true);
     // Single-precision counters, as the fade's 20 steps each way depend on them.
@@ -75,5 +70,5 @@ engine::Routine PopupMessageManager::fadeTextMessage(float speed) {
         co_await engine::waitSeconds(world().deltaTime());
     }
     popupTextMessageCanvas->setActive(false);
-    runCallback();
+    if (callback) callback();
 }

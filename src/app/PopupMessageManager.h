@@ -1,7 +1,9 @@
 #pragma once
-// The popup service: yes/no confirmations, OK information messages and short fading texts,
-// with one pending callback slot shared by all three kinds (each show replaces it). No queue:
-// a second show while the panel is open replaces its text, buttons and callback.
+// The popup service: yes/no confirmations, OK information messages and short fading texts.
+// The modal panel (confirmation and information) keeps one pending callback, which each of its
+// shows replaces; no queue: a second show while the panel is open replaces its text, buttons
+// and callback. Each fading text keeps its own callback, so a confirmation opened during a
+// fade never takes over what the fade's end runs, nor the other way round.
 
 #include <functional>
 #include <string>
@@ -27,7 +29,7 @@ class PopupMessageManager : public engine::ComponentT<PopupMessageManager>, publ
     engine::Canvas* okCanvas = nullptr;                     // its OK button
     engine::GameObject* popupTextMessageCanvas = nullptr;   // the non-modal fading text
     engine::Text* popupMessageText = nullptr;               // the fading text
-    delegateMethod method;                                  // the one pending callback
+    delegateMethod method;  // the modal panel's pending callback, run by Yes or OK
 
     void awake() override {
         Instance = this;
@@ -43,7 +45,7 @@ class PopupMessageManager : public engine::ComponentT<PopupMessageManager>, publ
     void showInformationMessage(const std::string& text, delegateMethod callback) override;
     void showInformationMessage(const std::string& text) { showInformationMessage(text, nullptr); }
     // Fades the text in over 20 frames, holds it `speed` seconds of game time (0.05 by
-    // default), fades it out over 20 frames, then runs the callback.
+    // default), fades it out over 20 frames, then runs its own callback.
     void showPopupTextMessage(const std::string& text, delegateMethod callback) {
         showPopupTextMessage(text, DEFAULT_HOLD_SECONDS, std::move(callback));
     }
@@ -61,13 +63,10 @@ class PopupMessageManager : public engine::ComponentT<PopupMessageManager>, publ
     void noButtonClicked();   // hides the panel; the callback stays stored
     void okButtonClicked() { yesButtonClicked(); }
 
-    static constexpr float DEFAULT_HOLD_SECONDS = 0.05f;
-
   private:
     using ScreenBackAction = std::function<void()>;
     void openPanel(ScreenBackAction onBack);
     void closePanel();
-    engine::Routine fadeTextMessage(float speed);
+    engine::Routine fadeTextMessage(float speed, delegateMethod callback);
     void setTextAlpha(float alpha);
-    void runCallback();
 };

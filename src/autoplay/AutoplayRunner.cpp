@@ -9,10 +9,10 @@
 #include <sstream>
 #include <vector>
 
+#include "app/ApplicationRun.h"
 #include "app/GameController.h"
 #include "app/MiniGamePanelController.h"
 #include "autoplay/SurvivorBot.h"
-#include "collectables/CollectableDecider.h"
 #include "content/GameContent.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
@@ -20,7 +20,6 @@
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
-#include "progress/GameData.h"
 
 namespace autoplay {
 
@@ -145,10 +144,8 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         error = "no data directory for the autoplay's profile";
         return result;
     }
-    engine::Application::setDataDirectoryOverride(directory.path());
     // Each run is a new start of the application: no profile in memory, no drop chances drawn.
-    progress::GameData::loadedGame.reset();
-    CollectableDecider::startNewRun();
+    startNewApplicationRun(directory.path());
 
     const auto wallStart = std::chrono::steady_clock::now();
     FrameTimes frameTimes;

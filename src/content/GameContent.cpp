@@ -11,6 +11,8 @@
 #include "content/collectables/CollectableContent.h"
 #include "content/enemies/EnemyContent.h"
 #include "content/player/SurvivorContent.h"
+#include "content/scenarios/LevelCatalogue.h"
+#include "content/scenarios/TutorialPanels.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/render/ArtNames.h"
@@ -54,6 +56,7 @@ engine::GameObject* inactiveRoot(engine::World& world, const char* name) {
 
 GameContent buildGame(engine::World& world) {
     GameContent c;
+    GameLevelDescription::setCatalogue(levelCatalogue());
 
     c.appObject = inactiveRoot(world, "AppController");
     c.appObject->setTag("AppController");
@@ -75,6 +78,7 @@ GameContent buildGame(engine::World& world) {
     c.resources = controllerObject->addComponent<LevelResourceManager>();
     buildCollectables(world, controllerObject);
     buildEnemyTemplates(world, *c.resources);
+    buildTutorialPanels(world, *c.resources);
     world.system<engine::Navigation>().buildNavMesh(playfieldNavigation());
     buildWeaponRegistry(world, c.gameScene);
     buildGround(world, c.gameScene, *c.gameController);

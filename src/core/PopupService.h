@@ -13,6 +13,9 @@ class PopupService {
     // The popup service of the running application; set by it when it is created.
     static inline PopupService* Instance = nullptr;
 
+    // How long a fading text holds between its fades by default, seconds of game time.
+    static constexpr float DEFAULT_HOLD_SECONDS = 0.05f;
+
     virtual ~PopupService() = default;
 
     // Yes runs `onYes`; No closes the question and runs nothing.

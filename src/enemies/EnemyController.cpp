@@ -20,7 +20,7 @@ void EnemyController::awake() {
     if (engine::GameObject* survivor = world().findWithTag("Player")) {
         playerTransform = &survivor->transform();
         playerController = survivor->getComponent<PlayerController>();
-        playerSlotController = survivor->getComponent<PlayerSlotController>();
+        playerSlotController = engine::sharedFrom(survivor->getComponent<PlayerSlotController>());
     }
     attachedSlotIndex = -1;
     gameController = GameReports::find(world());
@@ -78,17 +78,21 @@ void EnemyController::follow() {
     const engine::Vector3 survivor = playerTransform->position();
     const float d = engine::distance(position, survivor);
     engine::Vector3 destination = survivor;
+    const auto slots = playerSlotController.lock();
     if (d < DIRECT_CHASE_DISTANCE) {
-        if (attachedSlotIndex != -1 && playerSlotController != nullptr) {
-            playerSlotController->detachFromSlot(attachedSlotIndex);
+        giveBackSlot();
+    } else if (slots != nullptr) {
+        if (attachedSlotIndex == -1) attachedSlotIndex = slots->attachToSlot(position);
+        // The agent comes to rest within its stopping distance of a point, which can be short
+        // of the distance that sends the enemy on; once at rest at a point, it goes on: from
+        // the outer point to the inner one, from the inner one straight at the survivor.
+        const engine::Vector3 inner = slots->getFirstLevelSlotPosition(attachedSlotIndex);
+        if (d >= INNER_SLOT_DISTANCE) {
+            const engine::Vector3 outer = slots->getSecondLevelSlotPosition(attachedSlotIndex);
+            destination = hasArrivedAt(outer) ? inner : outer;
+        } else if (!hasArrivedAt(inner)) {
+            destination = inner;
         }
-        attachedSlotIndex = -1;
-    } else if (playerSlotController != nullptr) {
-        if (attachedSlotIndex == -1)
-            attachedSlotIndex = playerSlotController->attachToSlot(position);
-        destination = d < INNER_SLOT_DISTANCE
-                          ? playerSlotController->getFirstLevelSlotPosition(attachedSlotIndex)
-                          : playerSlotController->getSecondLevelSlotPosition(attachedSlotIndex);
     }
     agent->setDestination(destination);
 }
@@ -102,7 +106,7 @@ void EnemyController::setMovementAnimation() {
         gameOver = true;
         return;
     }
-    const float reach = attackDistance();
+    const float reach = arrivalDistance();
     if (running) {
         if (d < reach && lookPlayer()) attack();
     } else if (d >= reach || !lookPlayer()) {
@@ -144,8 +148,18 @@ void EnemyController::attack() {
     running = false;
 }
 
-float EnemyController::attackDistance() const {
+float EnemyController::arrivalDistance() const {
     return agent != nullptr ? agent->stoppingDistance() + ARRIVAL_TOLERANCE : 0.0f;
+}
+
+bool EnemyController::hasArrivedAt(const engine::Vector3& point) const {
+    return engine::distance(transform().position(), point) < arrivalDistance();
+}
+
+void EnemyController::giveBackSlot() {
+    if (attachedSlotIndex == -1) return;
+    if (const auto slots = playerSlotController.lock()) slots->detachFromSlot(attachedSlotIndex);
+    attachedSlotIndex = -1;
 }
 
 void EnemyController::setTrigger(std::string_view name) {
@@ -168,10 +182,7 @@ engine::Routine EnemyController::stop() {
 engine::Routine EnemyController::die() {
     if (dieHappened) co_return;
     dieHappened = true;
-    if (attachedSlotIndex != -1 && playerSlotController != nullptr) {
-        playerSlotController->detachFromSlot(attachedSlotIndex);
-    }
-    attachedSlotIndex = -1;
+    giveBackSlot();
     if (gameController != nullptr) gameController->addScore(killScore);
     setTrigger("die");
     if (sound != nullptr) {

@@ -6,7 +6,10 @@
 // Each frame while alive: follow (where to walk), then setMovementAnimation (run or attack).
 //   follow: at 6 or more from the survivor the enemy walks to its slot's outer point (15 from
 //   the survivor) while 16 or more away, else to the inner point (5); nearer than 6 it gives
-//   the slot back and walks straight at the survivor.
+//   the slot back and walks straight at the survivor. Its agent stops short of a point by its
+//   stopping distance, so an enemy that has arrived at the outer point goes on to the inner
+//   one, and one that has arrived at the inner point goes on to the survivor: a survivor who
+//   stands still is reached from every side.
 //   setMovementAnimation: attacks once within the agent's stopping distance (where the agent
 //   comes to rest) and facing the survivor (within 10°, turning a tenth of the way per frame
 //   until then); runs otherwise.
@@ -69,7 +72,7 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     engine::Animator* anim = nullptr;
     engine::Transform* playerTransform = nullptr;
     PlayerController* playerController = nullptr;
-    PlayerSlotController* playerSlotController = nullptr;
+    std::weak_ptr<PlayerSlotController> playerSlotController;  // the survivor's slot ring
     GameReports* gameController = nullptr;
     engine::NavMeshAgent* agent = nullptr;
     int attachedSlotIndex = -1;  // attack slot held, -1 for none
@@ -97,6 +100,9 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     void awake() override;
     void update() override;  // follow and setMovementAnimation while alive
     void onTriggerEnter(engine::Collider& other) override;  // shots
+    // A removed enemy gives its slot back, also when it goes without its death sequence (the
+    // playfield cleared at the end of a game), so no count outlives its game.
+    void onDestroy() override { giveBackSlot(); }
 
     // --- Speed ---
     // enemySpeed = speed; the agent walks at speed × the game speed of this moment.
@@ -124,9 +130,11 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     void idle();
     void run();
     void attack();
-    // Distance from the survivor below which the enemy attacks: the agent's stopping distance
-    // and the tolerance of its arrival.
-    float attackDistance() const;
+    // Distance from its destination within which the agent has arrived: its stopping distance
+    // and the tolerance of its arrival. Within it of the survivor (and facing it) it attacks.
+    float arrivalDistance() const;
+    // Whether the enemy stands within arrivalDistance of `point` (straight line).
+    bool hasArrivedAt(const engine::Vector3& point) const;
 
     // --- Routines ---
     engine::Routine stop();  // the flinch, then the death sequence when the hit killed
@@ -134,4 +142,6 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
 
   private:
     void setTrigger(std::string_view name);
+    // Gives the held slot back, if any; attachedSlotIndex = -1.
+    void giveBackSlot();
 };

@@ -81,8 +81,9 @@ void EnemyHubController::createRandomEnemy() {
 }
 
 bool EnemyHubController::isAllCreatedSpidersKilled() const {
+    // Asked whether or not its object is gone: a removed enemy still answers for its
+    // offspring (the children of a split mutant outlive its body).
     for (const auto& spider : createdSpiders) {
-        if (spider->isDestroyed()) continue;
         if (!spider->isAllRelatedEnemiesDead()) return false;
     }
     return true;

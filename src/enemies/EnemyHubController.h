@@ -59,7 +59,8 @@ class EnemyHubController : public engine::ComponentT<EnemyHubController>, public
     void takeHit(int hitPoint);
     // Copies a random kind of enemyTemplates to the nest, under the nest's parent.
     void createRandomEnemy();
-    // Every bred enemy still in the scene counts as dead (an empty brood does).
+    // Every bred enemy, removed or not, counts as dead with all it depends on (an empty brood
+    // does).
     bool isAllCreatedSpidersKilled() const;
     bool isAllRelatedEnemiesDead() const override;
 

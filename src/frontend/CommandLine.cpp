@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/StartScreens.h"
+
 namespace frontend {
 
 namespace {
@@ -73,10 +75,10 @@ const CommandLine::Option OPTIONS[] = {
          l.display = Line::Display::FULLSCREEN;
          return true;
      }},
-    {"--start", "", "survival", "start a survival game at once",
+    {"--start", "", "NAME", "open a screen at once: survival, tutorial",
      [](Line& l, const std::string& v, std::string& e) {
-         if (v != "survival") {
-             e = "--start knows only 'survival', not '" + v + "'";
+         if (content::findStartScreen(v) == nullptr) {
+             e = "--start knows no screen '" + v + "' (see --help)";
              return false;
          }
          l.startMode = v;

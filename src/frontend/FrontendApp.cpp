@@ -125,7 +125,7 @@ int runFrontend(const CommandLine& options) {
     DemoSceneStats demo;
     if (!bench && !options.demo && GameSession::available()) {
         session =
-            std::make_unique<GameSession>(world, options.debug, options.startMode == "survival");
+            std::make_unique<GameSession>(world, options.debug, options.startMode);
     } else {
         demo = buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
     }

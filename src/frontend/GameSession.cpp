@@ -3,6 +3,7 @@
 #ifdef ZERATHON_HAS_CONTENT
 #include "app/AppController.h"
 #include "content/GameContent.h"
+#include "content/StartScreens.h"
 #include "engine/ui/Button.h"
 #endif
 
@@ -17,15 +18,16 @@ constexpr double START_DELAY = 0.3;  // seconds of real time for the start-up to
 struct GameSession::State {
     engine::World& world;
     content::GameContent game;
-    bool startSurvival = false;
+    const content::StartScreen* startScreen = nullptr;  // opened once the menu is up
 };
 
 bool GameSession::available() {
     return true;
 }
 
-GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
-    : state_(std::make_unique<State>(State{world, content::buildGame(world), startSurvival})) {
+GameSession::GameSession(engine::World& world, bool debug, std::string_view startScreen)
+    : state_(std::make_unique<State>(
+          State{world, content::buildGame(world), content::findStartScreen(startScreen)})) {
     State* s = state_.get();
     if (s->game.app != nullptr) s->game.app->isDebugMode = debug;
     // Pausing works only while a game runs; the application controller checks that.
@@ -44,9 +46,10 @@ GameSession::GameSession(engine::World& world, bool debug, bool startSurvival)
 
 void GameSession::update() {
     State& s = *state_;
-    if (s.startSurvival && s.world.unscaledTime() >= START_DELAY && s.game.app != nullptr) {
-        s.startSurvival = false;
-        s.game.app->startSurvivalGame();
+    if (s.startScreen != nullptr && s.world.unscaledTime() >= START_DELAY &&
+        s.game.app != nullptr) {
+        s.startScreen->open(s.game);
+        s.startScreen = nullptr;
     }
 }
 
@@ -58,7 +61,8 @@ bool GameSession::available() {
     return false;
 }
 
-GameSession::GameSession(engine::World&, bool, bool) : state_(std::make_unique<State>()) {}
+GameSession::GameSession(engine::World&, bool, std::string_view)
+    : state_(std::make_unique<State>()) {}
 
 void GameSession::update() {}
 

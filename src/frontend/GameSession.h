@@ -3,6 +3,7 @@
 // content is part of the build), and tells the frontend what its keys and buttons do.
 
 #include <memory>
+#include <string_view>
 
 #include "engine/World.h"
 #include "frontend/ControlMapper.h"
@@ -14,9 +15,9 @@ class GameSession {
     // False when this build has no game content (the window then shows the render demo).
     static bool available();
 
-    // Builds the game into `world`; `startSurvival` starts a survival game as soon as the
-    // main menu is up.
-    GameSession(engine::World& world, bool debug, bool startSurvival);
+    // Builds the game into `world`; `startScreen` (a name of content::startScreens, or empty)
+    // opens as soon as the main menu is up.
+    GameSession(engine::World& world, bool debug, std::string_view startScreen);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -43,10 +43,12 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
 }
 
 const TextCache::Text* TextCache::get(const std::string& text, int pixelSize, bool bold,
-                                      LineAlign lines) {
+                                      LineAlign lines, int wrapWidth) {
     if (!ready_ || text.empty()) return nullptr;
+    wrapWidth = std::max(wrapWidth, 0);
     std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") +
-                      std::to_string(static_cast<int>(lines)) + "|" + text;
+                      std::to_string(static_cast<int>(lines)) + "w" + std::to_string(wrapWidth) +
+                      "|" + text;
     const auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUse = frame_;
@@ -58,7 +60,8 @@ const TextCache::Text* TextCache::get(const std::string& text, int pixelSize, bo
                                : lines == LineAlign::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(wrapWidth));
     if (rendered == nullptr) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);

@@ -31,10 +31,11 @@ class TextCache {
     bool valid() const { return ready_; }
     enum class LineAlign { LEFT = 0, CENTER = 1, RIGHT = 2 };
 
-    // The text at `pixelSize` (lines split at '\n' and aligned among themselves); null for an
-    // empty text or a missing font.
+    // The text at `pixelSize` (lines split at '\n', and wrapped at word breaks to fit
+    // `wrapWidth` pixels when it is above 0, aligned among themselves); null for an empty text
+    // or a missing font.
     const Text* get(const std::string& text, int pixelSize, bool bold = false,
-                    LineAlign lines = LineAlign::LEFT);
+                    LineAlign lines = LineAlign::LEFT, int wrapWidth = 0);
     // Drops the textures not used for a while; call once a frame.
     void endFrame();
 

@@ -195,7 +195,9 @@ void UiRenderer::drawGraphic(const engine::World& world, engine::Graphic& graphi
         const auto lines = align == OverlayRenderer::Align::LEFT     ? TextCache::LineAlign::LEFT
                            : align == OverlayRenderer::Align::CENTER ? TextCache::LineAlign::CENTER
                                                                      : TextCache::LineAlign::RIGHT;
-        const TextCache::Text* rendered = text_.get(label->text, pixels, false, lines);
+        // Long texts wrap inside their rectangle instead of running past it.
+        const TextCache::Text* rendered = text_.get(label->text, pixels, false, lines,
+                                                    static_cast<int>(std::floor(box.width())));
         if (rendered == nullptr) return;
         const auto w = static_cast<float>(rendered->width),
                    h = static_cast<float>(rendered->height);

@@ -83,9 +83,13 @@ void PlayerController::Move() {
         length <= STILL_INPUT_LENGTH ? engine::Vector3{0.0f} : movementVector / length;
     movementVector = direction * currentspeed * static_cast<float>(engine::World::FIXED_DELTA_TIME);
     if (playerBody == nullptr) return;
-    engine::Vector3 target = playerBody->position() + movementVector;
+    const engine::Vector3 from = playerBody->position();
+    engine::Vector3 target = from + movementVector;
     target.x = glm::clamp(target.x, boundsMin.x, boundsMax.x);
     target.z = glm::clamp(target.z, boundsMin.y, boundsMax.y);
+    // What the edge of the game area lets through: nothing straight into it, the part along it
+    // when slantwise, so the animation and the footsteps show standing or sliding.
+    movementVector = {target.x - from.x, 0.0f, target.z - from.z};
     moveTarget_ = target;
     playerBody->movePosition(target);
 }

@@ -50,7 +50,8 @@ class PlayerController : public engine::ComponentT<PlayerController> {
     // --- State ---
     bool isRunning = false;  // the footsteps are playing
     bool isAlive = false;    // from initializePlayer until killPlayer
-    // Input of this step before the move; the displacement of this step after it.
+    // Input of this step before the move; the displacement of this step after it (only what
+    // the edge of the game area lets through).
     engine::Vector3 movementVector{0.0f};
     engine::Vector3 lookDirectionVector{0.0f};      // aim of this step: (right x, 0, right y)
     engine::Vector3 lastLookDirectionVector{0.0f};  // last non-zero aim; +z after initialisation

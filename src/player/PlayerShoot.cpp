@@ -102,7 +102,8 @@ void PlayerShoot::fire(double now) {
         const float angle = spread * static_cast<float>(shootDeviation);
         const engine::Quaternion kick = engine::angleAxis(angle, engine::VECTOR_RIGHT);
         shot->transform().setRotation(shot->transform().rotation() * kick);
-        transform().setRotation(transform().rotation() * kick);
+        // Only the shot turns: a kick of the survivor's body would stay until the next aim and
+        // tilt the shots after it out of the ground plane.
         direction = engine::angleAxis(angle, engine::VECTOR_UP) * direction;
         shootDeviation = -shootDeviation;
     }

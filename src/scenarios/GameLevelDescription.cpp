@@ -1,6 +1,7 @@
 #include "scenarios/GameLevelDescription.h"
 
 #include "engine/Log.h"
+#include "scenarios/Episode2Missions.h"
 #include "scenarios/GameScenario.h"
 
 void GameLevelDescription::setCatalogue(std::vector<Entry> entries) {
@@ -21,10 +22,16 @@ bool GameLevelDescription::hasScenario(progress::GameLevel level) {
 std::shared_ptr<GameScenario> GameLevelDescription::getGameScenarioForLevel(
     progress::GameLevel level, int part, ScenarioHost* controller, engine::GameObject* game,
     engine::GameObject* player) {
-    if (const Entry* entry = find(level)) return entry->makeScenario(controller, game, player, part);
+    if (const Entry* entry = find(level))
+        return entry->makeScenario(controller, game, player, part);
     engine::Log::write("GameLevelDescription - no scenario for level " +
                        std::to_string(static_cast<int>(level)) + " part " + std::to_string(part));
     return nullptr;
+}
+
+std::shared_ptr<GameScenario> GameLevelDescription::getGameScenarioForEpisode2(
+    int part, ScenarioHost* controller, engine::GameObject* game, engine::GameObject* player) {
+    return makeEpisode2Mission(part, controller, game, player);
 }
 
 std::string GameLevelDescription::getLevelName(progress::GameLevel level) {

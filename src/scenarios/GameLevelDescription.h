@@ -34,10 +34,14 @@ class GameLevelDescription {
 
     // The scenario of an episode mission; none (logged) for a level the catalogue lacks.
     static std::shared_ptr<GameScenario> getGameScenarioForLevel(progress::GameLevel level,
-                                                                 int part,
-                                                                 ScenarioHost* controller,
+                                                                 int part, ScenarioHost* controller,
                                                                  engine::GameObject* game,
                                                                  engine::GameObject* player);
+    // Episode 2's mission `part`; a part outside 2 to 9 plays mission 1.
+    static std::shared_ptr<GameScenario> getGameScenarioForEpisode2(int part,
+                                                                    ScenarioHost* controller,
+                                                                    engine::GameObject* game,
+                                                                    engine::GameObject* player);
     // The display name of a level; "None" for survival and levels without missions.
     static std::string getLevelName(progress::GameLevel level);
     // The last episode the map lets the player enter, whatever the progress.

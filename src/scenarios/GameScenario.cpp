@@ -73,6 +73,7 @@ engine::RoutineHandle GameScenario::startRoutine(engine::Routine routine) {
 void GameScenario::endScenario() {
     ended = true;
     engine::Component& owner = controller->routineOwner();
-    for (const engine::RoutineHandle& handle : routines) owner.stopRoutine(handle);
+    for (const engine::RoutineHandle& handle : routines)
+        owner.stopRoutine(handle);
     routines.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
@@ -23,6 +24,16 @@ int sideOf(int enemyCounter) {
     return ((enemyCounter % SIDE_COUNT) + SIDE_COUNT) % SIDE_COUNT;
 }
 
+// Content must give every wave and nest at least one kind; an empty list is refused, logged, and
+// nothing is created (or chosen) from it.
+template <class List>
+bool refusedAsEmpty(const List& list, const char* operation) {
+    if (!list.empty()) return false;
+    engine::Log::write(std::string("ScenarioEnemyCreator - ") + operation +
+                       ": refused, the list of enemy kinds is empty");
+    return true;
+}
+
 }  // namespace
 
 engine::Random& ScenarioEnemyCreator::random() const {
@@ -33,6 +44,7 @@ engine::Random& ScenarioEnemyCreator::random() const {
 
 std::shared_ptr<EnemyController> ScenarioEnemyCreator::createEnemy(
     const EnemyInformationList& enemyInfoList, int enemyCounter, float extraEnemySpeed) {
+    if (refusedAsEmpty(enemyInfoList, "createEnemy")) return nullptr;
     const std::vector<engine::Vector3> points = getEnemyPositions(player->transform().position());
     const std::shared_ptr<EnemyInformation> kind = getRandomEnemyType(enemyInfoList);
     kind->createdNumOfEnemy += 1;
@@ -79,6 +91,7 @@ ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroup(
     const EnemyInformationList& enemyInfoList, float extraEnemySpeed,
     const std::vector<engine::Vector3>& positions) {
     EnemyList enemies;
+    if (refusedAsEmpty(enemyInfoList, "createEnemyGroup")) return enemies;
     enemies.reserve(positions.size());
     for (const engine::Vector3& position : positions) {
         const std::shared_ptr<EnemyInformation> kind = getRandomEnemyType(enemyInfoList);
@@ -103,6 +116,7 @@ ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroup(
 
 ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroupInFiveStraightLine(
     const EnemyInformationList& enemyInfoList, int enemyCounter, float extraEnemySpeed) {
+    if (refusedAsEmpty(enemyInfoList, "createEnemyGroupInFiveStraightLine")) return {};
     const int side = sideOf(enemyCounter);
     const engine::Vector3 origin = sidePoint(side);
     return createEnemyGroup(enemyInfoList, extraEnemySpeed,
@@ -111,6 +125,7 @@ ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroupInFiveStra
 
 ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroupInEightFromEverywhere(
     const EnemyInformationList& enemyInfoList, float extraEnemySpeed) {
+    if (refusedAsEmpty(enemyInfoList, "createEnemyGroupInEightFromEverywhere")) return {};
     const engine::Vector3 center = player->transform().position();
     std::vector<engine::Vector3> positions = getEnemyPositions(center);
     const std::vector<engine::Vector3> more = getEnemyPositions(center);
@@ -120,6 +135,7 @@ ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroupInEightFro
 
 ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroupInTeamOfNine(
     const EnemyInformationList& enemyInfoList, int enemyCounter, float extraEnemySpeed) {
+    if (refusedAsEmpty(enemyInfoList, "createEnemyGroupInTeamOfNine")) return {};
     const engine::Vector3 origin = sidePoint(enemyCounter);
     const std::vector<engine::Vector3> places =
         getPositionsOfEnemiesInTeamOfNineWithoutBoss(origin);
@@ -138,6 +154,7 @@ ScenarioEnemyCreator::EnemyList ScenarioEnemyCreator::createEnemyGroupInTeamOfNi
 
 std::shared_ptr<EnemyHubController> ScenarioEnemyCreator::createNest(
     const engine::Vector3& position, const std::vector<engine::GameObject*>& enemyTemplateList) {
+    if (refusedAsEmpty(enemyTemplateList, "createNest")) return nullptr;
     const engine::GameObject* nestTemplate =
         LevelResourceManager::Instance != nullptr ? LevelResourceManager::Instance->nest : nullptr;
     if (nestTemplate == nullptr) {
@@ -160,6 +177,7 @@ std::shared_ptr<EnemyHubController> ScenarioEnemyCreator::createNest(
 
 std::shared_ptr<EnemyHubController> ScenarioEnemyCreator::createNest(
     const std::vector<engine::GameObject*>& enemyTemplateList) {
+    if (refusedAsEmpty(enemyTemplateList, "createNest")) return nullptr;
     return createNest(getRandomPointInGameArea(), enemyTemplateList);
 }
 
@@ -216,6 +234,7 @@ engine::Vector3 ScenarioEnemyCreator::sidePoint(int enemyCounter) {
 
 std::shared_ptr<EnemyInformation> ScenarioEnemyCreator::getRandomEnemyType(
     const EnemyInformationList& enemyInfoList) {
+    if (refusedAsEmpty(enemyInfoList, "getRandomEnemyType")) return nullptr;
     std::vector<int> weights;
     weights.reserve(enemyInfoList.size());
     for (const auto& record : enemyInfoList)
@@ -244,12 +263,14 @@ EnemyInformationList ScenarioEnemyCreator::getLowestLevelEnemies(
 
 std::shared_ptr<EnemyInformation> ScenarioEnemyCreator::getLowestLevelRandomEnemyType(
     const EnemyInformationList& enemyInfoList) {
+    if (refusedAsEmpty(enemyInfoList, "getLowestLevelRandomEnemyType")) return nullptr;
     const EnemyInformationList lowest = getLowestLevelEnemies(enemyInfoList);
     return lowest.empty() ? enemyInfoList.front() : getRandomEnemyType(lowest);
 }
 
 std::shared_ptr<EnemyInformation> ScenarioEnemyCreator::getHigherLevelRandomEnemyType(
     const EnemyInformationList& enemyInfoList) {
+    if (refusedAsEmpty(enemyInfoList, "getHigherLevelRandomEnemyType")) return nullptr;
     const EnemyInformationList lowest = getLowestLevelEnemies(enemyInfoList);
     EnemyInformationList rest;
     for (const auto& record : enemyInfoList) {

@@ -4,7 +4,9 @@
 // builds three formations (five in a line, eight from all sides, a team of nine led by a
 // stronger enemy), picks kinds at random weighted by what a wave may still create, and makes
 // nests at given or random places. It keeps no state between calls: the counts live in the
-// EnemyInformation records the caller passes. Every list of records must hold one or more.
+// EnemyInformation records the caller passes. Every list of records or kinds must hold one or
+// more: an empty one is refused with a logged error, and nothing is created or chosen (null, or
+// an empty group).
 //
 // Side points about a position p, drawn anew on each call, on the ground (y = 0):
 //   0: (p.x - 15, p.z ± 10)   1: (p.x + 15, p.z ± 10)   2: (p.x ± 15, p.z + 10)
@@ -98,6 +100,7 @@ class ScenarioEnemyCreator {
 
     // --- Choosing kinds ---
     // Weighted by what each record has left; the list's first record when nothing has any.
+    // Null for an empty list, as for the two below.
     std::shared_ptr<EnemyInformation> getRandomEnemyType(const EnemyInformationList& enemyInfoList);
     // Every record of the lowest level that still has enemies to create, in list order.
     static EnemyInformationList getLowestLevelEnemies(const EnemyInformationList& enemyInfoList);

@@ -47,14 +47,16 @@ engine::Routine waitForFlag(std::shared_ptr<bool> answered) {
 engine::Routine showInformationAndWait(PopupService& popups, std::string text) {
     auto answered = std::make_shared<bool>(false);
     popups.showInformationMessage(text, [answered] { *answered = true; });
-    co_await waitForFlag(answered);
+    engine::Routine step = waitForFlag(answered);
+    co_await step;
 }
 
 engine::Routine showTextAndWaitUntilFaded(PopupService& popups, std::string text,
                                           float holdSeconds) {
     auto faded = std::make_shared<bool>(false);
     popups.showPopupTextMessage(text, holdSeconds, [faded] { *faded = true; });
-    co_await waitForFlag(faded);
+    engine::Routine step = waitForFlag(faded);
+    co_await step;
 }
 
 }  // namespace scenario_steps

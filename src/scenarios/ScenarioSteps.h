@@ -3,6 +3,12 @@
 // inside one of the scenario's own routines (GameScenario::startRoutine), so it ends when the
 // scenario does. Waits are in game time: a paused game holds them, a slow frame shortens none.
 // Arguments are taken by value; `met` must outlive the wait (a local of the awaiting routine).
+//
+// Make the step a named routine, then await it:
+//     engine::Routine step = scenario_steps::waitUntil([enemy] { ... }, 0.01);
+//     co_await step;
+// g++ 12 destroys the temporaries of a `co_await` expression twice (a lambda's captured
+// shared_ptr, a std::string), so they must not be built inside one.
 
 #include <functional>
 #include <memory>

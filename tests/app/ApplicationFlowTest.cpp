@@ -10,6 +10,7 @@
 #include "app/SceneObjectCleaner.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -176,6 +177,18 @@ TEST_F(ApplicationFlow, TheResultsMarksCompareWithTheOverallBests) {
     EXPECT_TRUE(g.game.results->killsHigh->enabled()) << "1 kill beats a fresh profile's 0";
     EXPECT_EQ(g.game.results->accuracyText->text, engine::NumberFormat::current().percent(0.0))
         << "no shot fired: accuracy 0";
+}
+
+TEST_F(ApplicationFlow, TheRewardSoundPlaysAtTheEffectVolumeOfTheProfileInUse) {
+    for (const float volume : {0.25f, 0.6f}) {
+        SCOPED_TRACE(volume);
+        g.click("MenuScene/MainMenu/Survival");
+        progress::GameData::loadedGame->sfxVolume = volume;  // the options changed it
+        controller().finishGame();
+        EXPECT_FLOAT_EQ(g.game.results->rewardAudio->volume(), volume);
+        g.click("Overlay/MiniGamePanel/GameOverPanel/Continue");
+        g.frames(1);
+    }
 }
 
 TEST(GameOverTime, WritesMinutesAndSeconds) {

@@ -1,6 +1,7 @@
-// The popup service: its single callback slot and the fading text's frames.
+// The popup service: the modal panel's callback, each fade's own callback, the fade's frames.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/PopupMessageManager.h"
@@ -96,4 +97,56 @@ TEST_F(Popups, AFadeHoldsWhileTimeIsFrozenAndHoldsForItsSpeed) {
     EXPECT_FLOAT_EQ(alpha(), 0.95f);
     g.frames(40);
     EXPECT_FALSE(fadeShown());
+}
+
+TEST_F(Popups, AFadeAndAModalPopupEachRunOnlyTheirOwnCallback) {
+    const std::string yes = "Popups/PopupMessageManager/PopupMessagePanel/Box/YesNo/Yes";
+    const std::string no = "Popups/PopupMessageManager/PopupMessagePanel/Box/YesNo/No";
+    const auto fadeToItsEnd = [&] {
+        for (int frame = 0; frame < 200 && fadeShown(); ++frame)
+            g.frames(1);
+    };
+    struct Case {
+        const char* what;
+        bool fadeFirst;
+        bool fadeHasCallback;
+        bool answerYes;
+        int fadeCalls, confirmCalls;
+    };
+    const Case cases[] = {
+        {"a confirmation answered No during a fade", true, true, false, 1, 0},
+        {"a confirmation answered Yes during a fade", true, true, true, 1, 1},
+        {"a fade during a confirmation answered Yes", false, true, true, 1, 1},
+        {"a fade without callback during a confirmation", false, false, true, 0, 1},
+        {"a fade during a confirmation answered No", false, true, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int fadeCalls = 0, confirmCalls = 0;
+        const auto fade = [&] {
+            if (c.fadeHasCallback) {
+                popups.showPopupTextMessage("Ready...", [&] { ++fadeCalls; });
+            } else {
+                popups.showPopupTextMessage("Ready...");
+            }
+        };
+        const auto confirm = [&] {
+            popups.showConfirmationMessage("Sure?", [&] { ++confirmCalls; });
+        };
+        if (c.fadeFirst) {
+            fade();
+            g.frames(5);
+            confirm();
+        } else {
+            confirm();
+            g.frames(5);
+            fade();
+        }
+        g.frames(5);
+        g.click(c.answerYes ? yes : no);
+        fadeToItsEnd();
+        EXPECT_FALSE(fadeShown());
+        EXPECT_EQ(fadeCalls, c.fadeCalls);
+        EXPECT_EQ(confirmCalls, c.confirmCalls);
+    }
 }

@@ -1,8 +1,13 @@
 // Every screen is opened and left through the screen stack: the way back (Escape, the gamepad's
 // B) leaves the screen on top, and pausing works only while a game runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "app/AppController.h"
+#include "app/ApplicationRun.h"
 #include "app/GameController.h"
 #include "app/MiniGamePanelController.h"
 #include "app/PopupMessageManager.h"
@@ -135,4 +140,28 @@ TEST_F(Screens, PauseOutsideAGameDoesNothing) {
     g.frames(1);
     EXPECT_FALSE(shown(PAUSE_MENU));
     EXPECT_EQ(g.world.timeScale(), 1.0);
+}
+
+// A reference the scene forgot is logged and what needed it skipped (debug builds assert).
+TEST(SceneWiring, AnApplicationControllerWithoutItsScreensSkipsEveryOperation) {
+#ifdef NDEBUG
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zerathon-wiring-" + std::to_string(getpid()));
+    startNewApplicationRun(dir);
+    engine::World world(1);
+    engine::GameObject* object = world.createObject("AppController");
+    auto* app = object->addComponent<AppController>();
+    world.step(GameWorld::FRAME);  // the start-up opens the main menu: skipped
+    app->startSurvivalGame();
+    app->startEpisodeGame(progress::GameLevel::EPISODE2, 1);
+    app->pauseGame();
+    app->goBack();
+    app->openOptionsMenu();
+    app->openMainMenu();
+    world.step(GameWorld::FRAME);
+    EXPECT_FALSE(app->isGameRunning());
+    std::filesystem::remove_all(dir);
+#else
+    GTEST_SKIP() << "debug builds stop at the assert";
+#endif
 }

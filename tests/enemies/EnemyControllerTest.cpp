@@ -49,8 +49,39 @@ TEST_F(EnemyBehaviour, FollowsItsSlotOrTheSurvivorByDistance) {
                     c.targetFromSurvivor, 1e-3f);
         if (c.holdsSlot) {
             EXPECT_EQ(game.slots->slot[static_cast<size_t>(enemy->attachedSlotIndex)], 1);
-            game.slots->detachFromSlot(enemy->attachedSlotIndex);
         }
+        game.world.destroy(&enemy->gameObject());  // gives its slot back
+        game.world.step(EnemyTestWorld::FRAME_SECONDS);
+    }
+}
+
+TEST_F(EnemyBehaviour, GoesOnOnceAtRestAtItsSlotPoint) {
+    const float arrived =
+        0.9f *
+        game.resources->spiderSmall->getComponent<engine::NavMeshAgent>()->stoppingDistance();
+    const float short_ = arrived + 0.5f;
+    constexpr int SLOT = 3;  // along +x
+    struct Case {
+        const char* what;
+        float fromSurvivor;        // the enemy stands this far out along its slot's line
+        float targetFromSurvivor;  // distance of the agent's destination from the survivor
+    };
+    const Case cases[] = {
+        {"at rest at the outer point: on to the inner one", 15.0f + arrived, 5.0f},
+        {"short of the outer point", 15.0f + short_, 15.0f},
+        {"at rest at the inner point: on to the survivor", 5.0f + arrived, 0.0f},
+        {"short of the inner point", 5.0f + short_, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto enemy = game.spawn(game.resources->spiderSmall,
+                                      game.survivorPosition() + Vector3{c.fromSurvivor, 0, 0});
+        game.slots->slot[SLOT] += 1;  // as if it had taken slot 3 on its way in
+        enemy->attachedSlotIndex = SLOT;
+        enemy->follow();
+        EXPECT_EQ(enemy->attachedSlotIndex, SLOT) << "it holds its slot while 6 or more away";
+        EXPECT_NEAR(engine::distance(enemy->agent->destination(), game.survivorPosition()),
+                    c.targetFromSurvivor, 1e-3f);
         game.world.destroy(&enemy->gameObject());
         game.world.step(EnemyTestWorld::FRAME_SECONDS);
     }
@@ -68,6 +99,25 @@ TEST_F(EnemyBehaviour, KeepsItsSlotFromSixOnAndGivesItBackCloser) {
     enemy->transform().setPosition(survivor + Vector3{5.9f, 0.0f, 0.0f});
     enemy->follow();
     EXPECT_EQ(enemy->attachedSlotIndex, -1);
+    EXPECT_EQ(game.slots->slot, (std::array<int, 12>{}));
+}
+
+TEST_F(EnemyBehaviour, AClearedPlayfieldGivesEverySlotBackOnce) {
+    std::vector<std::shared_ptr<EnemyController>> crowd;
+    for (const float x : {-30.0f, -20.0f, 20.0f, 30.0f})
+        crowd.push_back(game.spawn(game.resources->spiderSmall,
+                                   game.survivorPosition() + Vector3{x, 0.0f, 10.0f}));
+    game.run(0.2);
+    int held = 0;
+    for (const int count : game.slots->slot)
+        held += count;
+    ASSERT_EQ(held, 4);
+    crowd[0]->takeHit(1000);  // its death sequence gives its slot back first
+    game.run(0.2);
+    game.controller->clearGameField();
+    game.world.step(EnemyTestWorld::FRAME_SECONDS);
+    for (const auto& enemy : crowd)
+        ASSERT_TRUE(enemy->isDestroyed());
     EXPECT_EQ(game.slots->slot, (std::array<int, 12>{}));
 }
 

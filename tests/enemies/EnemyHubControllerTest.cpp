@@ -10,6 +10,14 @@ namespace {
 
 using engine::Vector3;
 
+// A bred enemy with offspring of its own, as a splitting mutant: its body goes waitSecondsAfterDie
+// after its death while its children live on.
+class EnemyWithOffspring : public engine::ComponentT<EnemyWithOffspring, EnemyController> {
+  public:
+    bool offspringAlive = true;
+    bool isAllRelatedEnemiesDead() const override { return !isAlive && !offspringAlive; }
+};
+
 class Nest : public ::testing::Test {
   protected:
     const Vector3 FAR_FROM_SURVIVOR{40.0f, 0.0f, 40.0f};
@@ -171,6 +179,24 @@ TEST_F(Nest, CountsAsDeadOnlyOnceItsBroodIsDead) {
     EXPECT_TRUE(nest->isAllRelatedEnemiesDead()) << "before the spider's body is removed";
     game.run(3.0);
     EXPECT_TRUE(spider->isDestroyed());
+    EXPECT_TRUE(nest->isAllRelatedEnemiesDead());
+}
+
+TEST_F(Nest, AsksItsBredEnemiesAlsoOnceTheirObjectsAreGone) {
+    engine::GameObject* kind = game.world.createTemplate("splitting");
+    kind->addComponent<engine::NavMeshAgent>();
+    kind->addComponent<EnemyWithOffspring>();
+    const auto nest = makeNest();
+    nest->setEnemyTypes({kind});
+    while (nest->createdSpiders.empty())
+        game.world.step(EnemyTestWorld::FRAME_SECONDS);
+    nest->takeHit(1000);
+    const auto bred = std::static_pointer_cast<EnemyWithOffspring>(nest->createdSpiders.front());
+    bred->takeHit(1000);
+    game.run(3.0);
+    ASSERT_TRUE(bred->isDestroyed());
+    EXPECT_FALSE(nest->isAllRelatedEnemiesDead()) << "the bred enemy's offspring live";
+    bred->offspringAlive = false;
     EXPECT_TRUE(nest->isAllRelatedEnemiesDead());
 }
 

@@ -200,6 +200,41 @@ TEST(PlayerController, TheSurvivorStaysInTheGameAreaAndTheCameraFollows) {
         << "at the survivor";
 }
 
+TEST(PlayerController, AtTheEdgeOfTheGameAreaItStandsOrSlidesAlongIt) {
+    struct Case {
+        const char* what;
+        Vector3 start;
+        Vector2 stick;
+        Vector3 slide;  // direction of the walk along the edge; zero when it stands
+        Walk walk;      // against the aim north
+    };
+    const Case cases[] = {
+        {"straight into the east edge", {112, 0, 0}, {1, 0}, {0, 0, 0}, Walk::NONE},
+        {"straight into the south edge", {82, 0, -32}, {0, -1}, {0, 0, 0}, Walk::NONE},
+        {"into the north-east corner", {112, 0, 32}, {1, 1}, {0, 0, 0}, Walk::NONE},
+        {"slantwise into the east edge", {112, 0, 0}, {1, 0.5f}, {0, 0, 1}, Walk::FORWARD},
+        {"slantwise into the west edge", {52, 0, 0}, {-1, -0.5f}, {0, 0, -1}, Walk::BACKWARD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        const auto* footsteps = game.parts.survivor->getComponent<engine::AudioSource>();
+        game.parts.survivor->transform().setPosition(c.start);
+        game.moveStick(c.stick);
+        game.run(0.5);
+        const Vector3 moved = game.position() - c.start;
+        const bool stands = engine::isZero(c.slide);
+        if (stands) {
+            EXPECT_LT(glm::length(moved), NEAR);
+        } else {
+            EXPECT_NEAR(glm::dot(glm::normalize(moved), c.slide), 1.0f, NEAR);
+        }
+        EXPECT_STREQ(name(game.shownWalk()), name(c.walk));
+        EXPECT_EQ(game.player().isRunning, !stands);
+        EXPECT_EQ(footsteps->isPlaying(), !stands);
+    }
+}
+
 TEST(PlayerController, DeathStopsTheSurvivorAndFinishesTheGameSixSecondsLater) {
     Game game;
     game.moveStick({1.0f, 0.0f});

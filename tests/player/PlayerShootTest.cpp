@@ -135,6 +135,32 @@ TEST(PlayerShoot, SpreadIsNoneAtFullAccuracyAndUpToTwentyDegreesAtNone) {
     }
 }
 
+TEST(PlayerShoot, ASpreadShotLeavesTheSurvivorUprightAndFliesLevel) {
+    Game game;
+    auto weapon = std::make_shared<Weapon>(*Game::weapon(progress::WeaponType::PISTOL));
+    weapon->accuracy = 0;  // the widest spread, 20 degrees
+    game.controller->setWeapon(weapon);
+    game.shoot().setInfiniteAmmo(true);
+    const engine::Transform& body = game.parts.survivor->transform();
+    // Bursts of two to five shots: all but the first spread; the aim is let go right after the
+    // last one, before a physics step could turn the survivor again.
+    for (int burst = 2; burst <= 5; ++burst) {
+        SCOPED_TRACE(burst);
+        for (int fired = 0; fired < burst;) {
+            const double due = game.shoot().nextShotTime;
+            game.aimStick(FIRE_NORTH);
+            if (game.shoot().nextShotTime != due) ++fired;
+        }
+        game.releaseAim();
+        game.run(0.5);
+        EXPECT_LT(engine::angleBetween(body.rotation(), engine::QUATERNION_IDENTITY), 1e-3f)
+            << "facing north, not tilted";
+    }
+    ASSERT_FALSE(game.shots().empty());
+    for (engine::GameObject* shot : game.shots())
+        EXPECT_NEAR(shot->getComponent<engine::Rigidbody>()->velocity.y, 0.0f, 1e-4f);
+}
+
 TEST(PlayerShoot, TheMagazineEmptiesShotByShotOnTheDisplay) {
     Game game;
     const std::vector<double> shots = game.holdFire(6.0);

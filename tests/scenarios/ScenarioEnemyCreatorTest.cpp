@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "enemies/EnemyTestWorld.h"
+#include "engine/Log.h"
 #include "scenarios/GameScenario.h"
 
 namespace {
@@ -254,6 +257,51 @@ TEST_F(Spawner, NestsAreMortalBreedEveryTwoSecondsAndStandInTheGameArea) {
         EXPECT_TRUE(q.x >= low.x && q.x <= high.x && q.z >= low.y && q.z <= high.y)
             << q.x << ", " << q.z;
     }
+}
+
+TEST_F(Spawner, EmptyListsOfKindsAreRefusedWithALoggedErrorAndCreateNothing) {
+    const EnemyInformationList none;
+    const std::vector<engine::GameObject*> noKinds;
+    const std::vector<Vector3> places = {{60, 0, 0}, {70, 0, 0}};
+    struct Case {
+        const char* what;
+        std::function<bool()> createdNothing;
+    };
+    const Case cases[] = {
+        {"createEnemy", [&] { return spawner().createEnemy(none, 1, 0.0f) == nullptr; }},
+        {"createEnemyGroup",
+         [&] { return spawner().createEnemyGroup(none, 0.0f, places).empty(); }},
+        {"createEnemyGroupInFiveStraightLine",
+         [&] { return spawner().createEnemyGroupInFiveStraightLine(none, 2, 0.0f).empty(); }},
+        {"createEnemyGroupInEightFromEverywhere",
+         [&] { return spawner().createEnemyGroupInEightFromEverywhere(none, 0.0f).empty(); }},
+        {"createEnemyGroupInTeamOfNine",
+         [&] { return spawner().createEnemyGroupInTeamOfNine(none, 3, 0.0f).empty(); }},
+        {"createNest",
+         [&] {
+             return spawner().createNest({60, 0, 0}, noKinds) == nullptr;
+         }},
+        {"createNest", [&] { return spawner().createNest(noKinds) == nullptr; }},
+        {"getRandomEnemyType", [&] { return spawner().getRandomEnemyType(none) == nullptr; }},
+        {"getLowestLevelRandomEnemyType",
+         [&] { return spawner().getLowestLevelRandomEnemyType(none) == nullptr; }},
+        {"getHigherLevelRandomEnemyType",
+         [&] { return spawner().getHigherLevelRandomEnemyType(none) == nullptr; }},
+    };
+    std::vector<std::string> lines;
+    engine::Log::setEnabled(true);
+    engine::Log::setSink([&](std::string_view line) { lines.emplace_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        EXPECT_TRUE(c.createdNothing());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.what), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("empty"), std::string::npos) << lines[0];
+    }
+    engine::Log::setSink(nullptr);
+    engine::Log::setEnabled(false);
+    EXPECT_TRUE(game.playfield->children().empty());
 }
 
 }  // namespace

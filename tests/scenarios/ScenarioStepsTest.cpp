@@ -112,7 +112,9 @@ TEST_F(ScenarioSteps, ABoundedWaitCountsChecksInGameTimeAndTellsWhetherItHeld) {
     bool met = true;
     int checks = 0;
     auto scenario = play([&](ChainScenario& s) -> engine::Routine {
-        co_await scenario_steps::waitUntil([&] { return ++checks > 1000; }, 0.01, 250, met);
+        engine::Routine step1 =
+            scenario_steps::waitUntil([&] { return ++checks > 1000; }, 0.01, 250, met);
+        co_await step1;
         s.stage = 1;
     });
     g.seconds(1.0);
@@ -132,7 +134,9 @@ TEST_F(ScenarioSteps, AConditionAlreadyTrueIsMetAtTheFirstCheck) {
     bool met = false;
     int checks = 0;
     auto scenario = play([&](ChainScenario& s) -> engine::Routine {
-        co_await scenario_steps::waitUntil([&] { return ++checks > 0; }, 0.01, 250, met);
+        engine::Routine step2 =
+            scenario_steps::waitUntil([&] { return ++checks > 0; }, 0.01, 250, met);
+        co_await step2;
         s.stage = 1;
     });
     EXPECT_TRUE(met);
@@ -145,7 +149,8 @@ TEST_F(ScenarioSteps, AListOfEnemiesIsDeadWhenEveryOneOfThemIs) {
     auto second = std::make_shared<FakeEnemy>();
     auto scenario = play([&](ChainScenario& s) -> engine::Routine {
         std::vector<std::shared_ptr<const Enemy>> both{first, second};
-        co_await scenario_steps::waitUntilAllDead(both, 1.0);
+        engine::Routine step3 = scenario_steps::waitUntilAllDead(both, 1.0);
+        co_await step3;
         s.stage = 1;
     });
     first->dead = true;
@@ -159,10 +164,13 @@ TEST_F(ScenarioSteps, AListOfEnemiesIsDeadWhenEveryOneOfThemIs) {
 
 TEST_F(ScenarioSteps, APopupIsAwaitedUntilAnsweredAndAFadeUntilFaded) {
     auto scenario = play([&](ChainScenario& s) -> engine::Routine {
-        co_await scenario_steps::showInformationAndWait(*g.game.popups, std::string("Ready?"));
+        engine::Routine step4 =
+            scenario_steps::showInformationAndWait(*g.game.popups, std::string("Ready?"));
+        co_await step4;
         s.stage = 1;
-        co_await scenario_steps::showTextAndWaitUntilFaded(*g.game.popups, std::string("Go..."),
-                                                           0.05f);
+        engine::Routine step5 =
+            scenario_steps::showTextAndWaitUntilFaded(*g.game.popups, std::string("Go..."), 0.05f);
+        co_await step5;
         s.stage = 2;
     });
     g.seconds(2.0);

@@ -12,6 +12,7 @@
 #include "collectables/CollectableAnimation.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
+#include "enemies/PlayerSlotController.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "player/PlayerController.h"
@@ -111,6 +112,52 @@ TEST_F(SurvivalPlaythrough, AStandingSurvivorIsAttackedFromSeveralSidesAndTheGam
     EXPECT_NEAR(controller().gameFinishTime - deathTime, 6.0, 2 * GameWorld::FRAME);
     g.seconds(10.0);
     EXPECT_EQ(onPlayfield<EnemyController>().size(), bred) << "the nests breed no more";
+}
+
+TEST_F(SurvivalPlaythrough, EveryGameStartsWithEmptyAttackSlots) {
+    const PlayerSlotController& ring = *g.game.player->getComponent<PlayerSlotController>();
+    const auto held = [&] {
+        int total = 0;
+        for (const int count : ring.slot)
+            total += count;
+        return total;
+    };
+    g.game.survivor.health->startingHealth = 100000;
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        g.click("MenuScene/MainMenu/Survival");
+        EXPECT_EQ(ring.slot, (std::array<int, PlayerSlotController::SLOT_COUNT>{}));
+        g.seconds(30.0);
+        ASSERT_GT(held(), 0) << "the crowd holds slots when the game is left";
+        g.click("GameScene/Display/TopBar/Pause");
+        g.click("MenuScene/PauseMenu/ReturnMainMenu");
+        g.click("Popups/PopupMessageManager/PopupMessagePanel/Box/YesNo/Yes");
+        g.frames(1);
+        EXPECT_EQ(held(), 0) << "the cleared playfield gave every slot back";
+    }
+}
+
+// The crowd presses in around the survivor; no enemy may stand still out on the ring of the
+// slots' outer points (15 from the survivor) or beyond it.
+TEST_F(SurvivalPlaythrough, NoEnemyStaysParkedOnTheOuterRingOfAStandingSurvivor) {
+    g.game.survivor.health->startingHealth = 100000000;
+    g.click("MenuScene/MainMenu/Survival");
+    g.seconds(88.0);
+    std::vector<std::pair<std::shared_ptr<EnemyController>, engine::Vector3>> before;
+    for (EnemyController* enemy : onPlayfield<EnemyController>())
+        before.emplace_back(engine::sharedFrom(enemy), enemy->transform().position());
+    g.seconds(2.0);
+    const engine::Vector3 centre = g.game.player->transform().position();
+    int parked = 0;
+    for (const auto& [enemy, then] : before) {
+        if (enemy->isDestroyed() || !enemy->isAlive) continue;
+        const engine::Vector3 now = enemy->transform().position();
+        const bool still = engine::distance(now, then) < 0.1f;
+        parked +=
+            still && engine::distance(now, centre) >= PlayerSlotController::secondLevelSlotDistance;
+    }
+    EXPECT_GT(before.size(), 100u) << "a crowd has gathered";
+    EXPECT_EQ(parked, 0) << "enemies standing still for 2 s far from the survivor";
 }
 
 TEST_F(SurvivalPlaythrough, AShootingSurvivorKillsEnemiesAndANest) {

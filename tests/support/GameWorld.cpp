@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "app/ApplicationRun.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "progress/GameData.h"
 
 namespace testing_support {
 
 namespace {
 std::filesystem::path freshDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zerathon-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zerathon-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a data directory";
     return pattern;
 }
@@ -22,10 +23,8 @@ std::filesystem::path freshDirectory() {
 // The profile and the data directory are the application's: each world starts clean.
 std::filesystem::path prepareApplication() {
     std::filesystem::path dir = freshDirectory();
-    engine::Application::setDataDirectoryOverride(dir);
+    startNewApplicationRun(dir);
     engine::Application::setDebugMode(false);
-    engine::Application::resetQuit();
-    progress::GameData::loadedGame.reset();
     return dir;
 }
 }  // namespace

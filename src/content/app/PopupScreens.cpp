@@ -24,15 +24,16 @@ PopupMessageManager* buildPopups(engine::World& world, engine::GameObject* paren
     image(world, "Dim", panel, fill(), {0.0f, 0.0f, 0.0f, 0.55f});
     engine::GameObject* box =
         &image(world, "Box", panel, at({0.5f, 0.5f}, {0, 0}, {760, 420}), PANEL_COLOR)->gameObject();
-    popups->message = text(world, "Message", box, at({0.5f, 1.0f}, {0, -150}, {700, 260}), "", 28);
+    // The message above the buttons; a long one wraps inside the box.
+    popups->message = text(world, "Message", box, at({0.5f, 1.0f}, {0, -24}, {700, 280}), "", 28);
 
     engine::Canvas* yesNo = canvas(world, "YesNo", box, POPUP_SORTING_ORDER);
-    button(world, "Yes", &yesNo->gameObject(), at({0.5f, 0.0f}, {-150, 70}, {240, 80}), "Yes",
+    button(world, "Yes", &yesNo->gameObject(), at({0.5f, 0.0f}, {-150, 28}, {240, 80}), "Yes",
            [popups] { popups->yesButtonClicked(); });
-    button(world, "No", &yesNo->gameObject(), at({0.5f, 0.0f}, {150, 70}, {240, 80}), "No",
+    button(world, "No", &yesNo->gameObject(), at({0.5f, 0.0f}, {150, 28}, {240, 80}), "No",
            [popups] { popups->noButtonClicked(); });
     engine::Canvas* ok = canvas(world, "Ok", box, POPUP_SORTING_ORDER);
-    button(world, "OK", &ok->gameObject(), at({0.5f, 0.0f}, {0, 70}, {240, 80}), "OK",
+    button(world, "OK", &ok->gameObject(), at({0.5f, 0.0f}, {0, 28}, {240, 80}), "OK",
            [popups] { popups->okButtonClicked(); });
     popups->popupMessagePanelCanvas = panel;
     popups->yesNoCanvas = yesNo;

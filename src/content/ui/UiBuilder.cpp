@@ -30,7 +30,13 @@ Layout fill() { return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, 
 engine::Canvas* canvas(engine::World& world, const std::string& name, engine::GameObject* parent,
                        int sortingOrder) {
     engine::GameObject* object = world.createObject(name, parent);
-    object->addComponent<engine::RectTransform>();
+    auto* rect = object->addComponent<engine::RectTransform>();
+    // A canvas inside another one covers its parent's rectangle (a root canvas fits the screen).
+    if (parent != nullptr && parent->getComponentInParent<engine::Canvas>() != nullptr) {
+        rect->setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->setSizeDelta({0.0f, 0.0f});
+        rect->setAnchoredPosition({0.0f, 0.0f});
+    }
     auto* c = object->addComponent<engine::Canvas>();
     c->scaleMode = engine::Canvas::ScaleMode::SCALE_WITH_SCREEN_SIZE;
     c->referenceResolution = REFERENCE_RESOLUTION;

@@ -100,6 +100,7 @@ const Touch* Input::findTouch(int64_t fingerId) const {
 
 void Input::beginTouch(int64_t fingerId, Vector2 position) {
     if (const Touch* old = liveTouch(fingerId)) endTouch(fingerId, old->position);
+    inputKind_ = InputKind::TOUCH;
     Touch t;
     t.fingerId = fingerId;
     t.position = position;
@@ -163,6 +164,7 @@ Vector2 Input::pointerPosition() const {
 // --- Mouse ---
 
 void Input::moveMouse(Vector2 position) {
+    if (position != mousePosition_) inputKind_ = InputKind::KEYBOARD_MOUSE;
     mousePosition_ = position;
     pointerIsTouch_ = false;
 }
@@ -171,6 +173,7 @@ void Input::pressMouseButton(MouseButton button) {
     press(mouseButtons_[static_cast<size_t>(button)]);
     if (button == MouseButton::LEFT) mousePressPosition_ = mousePosition_;
     pointerIsTouch_ = false;
+    inputKind_ = InputKind::KEYBOARD_MOUSE;
 }
 
 void Input::releaseMouseButton(MouseButton button) {
@@ -191,6 +194,7 @@ const ButtonState& Input::mouseButton(MouseButton button) const {
 void Input::pressKey(Key k) {
     const auto index = static_cast<size_t>(k);
     if (index < keys_.size()) press(keys_[index]);
+    inputKind_ = InputKind::KEYBOARD_MOUSE;
 }
 
 void Input::releaseKey(Key k) {
@@ -218,15 +222,18 @@ void Input::setGamepadConnected(bool connected) {
 void Input::setGamepadStick(GamepadSide side, Vector2 value) {
     gamepadSticks_[static_cast<size_t>(side) & 1] =
         glm::clamp(value, Vector2{-1.0f}, Vector2{1.0f});
+    if (glm::length(value) > GAMEPAD_IN_USE) inputKind_ = InputKind::GAMEPAD;
 }
 
 void Input::setGamepadTrigger(GamepadSide side, float value) {
     gamepadTriggers_[static_cast<size_t>(side) & 1] = clamp01(value);
+    if (value > GAMEPAD_IN_USE) inputKind_ = InputKind::GAMEPAD;
 }
 
 void Input::pressGamepadButton(GamepadButton button) {
     const auto index = static_cast<size_t>(button);
     if (index < gamepadButtons_.size()) press(gamepadButtons_[index]);
+    inputKind_ = InputKind::GAMEPAD;
 }
 
 void Input::releaseGamepadButton(GamepadButton button) {

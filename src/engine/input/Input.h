@@ -59,6 +59,11 @@ class Input : public EngineSystem {
 
     explicit Input(World& world);
 
+    // --- The input in use: what the player touched last ---
+    // A finger; a key, a mouse button or a moved mouse; a gamepad button, or a stick or
+    // trigger pushed past a third of its travel. Keyboard and mouse until anything is used.
+    InputKind inputKind() const { return inputKind_; }
+
     // --- Frame ---
     // Clears the "this frame" flags and deltas and drops the touches that ended last frame.
     // Call once per frame before feeding that frame's events.
@@ -153,6 +158,8 @@ class Input : public EngineSystem {
     std::array<ButtonState, GAMEPAD_BUTTON_COUNT> gamepadButtons_{};
 
     int screenWidth_ = DEFAULT_SCREEN_WIDTH, screenHeight_ = DEFAULT_SCREEN_HEIGHT;
+    InputKind inputKind_ = InputKind::KEYBOARD_MOUSE;
+    static constexpr float GAMEPAD_IN_USE = 0.33f;  // stick or trigger travel that counts as use
 };
 
 }  // namespace engine

@@ -106,4 +106,7 @@ inline constexpr int GAMEPAD_BUTTON_COUNT = 15;
 // The two sticks and the two triggers of a game controller.
 enum class GamepadSide : uint8_t { LEFT, RIGHT };
 
+// The kinds of input a player uses, for screens that show which keys or sticks to use.
+enum class InputKind : uint8_t { KEYBOARD_MOUSE, GAMEPAD, TOUCH };
+
 }  // namespace engine

@@ -208,3 +208,48 @@ TEST(Input, ClampsValuesOutsideTheirLimits) {
     EXPECT_FALSE(input.keyHeld(static_cast<Key>(KEY_COUNT + 7))) << "codes past the table read up";
     input.pressKey(static_cast<Key>(KEY_COUNT + 7));  // ignored, not written past the table
 }
+
+TEST(Input, TheInputInUseIsWhatThePlayerTouchedLast) {
+    World world;
+    Input& in = world.system<Input>();
+    EXPECT_EQ(in.inputKind(), InputKind::KEYBOARD_MOUSE);
+    struct Step {
+        const char* what;
+        std::function<void(Input&)> use;
+        InputKind after;
+    };
+    const std::vector<Step> steps = {
+        {"a finger",
+         [](Input& i) {
+             i.beginTouch(1, {10, 10});
+         },
+         InputKind::TOUCH},
+        {"a stick barely off centre",
+         [](Input& i) {
+             i.setGamepadStick(GamepadSide::LEFT, {0.2f, 0});
+         },
+         InputKind::TOUCH},
+        {"a stick pushed",
+         [](Input& i) {
+             i.setGamepadStick(GamepadSide::LEFT, {0.8f, 0});
+         },
+         InputKind::GAMEPAD},
+        {"the mouse where it was", [](Input& i) { i.moveMouse(i.mousePosition()); },
+         InputKind::GAMEPAD},
+        {"the mouse moved",
+         [](Input& i) {
+             i.moveMouse({50, 60});
+         },
+         InputKind::KEYBOARD_MOUSE},
+        {"a gamepad button", [](Input& i) { i.pressGamepadButton(GamepadButton::A); },
+         InputKind::GAMEPAD},
+        {"a key", [](Input& i) { i.pressKey(Key::R); }, InputKind::KEYBOARD_MOUSE},
+        {"a trigger", [](Input& i) { i.setGamepadTrigger(GamepadSide::RIGHT, 1.0f); },
+         InputKind::GAMEPAD},
+    };
+    for (const Step& step : steps) {
+        in.beginFrame();
+        step.use(in);
+        EXPECT_EQ(in.inputKind(), step.after) << step.what;
+    }
+}
