@@ -1,22 +1,27 @@
 // Zerathon's executable: the windowed game when the frontend is built, and the headless
-// autoplay (--headless) in every build.
+// autoplay (--headless) in every build. Both builds read the same command line, so a build
+// without a window refuses the same mistakes.
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/AutoplayCommandLine.h"
 #include "autoplay/AutoplayRunner.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "frontend/CommandLine.h"
 #include "platform/services/DesktopGameServices.h"
 
 #ifdef ZERATHON_HAS_FRONTEND
-#include "frontend/CommandLine.h"
 #include "frontend/FrontendApp.h"
 #endif
 
 namespace {
+
+constexpr int USAGE_ERROR = 2;  // exit status of a mistake on the command line
 
 void printVersion() {
     std::printf("zerathon %.*s\n", static_cast<int>(engine::Application::version().size()),
@@ -27,13 +32,90 @@ bool has(const std::vector<std::string>& arguments, const char* flag) {
     return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
 }
 
+// The help's layout, which the build also turns into the manual page: a heading ends with a
+// colon at the start of a line; an entry is indented by two spaces, its term followed by at
+// least two spaces and its text, further lines of text indented to the text's column.
+constexpr size_t TEXT_COLUMN = 25;
+constexpr size_t LINE_WIDTH = 79;
+
+void appendEntry(std::string& out, std::string_view term, std::string_view text) {
+    std::string line = "  " + std::string(term);
+    if (line.size() + 2 > TEXT_COLUMN) {
+        out += line + "\n";
+        line.clear();
+    }
+    line.resize(TEXT_COLUMN, ' ');
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.size(), start + (LINE_WIDTH - TEXT_COLUMN));
+        if (end < text.size()) {
+            const size_t space = text.rfind(' ', end);
+            if (space != std::string_view::npos && space > start) end = space;
+        }
+        line += text.substr(start, end - start);
+        out += line + "\n";
+        line.assign(TEXT_COLUMN, ' ');
+        start = end;
+        while (start < text.size() && text[start] == ' ')
+            ++start;
+    }
+}
+
+template <typename Option>
+std::string term(const Option& option) {
+    std::string text;
+    if constexpr (requires { option.alias; }) {
+        if (!option.alias.empty()) text = std::string(option.alias) + ", ";
+    }
+    text += option.name;
+    if (!option.argument.empty()) text += " " + std::string(option.argument);
+    return text;
+}
+
+template <typename Option>
+void appendOptions(std::string& out, std::span<const Option> options) {
+    for (const Option& option : options)
+        appendEntry(out, term(option), option.help);
+}
+
+std::string helpText() {
+    std::string out =
+        "Usage: zerathon [OPTION]...\n"
+        "       zerathon --headless --autoplay survival [OPTION]...\n"
+        "\n"
+        "Zerathon is a top-down twin-stick shooter: your survivor stands on an alien planet and\n"
+        "fights giant spiders, monsters, mutants and spider nests. The left stick moves, the\n"
+        "right stick aims and fires; the keyboard and mouse or a gamepad work the same sticks.\n"
+        "Without options the game opens at its main menu.\n"
+        "\n"
+        "Options:\n";
+    appendOptions(out, frontend::CommandLine::optionTable());
+    out += "\nHeadless runs:\n";
+    appendOptions(out, autoplay::HeadlessCommandLine::optionTable());
+    out += "\nFiles:\n";
+    appendEntry(out, "$XDG_DATA_HOME/zerathon/",
+                "the game's data: the profile \"gamedat.sav\" (wallet, best results, options, "
+                "weapons, campaign), the leaderboards and the cloud saved game of this machine; "
+                "by default ~/.local/share/zerathon/");
+    out += "\nEnvironment:\n";
+    appendEntry(out, "XDG_DATA_HOME", "where the data directory goes (default ~/.local/share)");
+    appendEntry(out, "SDL_AUDIODRIVER", "dummy plays without a sound card");
+    out += "\nExit status:\n";
+    appendEntry(out, "0", "done");
+    appendEntry(out, "1", "the game could not run, or the autoplay did not reach the results");
+    appendEntry(out, "2", "a mistake on the command line");
+    return out;
+}
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "zerathon: %s\n", message.c_str());
+    return USAGE_ERROR;
+}
+
 int runHeadless(const std::vector<std::string>& arguments) {
     std::string error;
     const auto line = autoplay::HeadlessCommandLine::parse(arguments, error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "zerathon: %s\n", error.c_str());
-        return 2;
-    }
+    if (!error.empty()) return refuse(error);
     engine::Application::setDebugMode(line.debug);
     engine::Log::setEnabled(line.debug);
     const autoplay::AutoplayResult result = autoplay::runAutoplay(line.options, error);
@@ -46,23 +128,19 @@ int runHeadless(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (has(arguments, "--version")) {
+    if (has(arguments, "--headless")) return runHeadless(arguments);
+    std::string error;
+    const frontend::CommandLine options = frontend::CommandLine::parse(arguments, error);
+    if (!error.empty()) return refuse(error);
+    if (options.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
         printVersion();
         return 0;
     }
-    if (has(arguments, "--headless")) return runHeadless(arguments);
 #ifdef ZERATHON_HAS_FRONTEND
-    std::string error;
-    const frontend::CommandLine options = frontend::CommandLine::parse(arguments, error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "zerathon: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(frontend::CommandLine::usage().c_str(), stdout);
-        std::fputs(autoplay::HeadlessCommandLine::usage().c_str(), stdout);
-        return 0;
-    }
     if (!options.dataDirectory.empty()) {
         engine::Application::setDataDirectoryOverride(options.dataDirectory);
     }
@@ -77,13 +155,6 @@ int main(int argc, char** argv) {
     platform::services::installDesktopServices();
     return frontend::runFrontend(options);
 #else
-    if (has(arguments, "--help")) {
-        std::puts("usage: zerathon --version | --headless --autoplay survival [options]");
-        std::fputs(autoplay::HeadlessCommandLine::usage().c_str(), stdout);
-        return 0;
-    }
-    printVersion();
-    std::puts("This build has no window: run it with --headless --autoplay survival.");
-    return 0;
+    return refuse("this build has no window: run it with --headless --autoplay survival");
 #endif
 }

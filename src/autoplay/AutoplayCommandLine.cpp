@@ -1,10 +1,14 @@
 #include "autoplay/AutoplayCommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace autoplay {
 
 namespace {
+
+using Line = HeadlessCommandLine;
+
 bool parseWhole(const std::string& text, uint64_t& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
@@ -19,84 +23,93 @@ bool parseSeconds(const std::string& text, double& out) {
         return false;
     }
 }
+
+bool seconds(const char* option, const std::string& value, double& out, std::string& error) {
+    if (parseSeconds(value, out)) return true;
+    error = std::string(option) + " needs a positive number of seconds, not '" + value + "'";
+    return false;
+}
+
+const HeadlessCommandLine::Option OPTIONS[] = {
+    {"--headless", "", "play without a window (with --autoplay)",
+     [](Line&, const std::string&, std::string&) { return true; }},
+    {"--autoplay", "survival",
+     "a bot plays the game from the main menu; the last line printed is one JSON object with "
+     "the run's figures",
+     [](Line& l, const std::string& v, std::string&) {
+         l.autoplay = true;
+         l.options.mode = v;
+         return true;
+     }},
+    {"--seed", "N", "seed of the game's random numbers (default 1)",
+     [](Line& l, const std::string& v, std::string& e) {
+         if (parseWhole(v, l.options.seed)) return true;
+         e = "--seed needs a whole number, not '" + v + "'";
+         return false;
+     }},
+    {"--max-seconds", "T", "seconds of game time before the bot's survivor dies (default 600)",
+     [](Line& l, const std::string& v, std::string& e) {
+         return seconds("--max-seconds", v, l.options.maxSeconds, e);
+     }},
+    {"--invincible", "", "the bot's survivor takes no damage",
+     [](Line& l, const std::string&, std::string&) { return l.options.invincible = true; }},
+    {"--progress", "S", "every S seconds of game time, a progress line on standard error",
+     [](Line& l, const std::string& v, std::string& e) {
+         return seconds("--progress", v, l.options.progressEvery, e);
+     }},
+    {"--games", "N", "N games one after the other, leaving each results screen (soak runs)",
+     [](Line& l, const std::string& v, std::string& e) {
+         uint64_t games = 0;
+         if (!parseWhole(v, games) || games == 0 || games > 1000000) {
+             e = "--games needs a whole number from 1, not '" + v + "'";
+             return false;
+         }
+         l.options.games = static_cast<int>(games);
+         return true;
+     }},
+    {"--data-dir", "DIR", "keep the run's profile in DIR (default: a temporary directory)",
+     [](Line& l, const std::string& v, std::string& e) {
+         if (v.empty()) {
+             e = "--data-dir needs a directory";
+             return false;
+         }
+         l.options.dataDirectory = v;
+         return true;
+     }},
+    {"--debug", "", "the engine log goes to standard error",
+     [](Line& l, const std::string&, std::string&) { return l.debug = true; }},
+};
+
 }  // namespace
+
+std::span<const HeadlessCommandLine::Option> HeadlessCommandLine::optionTable() {
+    return OPTIONS;
+}
 
 HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& arguments,
                                                std::string& error) {
     HeadlessCommandLine line;
+    error.clear();
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
-        const auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= arguments.size()) {
-                error = arg + " needs " + what;
-                return nullptr;
-            }
-            return &arguments[++i];
-        };
-        if (arg == "--headless") {
-            continue;
-        } else if (arg == "--autoplay") {
-            const std::string* mode = value("a mode (survival)");
-            if (mode == nullptr) return line;
-            line.autoplay = true;
-            line.options.mode = *mode;
-        } else if (arg == "--seed") {
-            const std::string* text = value("a whole number");
-            if (text == nullptr) return line;
-            if (!parseWhole(*text, line.options.seed)) {
-                error = "--seed needs a whole number, not '" + *text + "'";
-                return line;
-            }
-        } else if (arg == "--max-seconds") {
-            const std::string* text = value("a number of seconds");
-            if (text == nullptr) return line;
-            if (!parseSeconds(*text, line.options.maxSeconds)) {
-                error = "--max-seconds needs a positive number of seconds, not '" + *text + "'";
-                return line;
-            }
-        } else if (arg == "--games") {
-            const std::string* text = value("a number of games");
-            if (text == nullptr) return line;
-            uint64_t games = 0;
-            if (!parseWhole(*text, games) || games == 0 || games > 1000000) {
-                error = "--games needs a whole number from 1, not '" + *text + "'";
-                return line;
-            }
-            line.options.games = static_cast<int>(games);
-        } else if (arg == "--progress") {
-            const std::string* text = value("a number of seconds");
-            if (text == nullptr) return line;
-            if (!parseSeconds(*text, line.options.progressEvery)) {
-                error = "--progress needs a positive number of seconds, not '" + *text + "'";
-                return line;
-            }
-        } else if (arg == "--data-dir") {
-            const std::string* dir = value("a directory");
-            if (dir == nullptr) return line;
-            line.options.dataDirectory = *dir;
-        } else if (arg == "--invincible") {
-            line.options.invincible = true;
-        } else if (arg == "--debug") {
-            line.debug = true;
-        } else {
+        const auto* option = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                                          [&arg](const Option& o) { return arg == o.name; });
+        if (option == std::end(OPTIONS)) {
             error = "unknown option '" + arg + "' for a headless run (see --help)";
             return line;
         }
+        std::string value;
+        if (!option->argument.empty()) {
+            if (i + 1 >= arguments.size()) {
+                error = arg + " needs a value";
+                return line;
+            }
+            value = arguments[++i];
+        }
+        if (!option->apply(line, value, error)) return line;
     }
     if (!line.autoplay) error = "--headless runs the autoplay: add --autoplay survival";
     return line;
-}
-
-std::string HeadlessCommandLine::usage() {
-    return "  --headless --autoplay survival   play a game without a window, by a bot, and print\n"
-           "                         its figures as one JSON line\n"
-           "    --max-seconds T      seconds of game time before the bot's survivor dies "
-           "(600)\n"
-           "    --invincible         the bot's survivor takes no damage\n"
-           "    --progress S         every S seconds of game time, a progress line on stderr\n"
-           "    --games N            N games one after the other (leaving each results screen)\n"
-           "    --data-dir DIR       keep the run's profile there (default: a temporary "
-           "directory)\n";
 }
 
 }  // namespace autoplay

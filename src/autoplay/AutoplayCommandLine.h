@@ -1,9 +1,12 @@
 #pragma once
 // The headless command line:
 //   zerathon --headless --autoplay survival [--seed N] [--max-seconds T] [--data-dir DIR]
-//            [--invincible] [--debug]
+//            [--invincible] [--progress S] [--games N] [--debug]
+// One table lists the options: the parser reads it, and --help and the manual page print it.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/AutoplayRunner.h"
@@ -15,9 +18,20 @@ struct HeadlessCommandLine {
     bool autoplay = false;  // --autoplay was given
     bool debug = false;     // engine log on
 
+    // One row of the table.
+    struct Option {
+        std::string_view name;      // "--seed"
+        std::string_view argument;  // the value's placeholder ("N"); empty for a flag
+        std::string_view help;      // what it does, for --help and the manual
+        // Sets the option from its value (empty for a flag); false, with `error` set, refuses
+        // the value.
+        bool (*apply)(HeadlessCommandLine& line, const std::string& value, std::string& error);
+    };
+
+    // Every option, in the order --help lists them.
+    static std::span<const Option> optionTable();
     // Reads the arguments after the program's name; `error` says what is wrong, if anything.
     static HeadlessCommandLine parse(const std::vector<std::string>& arguments, std::string& error);
-    static std::string usage();
 };
 
 }  // namespace autoplay

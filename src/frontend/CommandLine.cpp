@@ -1,14 +1,16 @@
 #include "frontend/CommandLine.h"
 
-#include "content/StartScreens.h"
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string_view>
+
+#include "content/StartScreens.h"
 
 namespace frontend {
 
 namespace {
+
+using Line = CommandLine;
 
 bool parseUnsigned(const std::string& text, uint64_t& out) {
     const char* end = text.data() + text.size();
@@ -26,101 +28,119 @@ bool parseSeconds(const std::string& text, double& out) {
     }
 }
 
+bool seconds(const char* option, const std::string& value, double& out, std::string& error) {
+    if (parseSeconds(value, out)) return true;
+    error = std::string(option) + " needs a number of seconds, not '" + value + "'";
+    return false;
+}
+
+bool nonEmpty(const char* option, const char* what, const std::string& value, std::string& out,
+              std::string& error) {
+    if (value.empty()) {
+        error = std::string(option) + " needs " + what;
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+const CommandLine::Option OPTIONS[] = {
+    {"--help", "-h", "", "print this text and exit",
+     [](Line& l, const std::string&, std::string&) { return l.help = true; }},
+    {"--version", "", "", "print the version and exit",
+     [](Line& l, const std::string&, std::string&) { return l.version = true; }},
+    {"--data-dir", "", "DIR", "keep the profile and saved data in DIR",
+     [](Line& l, const std::string& v, std::string& e) {
+         return nonEmpty("--data-dir", "a directory", v, l.dataDirectory, e);
+     }},
+    {"--seed", "", "N", "seed of the game's random numbers: the same seed replays the same game",
+     [](Line& l, const std::string& v, std::string& e) {
+         uint64_t seed = 0;
+         if (!parseUnsigned(v, seed)) {
+             e = "--seed needs a whole number, not '" + v + "'";
+             return false;
+         }
+         l.seed = seed;
+         return true;
+     }},
+    {"--debug", "", "", "debug mode: the engine log goes to standard error",
+     [](Line& l, const std::string&, std::string&) { return l.debug = true; }},
+    {"--windowed", "", "", "start in a window",
+     [](Line& l, const std::string&, std::string&) {
+         l.display = Line::Display::WINDOWED;
+         return true;
+     }},
+    {"--fullscreen", "", "", "start in borderless full screen (F11 or Alt+Enter switch back)",
+     [](Line& l, const std::string&, std::string&) {
+         l.display = Line::Display::FULLSCREEN;
+         return true;
+     }},
+    {"--start", "", "NAME", "open a screen at once: survival, tutorial, market, weapons",
+     [](Line& l, const std::string& v, std::string& e) {
+         if (content::findStartScreen(v) == nullptr) {
+             e = "--start knows no screen '" + v + "' (see --help)";
+             return false;
+         }
+         l.startMode = v;
+         return true;
+     }},
+    {"--screenshot", "", "FILE", "write a PNG picture of the window to FILE and exit",
+     [](Line& l, const std::string& v, std::string& e) {
+         return nonEmpty("--screenshot", "a file name", v, l.screenshotFile, e);
+     }},
+    {"--after-seconds", "", "S", "seconds of play before the screenshot (default 2)",
+     [](Line& l, const std::string& v, std::string& e) {
+         return seconds("--after-seconds", v, l.screenshotAfterSeconds, e);
+     }},
+    {"--demo", "", "", "show the render demo, a crowd of animated enemies, instead of the game",
+     [](Line& l, const std::string&, std::string&) { return l.demo = true; }},
+    {"--bench-render", "", "N",
+     "draw N animated enemies around the survivor, uncapped, and print the frame rate",
+     [](Line& l, const std::string& v, std::string& e) {
+         uint64_t count = 0;
+         if (!parseUnsigned(v, count) || count > 100000) {
+             e = "--bench-render needs a number of enemies (0 to 100000), not '" + v + "'";
+             return false;
+         }
+         l.benchRenderEnemies = static_cast<int>(count);
+         return true;
+     }},
+    {"--bench-seconds", "", "S", "length of the render benchmark (default 5)",
+     [](Line& l, const std::string& v, std::string& e) {
+         return seconds("--bench-seconds", v, l.benchSeconds, e);
+     }},
+};
+
 }  // namespace
 
+std::span<const CommandLine::Option> CommandLine::optionTable() {
+    return OPTIONS;
+}
+
 CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
-    CommandLine options;
+    CommandLine line;
     error.clear();
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
-        // Options that take a value read it from the next argument.
-        const auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--debug") {
-            options.debug = true;
-        } else if (arg == "--demo") {
-            options.demo = true;
-        } else if (arg == "--windowed") {
-            options.display = Display::WINDOWED;
-        } else if (arg == "--fullscreen") {
-            options.display = Display::FULLSCREEN;
-        } else if (arg == "--data-dir") {
-            if (!value(options.dataDirectory)) break;
-            if (options.dataDirectory.empty()) {
-                error = "--data-dir needs a directory";
-                break;
-            }
-        } else if (arg == "--seed") {
-            if (!value(text)) break;
-            uint64_t seed = 0;
-            if (!parseUnsigned(text, seed)) {
-                error = "--seed needs a whole number, not '" + text + "'";
-                break;
-            }
-            options.seed = seed;
-        } else if (arg == "--start") {
-            if (!value(options.startMode)) break;
-            if (content::findStartScreen(options.startMode) == nullptr) {
-                error = "--start knows no screen '" + options.startMode + "' (see --help)";
-                break;
-            }
-        } else if (arg == "--screenshot") {
-            if (!value(options.screenshotFile)) break;
-            if (options.screenshotFile.empty()) {
-                error = "--screenshot needs a file name";
-                break;
-            }
-        } else if (arg == "--after-seconds" || arg == "--bench-seconds") {
-            if (!value(text)) break;
-            double seconds = 0.0;
-            if (!parseSeconds(text, seconds)) {
-                error = arg + " needs a number of seconds, not '" + text + "'";
-                break;
-            }
-            (arg == "--after-seconds" ? options.screenshotAfterSeconds : options.benchSeconds) =
-                seconds;
-        } else if (arg == "--bench-render") {
-            if (!value(text)) break;
-            uint64_t count = 0;
-            if (!parseUnsigned(text, count) || count > 100000) {
-                error =
-                    "--bench-render needs a number of enemies (0 to 100000), not '" + text + "'";
-                break;
-            }
-            options.benchRenderEnemies = static_cast<int>(count);
-        } else {
+        const auto* option =
+            std::find_if(std::begin(OPTIONS), std::end(OPTIONS), [&arg](const Option& o) {
+                return arg == o.name || (!o.alias.empty() && arg == o.alias);
+            });
+        if (option == std::end(OPTIONS)) {
             error = "unknown option '" + arg + "' (see --help)";
             break;
         }
+        std::string value;
+        if (!option->argument.empty()) {
+            if (i + 1 >= arguments.size()) {
+                error = arg + " needs a value";
+                break;
+            }
+            value = arguments[++i];
+        }
+        if (!option->apply(line, value, error)) break;
     }
-    return options;
-}
-
-std::string CommandLine::usage() {
-    return "Usage: zerathon [options]\n"
-           "  --help                 this text\n"
-           "  --version              the version\n"
-           "  --data-dir DIR         keep the profile and saved data in DIR\n"
-           "  --seed N               seed of the game's random numbers\n"
-           "  --debug                write the engine log to standard error\n"
-           "  --windowed             start in a window\n"
-           "  --fullscreen           start in borderless full screen (F11 or Alt+Enter toggle)\n"
-           "  --start NAME           open a screen at once: survival, tutorial, market, weapons\n"
-           "  --screenshot FILE      write a PNG picture of the window to FILE and exit\n"
-           "  --after-seconds S      seconds of play before the screenshot (default 2)\n"
-           "  --demo                 show the render demo instead of the game\n"
-           "  --bench-render N       draw N animated enemies around the survivor and print the\n"
-           "                         frame rate\n"
-           "  --bench-seconds S      length of the render benchmark (default 5)\n";
+    return line;
 }
 
 }  // namespace frontend

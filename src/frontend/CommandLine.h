@@ -1,11 +1,16 @@
 #pragma once
-// The windowed game's command line, parsed into options (--version and the headless autoplay's
-// options are read before, by main). Parsing has no side effects, so that the caller decides
-// what to print and which services to configure.
+// The game's command line, parsed into options (the headless autoplay's options are read by
+// autoplay::HeadlessCommandLine). One table lists every option: the parser reads it, and --help
+// and the manual page are printed from it, so they cannot drift apart. Parsing has no side
+// effects, so that the caller decides what to print and which services to configure. Nothing
+// here needs a window: a build without one parses the same options and refuses the same
+// mistakes.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frontend {
@@ -15,6 +20,7 @@ struct CommandLine {
 
     // --- What to do ---
     bool help = false;            // print the usage and exit
+    bool version = false;         // print the version and exit
     bool demo = false;            // show the render demo instead of the game
     int benchRenderEnemies = -1;  // >= 0: render demo with this many enemies, print frame rates
 
@@ -28,9 +34,21 @@ struct CommandLine {
     double screenshotAfterSeconds = 2.0;  // seconds of play before the screenshot
     double benchSeconds = 5.0;            // length of a render benchmark
 
+    // One row of the table.
+    struct Option {
+        std::string_view name;      // "--seed"
+        std::string_view alias;     // a short form ("-h"), or empty
+        std::string_view argument;  // the value's placeholder ("N"); empty for a flag
+        std::string_view help;      // what it does, for --help and the manual
+        // Sets the option from its value (empty for a flag); false, with `error` set, refuses
+        // the value.
+        bool (*apply)(CommandLine& line, const std::string& value, std::string& error);
+    };
+
+    // Every option, in the order --help lists them.
+    static std::span<const Option> optionTable();
     // The parsed options, or an error message naming the offending argument.
     static CommandLine parse(const std::vector<std::string>& arguments, std::string& error);
-    static std::string usage();
 };
 
 }  // namespace frontend

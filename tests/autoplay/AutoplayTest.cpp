@@ -78,6 +78,9 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
         {"--headless", "--autoplay", "survival", "--seed", "-3"},
         {"--headless", "--autoplay", "survival", "--max-seconds", "0"},
         {"--headless", "--autoplay", "survival", "--fly"},
+        {"--headless", "--autoplay", "survival", "--fullscreen"},
+        {"--headless", "--autoplay", "survival", "--seed"},
+        {"--headless", "--autoplay", "survival", "--data-dir", ""},
         {"--headless", "--autoplay", "survival", "--progress", "soon"},
         {"--headless", "--autoplay", "survival", "--games", "0"},
     };

@@ -41,6 +41,9 @@ TEST(CommandLine, ReadsEveryOption) {
         EXPECT_EQ(parse({"--start", screen}, error).startMode, screen);
         EXPECT_EQ(error, "");
     }
+    EXPECT_TRUE(parse({"-h"}, error).help);
+    EXPECT_TRUE(parse({"--version"}, error).version);
+    EXPECT_EQ(error, "");
 }
 
 TEST(CommandLine, RefusesMistakesNamingTheArgument) {
@@ -59,6 +62,8 @@ TEST(CommandLine, RefusesMistakesNamingTheArgument) {
         {{"--data-dir", ""}, "--data-dir needs a directory"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--help", "--headless"}, "unknown option '--headless'"},
+        {{"--debug", "-x"}, "unknown option '-x'"},
     };
     for (const auto& c : cases) {
         std::string error;

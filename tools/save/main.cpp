@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Application.h"
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 #include "progress/ProfileFile.h"
@@ -89,13 +90,33 @@ int make(const std::string& jsonPath, const std::string& path, bool online) {
     return 0;
 }
 
+// The help, laid out as the game's own (the build turns it into the manual page).
+constexpr const char* HELP =
+    "Usage: zerathon-save show FILE [--online]\n"
+    "       zerathon-save make JSON FILE [--online]\n"
+    "\n"
+    "zerathon-save shows a Zerathon profile (\"gamedat.sav\") or cloud payload as JSON, and\n"
+    "makes one from such JSON.\n"
+    "\n"
+    "Commands:\n"
+    "  show FILE              print the profile FILE as one JSON object\n"
+    "  make JSON FILE         write the profile in the JSON file JSON to FILE, replacing FILE\n"
+    "                         atomically\n"
+    "\n"
+    "Options:\n"
+    "  --online               the file is a cloud payload rather than a profile\n"
+    "  --help                 print this text and exit\n"
+    "  --version              print the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0                      done\n"
+    "  1                      wrong usage\n"
+    "  2                      the input cannot be read (one line on standard error says what\n"
+    "                         is wrong and at which offset)\n"
+    "  3                      the output cannot be written\n";
+
 int usage() {
-    std::fputs(
-        "usage: zerathon-save show FILE [--online]\n"
-        "       zerathon-save make JSON FILE [--online]\n"
-        "show prints a profile file (or, with --online, a cloud payload) as JSON;\n"
-        "make writes one from such JSON, replacing FILE atomically.\n",
-        stderr);
+    std::fputs(HELP, stderr);
     return USAGE;
 }
 
@@ -106,6 +127,16 @@ int main(int argc, char** argv) {
     bool online = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(HELP, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("zerathon-save %.*s\n",
+                        static_cast<int>(engine::Application::version().size()),
+                        engine::Application::version().data());
+            return 0;
+        }
         if (arg == "--online") {
             online = true;
         } else {
