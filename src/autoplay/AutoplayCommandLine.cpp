@@ -33,13 +33,15 @@ bool seconds(const char* option, const std::string& value, double& out, std::str
 const HeadlessCommandLine::Option OPTIONS[] = {
     {"--headless", "", "play without a window (with --autoplay)",
      [](Line&, const std::string&, std::string&) { return true; }},
-    {"--autoplay", "survival",
-     "a bot plays the game from the main menu; the last line printed is one JSON object with "
-     "the run's figures",
-     [](Line& l, const std::string& v, std::string&) {
+    {"--autoplay", "MODE",
+     "a bot plays: survival, tutorial, or episode E P (mission P of episode E); the last line "
+     "printed is one JSON object with the run's figures",
+     [](Line& l, const std::string& v, std::string& e) {
          l.autoplay = true;
          l.options.mode = v;
-         return true;
+         if (v == "survival" || v == "tutorial" || v == "episode") return true;
+         e = "--autoplay plays survival, tutorial or episode E P, not '" + v + "'";
+         return false;
      }},
     {"--seed", "N", "seed of the game's random numbers (default 1)",
      [](Line& l, const std::string& v, std::string& e) {
@@ -107,6 +109,20 @@ HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& a
             value = arguments[++i];
         }
         if (!option->apply(line, value, error)) return line;
+        if (option->name == "--autoplay" && value == "episode") {
+            // The mission: two whole numbers after the mode.
+            uint64_t episode = 0, part = 0;
+            if (i + 2 >= arguments.size() || !parseWhole(arguments[i + 1], episode) ||
+                !parseWhole(arguments[i + 2], part) || episode < 2 || episode > 10 || part < 1 ||
+                part > 9) {
+                error =
+                    "--autoplay episode needs an episode from 2 to 10 and a mission from 1 to 9";
+                return line;
+            }
+            line.options.episode = static_cast<int>(episode);
+            line.options.part = static_cast<int>(part);
+            i += 2;
+        }
     }
     if (!line.autoplay) error = "--headless runs the autoplay: add --autoplay survival";
     return line;

@@ -1,7 +1,7 @@
 #pragma once
 // The headless command line:
-//   zerathon --headless --autoplay survival [--seed N] [--max-seconds T] [--data-dir DIR]
-//            [--invincible] [--progress S] [--games N] [--debug]
+//   zerathon --headless --autoplay survival|tutorial|episode E P [--seed N] [--max-seconds T]
+//            [--data-dir DIR] [--invincible] [--progress S] [--games N] [--debug]
 // One table lists the options: the parser reads it, and --help and the manual page print it.
 
 #include <span>

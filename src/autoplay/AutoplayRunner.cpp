@@ -9,18 +9,23 @@
 #include <sstream>
 #include <vector>
 
+#include "app/AppController.h"
 #include "app/ApplicationRun.h"
 #include "app/GameController.h"
 #include "app/MiniGamePanelController.h"
+#include "app/PopupMessageManager.h"
 #include "autoplay/SurvivorBot.h"
 #include "content/GameContent.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progress/GameData.h"
+#include "scenarios/Episode1TutorialGame.h"
+#include "scenarios/EpisodeWithEnemyBase.h"
 
 namespace autoplay {
 
@@ -139,13 +144,65 @@ std::string number(double value) {
 
 }  // namespace
 
+namespace {
+
+// The profile's campaign position, "EPISODE2/4".
+std::string progressOf(const progress::GameData& profile) {
+    const auto& campaign = *profile.achievements;
+    return std::string(progress::gameLevelName(campaign.level).value_or("?")) + "/" +
+           std::to_string(campaign.levelPart);
+}
+
+// What a player of the campaign does besides fighting: reads each information message and
+// presses its OK, and presses an instruction panel's button, each after a moment's look.
+class CampaignHelper {
+  public:
+    static constexpr int LOOK_FRAMES = 30;
+    explicit CampaignHelper(const content::GameContent& game) : game_(game) {}
+    void answer() {
+        const PopupMessageManager& popups = *game_.popups;
+        const bool message =
+            popups.popupMessagePanelCanvas->activeInHierarchy() && popups.okCanvas->enabled();
+        messageFrames_ = message ? messageFrames_ + 1 : 0;
+        if (messageFrames_ > LOOK_FRAMES) {
+            game_.popups->okButtonClicked();
+            messageFrames_ = 0;
+        }
+        const auto* tutorial =
+            dynamic_cast<const Episode1TutorialGame*>(game_.gameController->scenario.get());
+        engine::GameObject* panel = tutorial != nullptr ? tutorial->tutorialInProgress : nullptr;
+        panelFrames_ = panel != nullptr ? panelFrames_ + 1 : 0;
+        if (panelFrames_ > LOOK_FRAMES) {
+            if (auto* button = panel->getComponentInChildren<engine::Button>()) button->click();
+            panelFrames_ = 0;
+        }
+    }
+
+  private:
+    const content::GameContent& game_;
+    int messageFrames_ = 0;
+    int panelFrames_ = 0;
+};
+
+}  // namespace
+
 AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
     AutoplayResult result;
     result.mode = options.mode;
     result.seed = options.seed;
-    if (options.mode != "survival") {
-        error = "unknown autoplay mode '" + options.mode + "' (survival is the one there is)";
+    const bool tutorial = options.mode == "tutorial";
+    const bool episode = options.mode == "episode";
+    if (options.mode != "survival" && !tutorial && !episode) {
+        error = "unknown autoplay mode '" + options.mode + "' (survival, tutorial or episode)";
         return result;
+    }
+    result.campaign = tutorial || episode;
+    const progress::GameLevel level = tutorial ? progress::GameLevel::EPISODE1
+                                               : static_cast<progress::GameLevel>(options.episode);
+    const int part = tutorial ? 1 : options.part;
+    if (result.campaign) {
+        result.level = std::string(progress::gameLevelName(level).value_or("?"));
+        result.levelPart = part;
     }
     RunDirectory directory(options.dataDirectory);
     if (directory.path().empty()) {
@@ -170,6 +227,8 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         input.setScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);
         content::GameContent game = content::buildGame(world);
         SurvivorBot bot(world, game);
+        bot.setCampaignPlay(result.campaign);
+        CampaignHelper helper(game);
         GameController& controller = *game.gameController;
         PlayerHealth& health = *game.survivor.health;
         const PlayerController& survivor = *game.survivor.controller;
@@ -186,8 +245,15 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
             input.beginFrame();
             if (pressStart && frame >= 1) {
                 // The main menu is open (after the start-up, or after leaving the results):
-                // press its survival button, as a player does.
-                world.find("MenuScene/MainMenu/Survival")->getComponent<engine::Button>()->click();
+                // press its survival button, as a player does, or start the mission.
+                if (result.campaign) {
+                    result.progressBefore = progressOf(*progress::GameData::loadedGame);
+                    game.app->startEpisodeGame(level, part);
+                } else {
+                    world.find("MenuScene/MainMenu/Survival")
+                        ->getComponent<engine::Button>()
+                        ->click();
+                }
                 pressStart = false;
                 started = true;
                 killedByTime = false;
@@ -204,6 +270,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
                     health.hitPlayer(health.currentHealth + 1);
                 }
                 bot.play();
+                if (result.campaign) helper.answer();
             }
             const auto t0 = std::chrono::steady_clock::now();
             events.process();
@@ -226,6 +293,17 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
             result.peakNests = std::max(result.peakNests, bot.census().nests);
             if (started && game.panels->gameOverPanel->activeInHierarchy()) {
                 ++result.games;
+                if (result.campaign) {
+                    result.outcome = survivor.isAlive ? "completed"
+                                     : killedByTime   ? "time"
+                                                      : "death";
+                    result.progressAfter = progressOf(*progress::GameData::loadedGame);
+                    if (const auto* m =
+                            dynamic_cast<const EpisodeWithEnemyBase*>(controller.scenario.get())) {
+                        result.missionEnemies = static_cast<int>(m->enemyList.size());
+                        result.bossStep = m->bossStepStarted;
+                    }
+                }
                 result.totalGameSeconds += controller.gameFinishTime - controller.gameStartTime;
                 started = false;
                 if (--gamesLeft == 0) {
@@ -241,6 +319,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         }
         result.frames = frameTimes.count();
         result.endedBy = killedByTime ? "time" : "death";
+        if (result.campaign && !result.outcome.empty()) result.endedBy = result.outcome;
         result.gameSeconds = controller.gameFinishTime - controller.gameStartTime;
         result.score = controller.score;
         result.kills = controller.numOfKills;
@@ -298,6 +377,15 @@ std::string toJson(const AutoplayResult& r) {
     out += ",\"meanFrameMs\":" + number(r.meanFrameMs);
     out += ",\"p99FrameMs\":" + number(r.p99FrameMs);
     out += ",\"peakRssMB\":" + number(r.peakRssMB);
+    if (r.campaign) {
+        out += ",\"level\":" + jsonString(r.level);
+        out += ",\"levelPart\":" + std::to_string(r.levelPart);
+        out += ",\"outcome\":" + jsonString(r.outcome);
+        out += ",\"missionEnemies\":" + std::to_string(r.missionEnemies);
+        out += ",\"bossStep\":" + std::string(r.bossStep ? "true" : "false");
+        out += ",\"progress\":{\"before\":" + jsonString(r.progressBefore) +
+               ",\"after\":" + jsonString(r.progressAfter) + "}";
+    }
     out += ",\"saveErrors\":" + std::to_string(r.saveErrors);
     if (r.saveErrors > 0) out += ",\"lastSaveError\":" + jsonString(r.lastSaveError);
     return out + "}";

@@ -1,5 +1,6 @@
 #pragma once
-// The headless autoplay: the real game without a window, started from the main menu's button,
+// The headless autoplay: the real game without a window, started as a player starts it (the
+// main menu's button; a mission through the application controller's episode start),
 // played by SurvivorBot with a fixed frame delta of 1/60 s, so a seed replays exactly. When
 // the time limit passes with the survivor still alive, the autoplay kills it, so every run
 // ends as a real game does: death, the game finished 6 s later into the profile, the results
@@ -12,10 +13,12 @@
 namespace autoplay {
 
 struct AutoplayOptions {
-    std::string mode = "survival";  // the only mode so far
-    uint64_t seed = 1;              // the engine's random seed
-    double maxSeconds = 600.0;      // seconds of game time before the autoplay kills the survivor
-    bool invincible = false;        // the survivor's health never falls
+    std::string mode = "survival";  // "survival", "tutorial" or "episode"
+    int episode = 2;                // with "episode": the episode (2 to 10) and its mission
+    int part = 1;
+    uint64_t seed = 1;          // the engine's random seed
+    double maxSeconds = 600.0;  // seconds of game time before the autoplay kills the survivor
+    bool invincible = false;    // the survivor's health never falls
     // Games played one after the other in the same run, each left through the results panel's
     // button and started again from the main menu (soak runs); the result describes the last.
     int games = 1;
@@ -38,12 +41,20 @@ struct AutoplayResult {
     int peakNests = 0;
     double meanFrameMs = 0.0, p99FrameMs = 0.0;  // wall time of one frame
     double peakRssMB = 0.0;
-    bool completed = false;  // the results panel of the last game was reached
-    int games = 0;              // games finished
-    double totalGameSeconds = 0.0;  // their durations added up
-    int saveErrors = 0;             // saves of the profile that failed: results were lost
-    std::string lastSaveError;      // why the latest of them failed
+    bool completed = false;              // the results panel of the last game was reached
+    int games = 0;                       // games finished
+    double totalGameSeconds = 0.0;       // their durations added up
+    int saveErrors = 0;                  // saves of the profile that failed: results were lost
+    std::string lastSaveError;           // why the latest of them failed
     bool dataDirectoryUnusable = false;  // refused before playing: nothing could be kept
+    // --- Campaign runs (tutorial and episode) ---
+    bool campaign = false;
+    std::string level;  // "EPISODE1" ...
+    int levelPart = 0;
+    std::string outcome;                        // "completed", "death" or "time"
+    int missionEnemies = 0;                     // entries the mission watched at the end
+    bool bossStep = false;                      // the boss step ran
+    std::string progressBefore, progressAfter;  // the profile's level and part, "EPISODE2/1"
 };
 
 // The exit status of the headless game: 0 the run completed and every save succeeded; 1 it

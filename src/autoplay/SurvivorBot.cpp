@@ -1,5 +1,7 @@
 #include "autoplay/SurvivorBot.h"
 
+#include "app/PopupMessageManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,6 +30,10 @@ constexpr float PICKUP_COST = 0.016f;    // cost per unit away from the chosen p
 constexpr float LOOK_AHEAD = 6.5f;       // length of the step it weighs
 constexpr float TURN_LOYALTY = 0.01f;    // bonus for keeping the last direction
 constexpr int DIRECTIONS = 16;
+constexpr float NEST_HUNT_COST = 0.02f;  // campaign: cost per unit away from a far nest
+constexpr float WANDER_COST = 0.01f;     // campaign: cost per unit away from the wander point
+constexpr float WANDER_RADIUS = 12.0f;   // campaign: the wander point's circle, units
+constexpr float WANDER_TURN = 0.3f;      // campaign: its turn, radians per second
 
 engine::Vector2 ground(const engine::Vector3& v) {
     return {v.x, v.z};
@@ -45,7 +51,9 @@ void SurvivorBot::rest() {
 
 void SurvivorBot::play() {
     const PlayerController* controller = game_->survivor.controller;
-    if (!controller->isAlive) {
+    // Dead, or a message over the game: hands off the joysticks (a finger put down on a message
+    // would stay down on it).
+    if (!controller->isAlive || game_->popups->popupMessagePanelCanvas->activeInHierarchy()) {
         rest();
         return;
     }
@@ -92,6 +100,15 @@ void SurvivorBot::play() {
 
     // The move: of standing still and a step in each of DIRECTIONS ways, the one whose end
     // point is least threatened, inside the area, near a pickup, and like the last choice.
+    const bool calm = threats_.empty() && nearestEnemy >= AIM_RANGE;
+    const bool huntNest =
+        campaign_ && calm && census_.nests > 0 && nearestNest > NEST_AIM_RANGE * 0.6f;
+    const bool wander = campaign_ && calm && !huntNest && nearestPickup >= PICKUP_RANGE;
+    const float turn = static_cast<float>(world_->time()) * WANDER_TURN;
+    const engine::Vector2 centre =
+        (GameScenario::environmentMinPos + GameScenario::environmentMaxPos) * 0.5f;
+    const engine::Vector2 wanderPoint =
+        centre + WANDER_RADIUS * engine::Vector2{std::cos(turn), std::sin(turn)};
     const engine::Vector2 areaMin = GameScenario::environmentMinPos + WALL_MARGIN;
     const engine::Vector2 areaMax = GameScenario::environmentMaxPos - WALL_MARGIN;
     const auto danger = [&](engine::Vector2 at) {
@@ -104,6 +121,8 @@ void SurvivorBot::play() {
                                         glm::max(at - areaMax, engine::Vector2{0.0f});
         cost += WALL_COST * (outside.x + outside.y);
         if (nearestPickup < PICKUP_RANGE) cost += PICKUP_COST * glm::distance(at, pickupTarget);
+        if (huntNest) cost += NEST_HUNT_COST * glm::distance(at, nestTarget);
+        if (wander) cost += WANDER_COST * glm::distance(at, wanderPoint);
         return cost;
     };
     engine::Vector2 best{0.0f};
@@ -131,6 +150,8 @@ void SurvivorBot::play() {
     if (enemyInRange || nestInRange) {
         const engine::Vector2 target = enemyInRange ? enemyTarget : nestTarget;
         aim_.hold(*events_, *game_->survivor.aimFrame, engine::normalizedOrZero(target - me));
+    } else if (campaign_) {
+        aim_.hold(*events_, *game_->survivor.aimFrame, engine::Vector2{0.0f, 1.0f});
     } else {
         aim_.lift(*events_);
     }

@@ -30,6 +30,10 @@ class SurvivorBot {
 
     // One frame's decisions, made before the frame is stepped.
     void play();
+    // The campaign's ways, off in survival: walk toward a nest out of range when no enemy is
+    // near, wander when nothing calls, and fire ahead when nothing is in sight (a tutorial's
+    // firing step has nothing to shoot at).
+    void setCampaignPlay(bool on) { campaign_ = on; }
     // Lifts both fingers.
     void rest();
 
@@ -44,6 +48,7 @@ class SurvivorBot {
     PlayfieldCensus census_;
     std::vector<engine::Vector2> threats_;  // enemies near enough to weigh, this frame
     engine::Vector2 lastMove_{0.0f};
+    bool campaign_ = false;
 };
 
 }  // namespace autoplay

@@ -114,6 +114,7 @@ engine::Routine EpisodeWithEnemyBase::watchKillingEnemies(bool isBossPlayed) {
 // --- The boss step ---
 
 void EpisodeWithEnemyBase::startBossStep() {
+    bossStepStarted = true;
     const std::string text = getMessageBeforeBossStep();
     PopupService* p = text.empty() ? nullptr : popups();
     if (p == nullptr) {

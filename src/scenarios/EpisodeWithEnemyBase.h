@@ -35,6 +35,7 @@ class EpisodeWithEnemyBase : public GameScenario {
     std::vector<std::shared_ptr<const Enemy>> enemyList;
     float nextEnemyTime = 1.0f;    // seconds between two creations of the wave loop
     float extraEnemySpeed = 0.0f;  // added to the speed of every enemy the base creates
+    bool bossStepStarted = false;  // the boss step has begun (its message or its creation)
 
     // --- The flow ---
     // "Ready...", then "Go...", then createLevelEnemies with the mission's table.
