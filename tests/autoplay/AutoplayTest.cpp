@@ -1,5 +1,10 @@
 // The headless autoplay: every run ends as a real game does, and a seed replays exactly.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "autoplay/AutoplayCommandLine.h"
 #include "autoplay/AutoplayRunner.h"
@@ -94,4 +99,75 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
     options.mode = "campaign";
     autoplay::runAutoplay(options, modeError);
     EXPECT_NE(modeError, "");
+}
+
+TEST(Autoplay, TheTutorialRewardsANewProfileOnceAndAReplayNothing) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zerathon-tutorial-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    AutoplayOptions options;
+    options.mode = "tutorial";
+    options.dataDirectory = dir;
+    std::string error;
+    const AutoplayResult first = autoplay::runAutoplay(options, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(first.outcome, "completed");
+    EXPECT_EQ(first.level, "EPISODE1");
+    EXPECT_EQ(first.progressBefore, "EPISODE1/1");
+    EXPECT_EQ(first.progressAfter, "EPISODE2/1");
+    EXPECT_GE(first.gold, 1000);
+    EXPECT_GE(first.crystals, 10);
+
+    const AutoplayResult replay = autoplay::runAutoplay(options, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(replay.outcome, "completed");
+    EXPECT_EQ(replay.progressBefore, "EPISODE2/1");
+    EXPECT_EQ(replay.progressAfter, "EPISODE2/1");
+    EXPECT_LT(replay.gold, 1000) << "the reward came twice";
+    EXPECT_LT(replay.crystals, 10);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Autoplay, AMissionIsPlayedToItsEndAndReportsItsFigures) {
+    AutoplayOptions options;
+    options.mode = "episode";
+    options.episode = 2;
+    options.part = 1;
+    options.invincible = true;
+    options.maxSeconds = 600.0;
+    std::string error;
+    const AutoplayResult r = autoplay::runAutoplay(options, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(r.outcome, "completed");
+    EXPECT_EQ(r.level, "EPISODE2");
+    EXPECT_EQ(r.levelPart, 1);
+    EXPECT_EQ(r.missionEnemies, 21) << "the preview spider and the table's twenty";
+    EXPECT_FALSE(r.bossStep);
+    // A new profile stands at the tutorial: playing a later mission moves nothing.
+    EXPECT_EQ(r.progressBefore, "EPISODE1/1");
+    EXPECT_EQ(r.progressAfter, "EPISODE1/1");
+    EXPECT_NE(autoplay::toJson(r).find("\"outcome\":\"completed\""), std::string::npos);
+}
+
+TEST(Autoplay, TheCommandLineTakesTheCampaignModes) {
+    std::string error;
+    auto line = autoplay::HeadlessCommandLine::parse(
+        {"--headless", "--autoplay", "episode", "10", "9", "--seed", "3"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(line.options.mode, "episode");
+    EXPECT_EQ(line.options.episode, 10);
+    EXPECT_EQ(line.options.part, 9);
+    EXPECT_EQ(line.options.seed, 3u);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--headless", "--autoplay", "episode", "1", "1"},
+          {"--headless", "--autoplay", "episode", "2"},
+          {"--headless", "--autoplay", "episode", "2", "10"},
+          {"--headless", "--autoplay", "campaign"}}) {
+        autoplay::HeadlessCommandLine::parse(bad, error);
+        EXPECT_NE(error, "") << bad.back();
+    }
+    EXPECT_EQ(autoplay::HeadlessCommandLine::parse({"--headless", "--autoplay", "tutorial"}, error)
+                  .options.mode,
+              "tutorial");
+    EXPECT_EQ(error, "");
 }
