@@ -153,6 +153,22 @@ std::string progressOf(const progress::GameData& profile) {
            std::to_string(campaign.levelPart);
 }
 
+// A player who reaches a mission has won the weapons of the missions before it (episode 2's
+// first mission gives the AK47, its third the UZI): the run's profile owns them too, so the
+// ammo boxes of a mission drop them as they would for that player. The progress is left as it
+// is.
+void armLikeAPlayerAt(progress::GameData& profile, progress::GameLevel level, int part) {
+    const int at = static_cast<int>(level) * 10 + part;
+    auto& weapons = *profile.weapons;
+    const auto own = [&weapons](progress::WeaponType type) {
+        if (!weapons.hasWeapon(type)) weapons.addWeapon(type);
+    };
+    if (at > static_cast<int>(progress::GameLevel::EPISODE2) * 10 + 1)
+        own(progress::WeaponType::AK47);
+    if (at > static_cast<int>(progress::GameLevel::EPISODE2) * 10 + 3)
+        own(progress::WeaponType::UZI);
+}
+
 // What a player of the campaign does besides fighting: reads each information message and
 // presses its OK, and presses an instruction panel's button, each after a moment's look.
 class CampaignHelper {
@@ -228,6 +244,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
         content::GameContent game = content::buildGame(world);
         SurvivorBot bot(world, game);
         bot.setCampaignPlay(result.campaign);
+        bot.setFearless(options.invincible);
         CampaignHelper helper(game);
         GameController& controller = *game.gameController;
         PlayerHealth& health = *game.survivor.health;
@@ -247,6 +264,7 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
                 // The main menu is open (after the start-up, or after leaving the results):
                 // press its survival button, as a player does, or start the mission.
                 if (result.campaign) {
+                    armLikeAPlayerAt(*progress::GameData::loadedGame, level, part);
                     result.progressBefore = progressOf(*progress::GameData::loadedGame);
                     game.app->startEpisodeGame(level, part);
                 } else {

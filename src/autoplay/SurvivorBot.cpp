@@ -30,10 +30,12 @@ constexpr float PICKUP_COST = 0.016f;    // cost per unit away from the chosen p
 constexpr float LOOK_AHEAD = 6.5f;       // length of the step it weighs
 constexpr float TURN_LOYALTY = 0.01f;    // bonus for keeping the last direction
 constexpr int DIRECTIONS = 16;
-constexpr float NEST_HUNT_COST = 0.02f;  // campaign: cost per unit away from a far nest
-constexpr float WANDER_COST = 0.01f;     // campaign: cost per unit away from the wander point
-constexpr float WANDER_RADIUS = 12.0f;   // campaign: the wander point's circle, units
-constexpr float WANDER_TURN = 0.3f;      // campaign: its turn, radians per second
+constexpr float NEST_HUNT_COST = 0.02f;      // campaign: cost per unit away from a far nest
+constexpr float NEST_HUNT_DISTANCE = 10.0f;  // campaign: how near it walks to a nest
+constexpr float NEST_FIRST_DISTANCE = 4.0f;  // campaign: the nest before enemies farther than this
+constexpr float WANDER_COST = 0.01f;         // campaign: cost per unit away from the wander point
+constexpr float WANDER_RADIUS = 12.0f;       // campaign: the wander point's circle, units
+constexpr float WANDER_TURN = 0.3f;          // campaign: its turn, radians per second
 
 engine::Vector2 ground(const engine::Vector3& v) {
     return {v.x, v.z};
@@ -145,8 +147,11 @@ void SurvivorBot::play() {
     }
 
     // Aim at the nearest enemy in range, else at a nest; fire by pushing the stick fully.
-    const bool enemyInRange = nearestEnemy < AIM_RANGE;
     const bool nestInRange = nearestNest < NEST_AIM_RANGE;
+    // In a mission the nests come first unless an enemy is close.
+    const bool nestFirst =
+        campaign_ && nestInRange && (fearless_ || nearestEnemy > NEST_FIRST_DISTANCE);
+    const bool enemyInRange = nearestEnemy < AIM_RANGE && !nestFirst;
     if (enemyInRange || nestInRange) {
         const engine::Vector2 target = enemyInRange ? enemyTarget : nestTarget;
         aim_.hold(*events_, *game_->survivor.aimFrame, engine::normalizedOrZero(target - me));

@@ -34,6 +34,8 @@ class SurvivorBot {
     // near, wander when nothing calls, and fire ahead when nothing is in sight (a tutorial's
     // firing step has nothing to shoot at).
     void setCampaignPlay(bool on) { campaign_ = on; }
+    // A survivor that takes no damage goes for the nests whatever is around it.
+    void setFearless(bool on) { fearless_ = on; }
     // Lifts both fingers.
     void rest();
 
@@ -49,6 +51,7 @@ class SurvivorBot {
     std::vector<engine::Vector2> threats_;  // enemies near enough to weigh, this frame
     engine::Vector2 lastMove_{0.0f};
     bool campaign_ = false;
+    bool fearless_ = false;
 };
 
 }  // namespace autoplay
