@@ -142,7 +142,9 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
 // --- Members ---
 
 int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
-    const auto free = std::find(isActive_.begin(), isActive_.end(), 0);
+    // The lowest free place: every place below firstFree_ is taken.
+    const auto free = std::find(isActive_.begin() + firstFree_, isActive_.end(), 0);
+    firstFree_ = static_cast<size_t>(free - isActive_.begin());
     if (free == isActive_.end()) return -1;
     const int index = static_cast<int>(free - isActive_.begin());
     dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
@@ -183,6 +185,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
 void Crowd::removeAgent(int index) {
     if (index < 0 || index >= capacity_) return;
     isActive_[static_cast<size_t>(index)] = 0;
+    firstFree_ = std::min(firstFree_, static_cast<size_t>(index));
 }
 
 void Crowd::updateAgentParameters(int index, const dtCrowdAgentParams& params) {

@@ -107,6 +107,7 @@ class Crowd {
     float maxAgentRadius_ = 0.0f;
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
+    size_t firstFree_ = 0;           // no free place below this index
     std::vector<int> active_;        // this frame's active members, in index order
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -87,7 +88,7 @@ bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const 
 }  // namespace
 
 Navigation::Navigation(World& /*world*/)
-    : capacity_(std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY)) {}
+    : capacity_(std::max(settings_.initialCapacity, 1)) {}
 
 Navigation::~Navigation() {
     // Members outliving the system (held elsewhere) must not call back into it.
@@ -158,12 +159,12 @@ void Navigation::setCrowdSettings(const CrowdSettings& settings) {
     if (crowd_) {
         recreateCrowd(std::max(capacity_, settings_.initialCapacity));
     } else {
-        capacity_ = std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY);
+        capacity_ = std::max(settings_.initialCapacity, 1);
     }
 }
 
 void Navigation::createCrowd(int capacity) {
-    capacity_ = std::clamp(capacity, 1, MAX_CAPACITY);
+    capacity_ = std::max(capacity, 1);
     crowd_ = std::make_unique<Crowd>();
     if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get())) {
         Log::write("Navigation - out of memory for a crowd of " + std::to_string(capacity_));
@@ -237,11 +238,11 @@ int Navigation::addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& para
     int index = crowd_->addAgent(&onMesh.x, params);
     if (index >= 0) return index;
     // addAgent fails only when every place is taken.
-    if (capacity_ >= MAX_CAPACITY) {
-        Log::write("Navigation - the crowd is full at " + std::to_string(MAX_CAPACITY));
+    if (capacity_ > std::numeric_limits<int>::max() / 2) {
+        Log::write("Navigation - the crowd is full at " + std::to_string(capacity_));
         return -1;
     }
-    recreateCrowd(std::min(capacity_ * 2, MAX_CAPACITY));
+    recreateCrowd(capacity_ * 2);
     return crowd_ ? crowd_->addAgent(&onMesh.x, params) : -1;
 }
 

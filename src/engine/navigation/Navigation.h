@@ -38,10 +38,6 @@ class NavMeshObstacle;
 class Navigation final : public EngineSystem {
   public:
     static constexpr int ORDER = 200;
-    // Most members the crowd holds: each place keeps a corridor of 256 polygons (about 1.7 KB a
-    // place with the rest of its record), and thousands of chasing agents are already far past
-    // what a frame can afford.
-    static constexpr int MAX_CAPACITY = 8192;
 
     explicit Navigation(World& world);
     ~Navigation() override;
@@ -64,8 +60,8 @@ class Navigation final : public EngineSystem {
     void setCrowdSettings(const CrowdSettings& settings);
     size_t agentCount() const { return agents_.size(); }  // enabled agents
     size_t obstacleCount() const { return obstacles_.size(); }
-    // Members the crowd holds before it grows (doubling, up to MAX_CAPACITY; beyond, joining
-    // agents are logged and stay out of the crowd).
+    // Members the crowd holds before it grows (doubling, as far as memory allows: each place
+    // keeps a corridor of 256 polygons, about 1.7 KB with the rest of its record).
     int capacity() const { return capacity_; }
 
     // --- Frame ---

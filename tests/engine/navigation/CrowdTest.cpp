@@ -327,3 +327,33 @@ TEST_F(CrowdAgents, ThePlayerWalkingIntoStandingAgentsPushesThemAside) {
     EXPECT_GT(groundDistance(agents[2]->transform().position(), {0, 0, 0.2f}), 0.5f)
         << "pushed aside";
 }
+
+// Late survival breeds well past ten thousand enemies: the crowd has no ceiling of its own.
+TEST_F(CrowdAgents, TheCrowdHoldsAndMovesEveryAgentPastEightThousand) {
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-70, 70, -70, 70);
+    ASSERT_TRUE(navigation.buildNavMesh(input));
+    GameObject* tmpl = world.createTemplate("enemy");
+    tmpl->addComponent<NavMeshAgent>()->setRadius(0.4f);
+    constexpr int SIDE = 92;  // 8,464 agents, 1.4 units apart
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Vector3> starts;
+    for (int i = 0; i < SIDE * SIDE; ++i) {
+        const Vector3 at{-64.0f + 1.4f * static_cast<float>(i % SIDE), 0,
+                         -64.0f + 1.4f * static_cast<float>(i / SIDE)};
+        agents.push_back(world.instantiate(*tmpl, at, QUATERNION_IDENTITY)
+                             ->getComponent<NavMeshAgent>());
+        starts.push_back(at);
+    }
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->setDestination(starts[i] + Vector3{0, 0, 4});
+    run(1.0, {});
+    EXPECT_EQ(navigation.agentCount(), agents.size());
+    EXPECT_GE(navigation.capacity(), SIDE * SIDE);
+    int walked = 0;
+    for (size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_TRUE(agents[i]->isOnNavMesh()) << "agent " << i;
+        if (agents[i]->transform().position().z - starts[i].z > 1.0f) ++walked;
+    }
+    EXPECT_EQ(walked, SIDE * SIDE) << "every agent heads for its destination";
+}
