@@ -36,6 +36,7 @@ constexpr float TARGET_CIRCLE = 20.0f;
 const Vector3 FIELD_CENTRE{82, 0, 0};
 constexpr int SLOTS = 12;
 constexpr size_t OVERLAP_SAMPLE_FRAMES = 30;
+constexpr uint32_t ENEMY_LAYER = 2;
 
 // The playfield: ground over the game area and the outer nests with a margin, and a few rocks.
 engine::NavMeshBuildInput playfield() {
@@ -93,6 +94,9 @@ engine::GameObject* makeAgentTemplate(engine::World& world, const engine::Transf
     trigger->isTrigger = true;
     trigger->radius = 0.5f;
     trigger->center = Vector3{0, 0.5f, 0};
+    // Enemies react only to shots, never to each other.
+    trigger->layer = ENEMY_LAYER;
+    trigger->collidesWith = ~ENEMY_LAYER;
     return tmpl;
 }
 
