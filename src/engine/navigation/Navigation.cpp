@@ -30,7 +30,8 @@ constexpr float ARRIVAL_OVERSHOOT = 0.05f;
 constexpr float SLIDE_MIN_MOVE = 0.001f;
 // Below this an agent counts as still: it keeps its facing, and its way is unknown. Units/s.
 constexpr float STILL_SPEED = 0.1f;
-constexpr float FACING_TOLERANCE = 0.01f;  // degrees off the motion left as they are
+// Agents facing within this of their motion are left as they are: the sine of 0.01 degrees.
+constexpr float FACING_TOLERANCE_SINE = 1.745e-4f;
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 constexpr float OBSTACLE_QUERY_RADII = 2.0f;
 constexpr float MIN_NEIGHBOUR_GAP = 0.25f;  // units
@@ -63,12 +64,11 @@ Vector3 toVector(const float* p) {
     return {p[0], p[1], p[2]};
 }
 
-// Wraps an angle in degrees into (-180, 180].
-float wrap180(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
+// The turn about the vertical axis that takes forward (+z) to the ground direction `d` (unit).
+Quaternion yawTo(const Vector3& d) {
+    // Half way between forward and d: (1 + cos, axis * sin) normalised is the half-angle turn.
+    if (d.z < -0.999999f) return {0.0f, 0.0f, 1.0f, 0.0f};  // w, x, y, z: half a turn
+    return glm::normalize(Quaternion{1.0f + d.z, 0.0f, d.x, 0.0f});
 }
 
 bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vector3& point,
@@ -87,8 +87,7 @@ bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const 
 
 }  // namespace
 
-Navigation::Navigation(World& /*world*/)
-    : capacity_(std::max(settings_.initialCapacity, 1)) {}
+Navigation::Navigation(World& /*world*/) : capacity_(std::max(settings_.initialCapacity, 1)) {}
 
 Navigation::~Navigation() {
     // Members outliving the system (held elsewhere) must not call back into it.
@@ -114,10 +113,9 @@ bool Navigation::buildNavMesh(const NavMeshBuildInput& input) {
     // Where every member stands now, on the ground.
     std::vector<Vector3> agentPositions, obstaclePositions;
     for (const AgentRecord& r : agents_) {
-        agentPositions.push_back(r.crowdIndex >= 0
-                                     ? toVector(crowd_->agent(r.crowdIndex)->npos) -
-                                           Vector3{0.0f, heightBias_, 0.0f}
-                                     : r.agent->transform().position());
+        agentPositions.push_back(r.crowdIndex >= 0 ? toVector(crowd_->agent(r.crowdIndex)->npos) -
+                                                         Vector3{0.0f, heightBias_, 0.0f}
+                                                   : r.agent->transform().position());
     }
     for (const ObstacleRecord& r : obstacles_) {
         obstaclePositions.push_back(r.obstacle->transform().position());
@@ -250,8 +248,8 @@ void Navigation::placeAgent(AgentRecord& record, const Vector3& groundPosition) 
     if (!crowd_) return;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!snapToMesh(*query_, crowd_->filter(),
-                    groundPosition + Vector3{0.0f, heightBias_, 0.0f}, ref, onMesh)) {
+    if (!snapToMesh(*query_, crowd_->filter(), groundPosition + Vector3{0.0f, heightBias_, 0.0f},
+                    ref, onMesh)) {
         Log::write("Navigation - no navigation mesh near agent " +
                    record.agent->gameObject().name());
         return;
@@ -360,8 +358,8 @@ bool Navigation::warp(NavMeshAgent& agent, const Vector3& position) {
     if (!crowd_) return false;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!snapToMesh(*query_, crowd_->filter(), position + Vector3{0.0f, heightBias_, 0.0f},
-                    ref, onMesh)) {
+    if (!snapToMesh(*query_, crowd_->filter(), position + Vector3{0.0f, heightBias_, 0.0f}, ref,
+                    onMesh)) {
         return false;
     }
     removeFromCrowd(r.crowdIndex);
@@ -390,8 +388,7 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
 
 bool Navigation::isOnNavMesh(const NavMeshAgent& agent) const {
     const AgentRecord& r = agents_[agent.slot_];
-    return r.crowdIndex >= 0 &&
-           crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
+    return r.crowdIndex >= 0 && crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
 bool Navigation::isInCrowd(const NavMeshObstacle& obstacle) const {
@@ -628,6 +625,9 @@ void Navigation::pushOutOfObstacles() {
 }
 
 void Navigation::writeBack(float dt) {
+    // Turns are worked out on ground directions, without angles: the sine and cosine of the
+    // largest turn this frame are computed once per turning speed.
+    float turnSpeed = -1.0f, maxCos = 1.0f, maxSin = 0.0f;
     for (const AgentRecord& r : agents_) {
         if (r.crowdIndex < 0) continue;
         const dtCrowdAgent* a = crowd_->agent(r.crowdIndex);
@@ -635,12 +635,37 @@ void Navigation::writeBack(float dt) {
         Transform& t = r.agent->transform();
         t.setPosition({a->npos[0], a->npos[1] - heightBias_, a->npos[2]});
         const Vector3 motion{a->vel[0], 0.0f, a->vel[2]};
-        if (lengthSquared(motion) < STILL_SPEED * STILL_SPEED) continue;
-        const float heading = headingDegrees(t.forward());
-        const float turn = wrap180(headingDegrees(motion) - heading);
-        if (std::abs(turn) < FACING_TOLERANCE) continue;
-        const float maxTurn = r.agent->settings_.angularSpeed * dt;
-        t.setRotation(angleAxis(heading + std::clamp(turn, -maxTurn, maxTurn), VECTOR_UP));
+        const float speedSqr = lengthSquared(motion);
+        if (speedSqr < STILL_SPEED * STILL_SPEED) continue;
+        const Vector3 wanted = motion / std::sqrt(speedSqr);
+        Vector3 facing = t.forward();
+        facing.y = 0.0f;
+        const float facingSqr = lengthSquared(facing);
+        const float angularSpeed = r.agent->settings_.angularSpeed;
+        if (angularSpeed != turnSpeed) {
+            turnSpeed = angularSpeed;
+            const float maxTurn = std::min(angularSpeed * dt, 180.0f) * DEG2RAD;
+            maxCos = std::cos(maxTurn);
+            maxSin = std::sin(maxTurn);
+        }
+        if (facingSqr < 1e-12f) {
+            t.setRotation(yawTo(wanted));  // facing straight up or down: no heading to turn from
+            continue;
+        }
+        facing /= std::sqrt(facingSqr);
+        const float cosine = glm::dot(facing, wanted);
+        // The sine of the turn, positive from +z toward +x (as headings grow).
+        const float sine = wanted.x * facing.z - wanted.z * facing.x;
+        if (cosine > 0.0f && std::abs(sine) < FACING_TOLERANCE_SINE) continue;
+        if (cosine >= maxCos) {
+            t.setRotation(yawTo(wanted));
+            continue;
+        }
+        // As far as the turning speed allows, the short way round (half a turn goes up).
+        const float s = sine >= 0.0f ? maxSin : -maxSin;
+        const Vector3 turned{facing.x * maxCos + facing.z * s, 0.0f,
+                             facing.z * maxCos - facing.x * s};
+        t.setRotation(yawTo(glm::normalize(turned)));
     }
 }
 
