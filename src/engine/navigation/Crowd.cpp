@@ -51,8 +51,8 @@ int addNeighbour(int index, float distSqr, dtCrowdNeighbour* neis, int count, in
     while (at > 0 && distSqr < neis[at - 1].dist)
         --at;
     if (at >= max) return count;
-    const int moved = std::min(count, max - 1) - at;
-    if (moved > 0) std::memmove(&neis[at + 1], &neis[at], sizeof(dtCrowdNeighbour) * moved);
+    for (int k = std::min(count, max - 1); k > at; --k)
+        neis[k] = neis[k - 1];
     neis[at].idx = index;
     neis[at].dist = distSqr;
     return std::min(count + 1, max);
@@ -287,7 +287,8 @@ void Crowd::planPath(dtCrowdAgent& a) {
         count = 0;
     } else if (path[count - 1] != a.targetRef) {
         // The target is out of reach: head for the nearest point of the last polygon.
-        if (dtStatusFailed(query_->closestPointOnPoly(path[count - 1], a.targetPos, end, nullptr))) {
+        if (dtStatusFailed(
+                query_->closestPointOnPoly(path[count - 1], a.targetPos, end, nullptr))) {
             count = 0;
         }
     } else {
@@ -391,29 +392,48 @@ int Crowd::cellIndex(float x, float z) const {
 void Crowd::findNeighbours(dtCrowdAgent& a, int self) {
     const float range = a.params.collisionQueryRange;
     const float inverse = 1.0f / cellSize_;
-    const auto column = [&](float x) {
-        return std::clamp(static_cast<int>(std::floor((x - gridMinX_) * inverse)), 0,
-                          gridWidth_ - 1);
+    // (Truncating then clamping at 0 floors every value that matters here.)
+    const auto cell = [inverse](float v, float min, int cells) {
+        return static_cast<int>(
+            std::clamp((v - min) * inverse, 0.0f, static_cast<float>(cells - 1)));
     };
-    const auto row = [&](float z) {
-        return std::clamp(static_cast<int>(std::floor((z - gridMinZ_) * inverse)), 0,
-                          gridHeight_ - 1);
-    };
-    const int x0 = column(a.npos[0] - range), x1 = column(a.npos[0] + range);
-    const int z0 = row(a.npos[2] - range), z1 = row(a.npos[2] + range);
+    const int x0 = cell(a.npos[0] - range, gridMinX_, gridWidth_);
+    const int x1 = cell(a.npos[0] + range, gridMinX_, gridWidth_);
+    const int z0 = cell(a.npos[2] - range, gridMinZ_, gridHeight_);
+    const int z1 = cell(a.npos[2] + range, gridMinZ_, gridHeight_);
     const float rangeSqr = range * range;
+    const float x = a.npos[0], y = a.npos[1], z = a.npos[2];
+    const float height = a.params.height;
+    // Entries are first screened without branches in short batches (in a packed crowd about
+    // half of them fall outside the range, unpredictably); the few kept are then inserted.
+    constexpr int BATCH = 32;
+    int kept[BATCH];
     int count = 0;
     for (int cz = z0; cz <= z1; ++cz) {
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
         const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
-        for (int k = cellStart_[first]; k < end; ++k) {
-            const GridEntry& e = entries_[static_cast<size_t>(k)];
-            const float dx = a.npos[0] - e.x, dz = a.npos[2] - e.z;
-            const float distSqr = dx * dx + dz * dz;
-            if (distSqr > rangeSqr || e.index == self) continue;
-            if (std::fabs(a.npos[1] - e.y) >= (a.params.height + e.height) * 0.5f) continue;
-            count = addNeighbour(e.index, distSqr, a.neis, count, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        for (int begin = cellStart_[first]; begin < end; begin += BATCH) {
+            const int stop = std::min(end, begin + BATCH);
+            // Once the list is full only nearer members than its last can still enter.
+            const float limit = count == DT_CROWDAGENT_MAX_NEIGHBOURS
+                                    ? std::min(rangeSqr, a.neis[count - 1].dist)
+                                    : rangeSqr;
+            int n = 0;
+            for (int k = begin; k < stop; ++k) {
+                const GridEntry& e = entries_[static_cast<size_t>(k)];
+                const float dx = x - e.x, dz = z - e.z;
+                const float distSqr = dx * dx + dz * dz;
+                kept[n] = k;
+                n += static_cast<int>((distSqr <= limit) & (e.index != self) &
+                                      (std::fabs(y - e.y) < (height + e.height) * 0.5f));
+            }
+            for (int j = 0; j < n; ++j) {
+                const GridEntry& e = entries_[static_cast<size_t>(kept[j])];
+                const float dx = x - e.x, dz = z - e.z;
+                count = addNeighbour(e.index, dx * dx + dz * dz, a.neis, count,
+                                     DT_CROWDAGENT_MAX_NEIGHBOURS);
+            }
         }
     }
     a.nneis = count;
@@ -450,8 +470,7 @@ void Crowd::findCorners() {
 void Crowd::steer() {
     for (const int i : active_) {
         dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING ||
-            a.targetState == DT_CROWDAGENT_TARGET_NONE) {
+        if (a.state != DT_CROWDAGENT_STATE_WALKING || a.targetState == DT_CROWDAGENT_TARGET_NONE) {
             continue;
         }
         float dvel[3] = {0.0f, 0.0f, 0.0f};
