@@ -133,6 +133,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
+    footprints_.assign(static_cast<size_t>(capacity), Footprint{});
     packedOf_.assign(static_cast<size_t>(capacity), 0);
     active_.reserve(static_cast<size_t>(capacity));
     pathBuffer_.resize(MAX_PATH);
@@ -228,6 +229,7 @@ void Crowd::update(float dt) {
     planRequestedPaths();
     optimizeTopology(dt);
     buildGrid();
+    takeFootprints();
     for (const int i : active_) {
         dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
         if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
@@ -251,6 +253,14 @@ void Crowd::collectActive() {
     active_.clear();
     for (size_t i = 0; i < isActive_.size(); ++i) {
         if (isActive_[i]) active_.push_back(static_cast<int>(i));
+    }
+}
+
+void Crowd::takeFootprints() {
+    for (size_t i = 0; i < isActive_.size(); ++i) {
+        if (!isActive_[i]) continue;
+        const dtCrowdAgent& a = agents_[i];
+        footprints_[i] = {a.npos[0], a.npos[2], a.params.radius, a.vel[0], a.vel[2]};
     }
 }
 
@@ -495,10 +505,8 @@ void Crowd::steer() {
             float w = 0.0f;
             float disp[3] = {0.0f, 0.0f, 0.0f};
             for (int j = 0; j < a.nneis; ++j) {
-                const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];
-                float diff[3];
-                dtVsub(diff, a.npos, other.npos);
-                diff[1] = 0.0f;
+                const Footprint& other = footprints_[static_cast<size_t>(a.neis[j].idx)];
+                const float diff[3] = {a.npos[0] - other.x, 0.0f, a.npos[2] - other.z};
                 const float distSqr = dtVlenSqr(diff);
                 if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
                 const float dist = std::sqrt(distSqr);

@@ -64,6 +64,17 @@ class Crowd {
     // Walk at a velocity, without a path.
     void requestMoveVelocity(int index, const float* velocity);
 
+    // Where a member stands and moves on the ground, packed by index for the loops over
+    // neighbours (a member's record is hundreds of bytes; neighbours lie anywhere in memory).
+    struct Footprint {
+        float x, z, radius;
+        float velX, velZ;
+    };
+    // Copies every member's position, radius and velocity into footprints(); update() does so
+    // itself before it steers. Call it before reading footprints after members moved.
+    void takeFootprints();
+    const Footprint& footprint(int index) const { return footprints_[static_cast<size_t>(index)]; }
+
     const dtQueryFilter& filter() const { return filter_; }
     const dtObstacleAvoidanceParams& avoidanceParams(int type) const;
     void setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params);
@@ -106,13 +117,14 @@ class Crowd {
     int capacity_ = 0;
     float maxAgentRadius_ = 0.0f;
     std::unique_ptr<dtCrowdAgent[]> agents_;
-    std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
-    size_t firstFree_ = 0;           // no free place below this index
-    std::vector<int> active_;        // this frame's active members, in index order
+    std::vector<uint8_t> isActive_;    // by index: membership (the records' own flag is unused)
+    size_t firstFree_ = 0;             // no free place below this index
+    std::vector<int> active_;          // this frame's active members, in index order
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
-    std::vector<Body> bodies_;   // by active position, for the collision passes
-    std::vector<int> packedOf_;  // by index: the active position
+    std::vector<Footprint> footprints_;  // by index
+    std::vector<Body> bodies_;           // by active position, for the collision passes
+    std::vector<int> packedOf_;          // by index: the active position
     dtNavMeshQuery* query_ = nullptr;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::array<dtObstacleAvoidanceParams, AVOIDANCE_TYPES> avoidanceParams_{};

@@ -432,6 +432,7 @@ void Navigation::prepareAgents() {
     const size_t count = agents_.size();
     if (count == 0) return;
     int budget = settings_.farRetargetsPerFrame;
+    if (settings_.keepPace) crowd_->takeFootprints();  // where the neighbours walk now
     const size_t start = retargetCursor_ % count;
     bool deniedSeen = false;
     for (size_t i = 0; i < count; ++i) {
@@ -504,16 +505,15 @@ float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) con
     const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
     float pace = speed;
     for (int j = 0; j < crowdAgent.nneis; ++j) {
-        const dtCrowdAgent& other = *crowd_->agent(crowdAgent.neis[j].idx);
-        const Vector3 offset{other.npos[0] - crowdAgent.npos[0], 0.0f,
-                             other.npos[2] - crowdAgent.npos[2]};
+        const Crowd::Footprint& other = crowd_->footprint(crowdAgent.neis[j].idx);
+        const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
         const float d = glm::length(offset);
         if (d < 1e-4f) continue;
-        const float gap = d - crowdAgent.params.radius - other.params.radius;
+        const float gap = d - crowdAgent.params.radius - other.radius;
         if (gap > PACE_CONTACT_GAP || glm::dot(offset, way) < PACE_AHEAD_COSINE * d) continue;
         // Only a walker that is not coming straight at the agent sets its pace; standing ones
         // and head-on meetings are left to avoidance and collisions.
-        const Vector3 velocity{other.vel[0], 0.0f, other.vel[2]};
+        const Vector3 velocity{other.velX, 0.0f, other.velZ};
         const float forward = glm::dot(velocity, way);
         if (lengthSquared(velocity) < minPace * minPace || forward < -minPace) continue;
         pace = std::min(pace, std::max(0.0f, forward) + std::max(0.0f, gap) * PACE_CLOSING_RATE);
