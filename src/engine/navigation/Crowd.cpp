@@ -230,8 +230,12 @@ void Crowd::update(float dt) {
     optimizeTopology(dt);
     buildGrid();
     takeFootprints();
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+    // Neighbours in the grid's order, so that one agent's search finds the cells it reads
+    // still in the cache from the one before.
+    for (const GridEntry& e : entries_)
+        findNeighbours(e, found_[static_cast<size_t>(e.position)]);
+    for (size_t k = 0; k < active_.size(); ++k) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
         // The walls near the agent, gathered again once it has moved a quarter of its range.
         const float range = a.params.collisionQueryRange;
@@ -239,7 +243,9 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query_, &filter_);
         }
-        findNeighbours(a, i);
+        const Neighbours& n = found_[k];
+        a.nneis = n.count;
+        std::copy_n(n.list, n.count, a.neis);
     }
     findCorners();
     steer();
@@ -373,6 +379,7 @@ void Crowd::buildGrid() {
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(count);
     entries_.resize(count);
+    found_.resize(count);
     for (size_t k = 0; k < count; ++k) {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         const int cell = cellIndex(a.npos[0], a.npos[2]);
@@ -385,7 +392,11 @@ void Crowd::buildGrid() {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         // cellStart_ serves as each cell's fill cursor here and is moved back below.
         const auto slot = static_cast<size_t>(cellStart_[static_cast<size_t>(cellOf_[k])]++);
-        entries_[slot] = GridEntry{a.npos[0], a.npos[1], a.npos[2], a.params.height, active_[k]};
+        // Only walking members look for neighbours.
+        const float range =
+            a.state == DT_CROWDAGENT_STATE_WALKING ? a.params.collisionQueryRange : -1.0f;
+        entries_[slot] = GridEntry{a.npos[0], a.npos[1],  a.npos[2],          a.params.height,
+                                   range,     active_[k], static_cast<int>(k)};
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
@@ -399,21 +410,24 @@ int Crowd::cellIndex(float x, float z) const {
     return cz * gridWidth_ + cx;
 }
 
-void Crowd::findNeighbours(dtCrowdAgent& a, int self) {
-    const float range = a.params.collisionQueryRange;
+void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
+    out.count = 0;
+    const float range = self.range;
+    if (range < 0.0f) return;
     const float inverse = 1.0f / cellSize_;
     // (Truncating then clamping at 0 floors every value that matters here.)
     const auto cell = [inverse](float v, float min, int cells) {
         return static_cast<int>(
             std::clamp((v - min) * inverse, 0.0f, static_cast<float>(cells - 1)));
     };
-    const int x0 = cell(a.npos[0] - range, gridMinX_, gridWidth_);
-    const int x1 = cell(a.npos[0] + range, gridMinX_, gridWidth_);
-    const int z0 = cell(a.npos[2] - range, gridMinZ_, gridHeight_);
-    const int z1 = cell(a.npos[2] + range, gridMinZ_, gridHeight_);
+    const int x0 = cell(self.x - range, gridMinX_, gridWidth_);
+    const int x1 = cell(self.x + range, gridMinX_, gridWidth_);
+    const int z0 = cell(self.z - range, gridMinZ_, gridHeight_);
+    const int z1 = cell(self.z + range, gridMinZ_, gridHeight_);
     const float rangeSqr = range * range;
-    const float x = a.npos[0], y = a.npos[1], z = a.npos[2];
-    const float height = a.params.height;
+    const float x = self.x, y = self.y, z = self.z;
+    const float height = self.height;
+    dtCrowdNeighbour* neis = out.list;
     // Entries are first screened without branches in short batches (in a packed crowd about
     // half of them fall outside the range, unpredictably); the few kept are then inserted.
     constexpr int BATCH = 32;
@@ -427,7 +441,7 @@ void Crowd::findNeighbours(dtCrowdAgent& a, int self) {
             const int stop = std::min(end, begin + BATCH);
             // Once the list is full only nearer members than its last can still enter.
             const float limit = count == DT_CROWDAGENT_MAX_NEIGHBOURS
-                                    ? std::min(rangeSqr, a.neis[count - 1].dist)
+                                    ? std::min(rangeSqr, neis[count - 1].dist)
                                     : rangeSqr;
             int n = 0;
             for (int k = begin; k < stop; ++k) {
@@ -435,18 +449,18 @@ void Crowd::findNeighbours(dtCrowdAgent& a, int self) {
                 const float dx = x - e.x, dz = z - e.z;
                 const float distSqr = dx * dx + dz * dz;
                 kept[n] = k;
-                n += static_cast<int>((distSqr <= limit) & (e.index != self) &
+                n += static_cast<int>((distSqr <= limit) & (e.index != self.index) &
                                       (std::fabs(y - e.y) < (height + e.height) * 0.5f));
             }
             for (int j = 0; j < n; ++j) {
                 const GridEntry& e = entries_[static_cast<size_t>(kept[j])];
                 const float dx = x - e.x, dz = z - e.z;
-                count = addNeighbour(e.index, dx * dx + dz * dz, a.neis, count,
+                count = addNeighbour(e.index, dx * dx + dz * dz, neis, count,
                                      DT_CROWDAGENT_MAX_NEIGHBOURS);
             }
         }
     }
-    a.nneis = count;
+    out.count = count;
 }
 
 void Crowd::findCorners() {

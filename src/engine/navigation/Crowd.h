@@ -86,7 +86,13 @@ class Crowd {
     struct GridEntry {
         float x, y, z;
         float height;
-        int index;  // member
+        float range;   // neighbour range; negative for members that do not look
+        int index;     // member
+        int position;  // active position
+    };
+    struct Neighbours {
+        int count;
+        dtCrowdNeighbour list[DT_CROWDAGENT_MAX_NEIGHBOURS];  // nearest first
     };
 
     // A member as the collision passes see it.
@@ -106,7 +112,7 @@ class Crowd {
     void optimizeTopology(float dt);
     void buildGrid();
     int cellIndex(float x, float z) const;
-    void findNeighbours(dtCrowdAgent& agent, int self);
+    void findNeighbours(const GridEntry& self, Neighbours& out) const;
     void findCorners();
     void steer();
     void planVelocities();
@@ -136,8 +142,9 @@ class Crowd {
     float gridMinX_ = 0.0f, gridMinZ_ = 0.0f;
     int gridWidth_ = 1, gridHeight_ = 1;
     std::vector<GridEntry> entries_;
-    std::vector<int> cellStart_;  // cell c holds entries [cellStart_[c], cellStart_[c + 1])
-    std::vector<int> cellOf_;     // by active position: the member's cell, while building
+    std::vector<Neighbours> found_;  // by active position
+    std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
+    std::vector<int> cellOf_;        // by active position: the member's cell, while building
 };
 
 }  // namespace engine
