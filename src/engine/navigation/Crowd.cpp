@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+
+#include "engine/navigation/WorkerPool.h"
 
 namespace engine {
 
@@ -15,6 +18,7 @@ namespace {
 
 constexpr int MAX_PATH = 256;           // polygons in a corridor
 constexpr int QUERY_NODES = 2048;       // search nodes for planning
+constexpr int THREAD_QUERY_NODES = 64;  // moving along the mesh needs none of them
 constexpr int MAX_AVOIDED_CIRCLES = 6;  // neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS
 constexpr int MAX_AVOIDED_SEGMENTS = 8;
 // Placement on the mesh: half extents in agent radii (across, up, across).
@@ -98,19 +102,56 @@ float distanceToGoal(const dtCrowdAgent& a, float range) {
 
 }  // namespace
 
+template <class Each>
+void Crowd::share(size_t count, Each&& each) {
+    // One call through the pool per chunk; the loop over its items is inlined.
+    const auto chunk = [&each](size_t begin, size_t end, int thread) {
+        for (size_t k = begin; k < end; ++k)
+            each(k, thread);
+    };
+    if (pool_ != nullptr) {
+        pool_->run(count, chunk);
+    } else {
+        chunk(0, count, 0);
+    }
+}
+
+template <class Each>
+void Crowd::forEachWalking(Each&& each) {
+    share(active_.size(), [this, &each](size_t k, int thread) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, k, thread);
+    });
+}
+
 Crowd::~Crowd() {
-    dtFreeObstacleAvoidanceQuery(avoidance_);
+    for (dtObstacleAvoidanceQuery* a : avoidance_)
+        dtFreeObstacleAvoidanceQuery(a);
+    for (dtNavMeshQuery* q : queries_)
+        dtFreeNavMeshQuery(q);
     dtFreeNavMeshQuery(query_);
 }
 
-bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
+bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, WorkerPool* pool) {
     capacity_ = capacity;
     maxAgentRadius_ = maxAgentRadius;
+    pool_ = pool;
     query_ = dtAllocNavMeshQuery();
     if (query_ == nullptr || dtStatusFailed(query_->init(mesh, QUERY_NODES))) return false;
-    avoidance_ = dtAllocObstacleAvoidanceQuery();
-    if (avoidance_ == nullptr || !avoidance_->init(MAX_AVOIDED_CIRCLES, MAX_AVOIDED_SEGMENTS)) {
-        return false;
+    // Each thread moves agents and samples velocities with its own queries (they keep scratch
+    // state); only the planning of paths uses query_.
+    const int threads = pool_ != nullptr ? pool_->threads() : 1;
+    for (int t = 0; t < threads; ++t) {
+        queries_.push_back(dtAllocNavMeshQuery());
+        if (queries_.back() == nullptr ||
+            dtStatusFailed(queries_.back()->init(mesh, THREAD_QUERY_NODES))) {
+            return false;
+        }
+        avoidance_.push_back(dtAllocObstacleAvoidanceQuery());
+        if (avoidance_.back() == nullptr ||
+            !avoidance_.back()->init(MAX_AVOIDED_CIRCLES, MAX_AVOIDED_SEGMENTS)) {
+            return false;
+        }
     }
     // Detour's defaults for every avoidance type.
     dtObstacleAvoidanceParams params{};
@@ -232,21 +273,22 @@ void Crowd::update(float dt) {
     takeFootprints();
     // Neighbours in the grid's order, so that one agent's search finds the cells it reads
     // still in the cache from the one before.
-    for (const GridEntry& e : entries_)
+    share(entries_.size(), [this](size_t k, int) {
+        const GridEntry& e = entries_[k];
         findNeighbours(e, found_[static_cast<size_t>(e.position)]);
-    for (size_t k = 0; k < active_.size(); ++k) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    });
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         // The walls near the agent, gathered again once it has moved a quarter of its range.
         const float range = a.params.collisionQueryRange;
         // (A reset boundary is centred infinitely far away.)
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
-            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query_, &filter_);
+            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range,
+                              queries_[static_cast<size_t>(thread)], &filter_);
         }
         const Neighbours& n = found_[k];
         a.nneis = n.count;
         std::copy_n(n.list, n.count, a.neis);
-    }
+    });
     findCorners();
     steer();
     planVelocities();
@@ -464,9 +506,9 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
 }
 
 void Crowd::findCorners() {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a)) continue;
+    forEachWalking([this](dtCrowdAgent& a, size_t, int thread) {
+        if (!hasPath(a)) return;
+        dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         if (a.corridor.getPathCount() == 1) {
             // The agent stands on the target's polygon (the corridor keeps both on it): the
             // way is straight, and there is nothing to shortcut.
@@ -478,25 +520,22 @@ void Crowd::findCorners() {
                 a.cornerFlags[0] = DT_STRAIGHTPATH_END;
                 a.cornerPolys[0] = 0;
             }
-            continue;
+            return;
         }
         a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
-                                            DT_CROWDAGENT_MAX_CORNERS, query_, &filter_);
+                                            DT_CROWDAGENT_MAX_CORNERS, query, &filter_);
         // Shortcut to the corner after the next one when it is in sight.
         if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
             const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
-            a.corridor.optimizePathVisibility(target, a.params.pathOptimizationRange, query_,
+            a.corridor.optimizePathVisibility(target, a.params.pathOptimizationRange, query,
                                               &filter_);
         }
-    }
+    });
 }
 
 void Crowd::steer() {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING || a.targetState == DT_CROWDAGENT_TARGET_NONE) {
-            continue;
-        }
+    forEachWalking([this](dtCrowdAgent& a, size_t, int) {
+        if (a.targetState == DT_CROWDAGENT_TARGET_NONE) return;
         float dvel[3] = {0.0f, 0.0f, 0.0f};
         if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
             dtVcopy(dvel, a.targetPos);
@@ -536,46 +575,41 @@ void Crowd::steer() {
             }
         }
         dtVcopy(a.dvel, dvel);
-    }
+    });
 }
 
 void Crowd::planVelocities() {
     ++frame_;
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         if ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) {
             dtVcopy(a.nvel, a.dvel);
-            continue;
+            return;
         }
         // Sampled in turns: half the avoiding agents a frame, each keeping its velocity from
         // the frame before in between.
-        uint32_t& last = avoidedAt_[static_cast<size_t>(i)];
-        if (frame_ - last < AVOIDANCE_INTERVAL &&
-            (frame_ + static_cast<uint32_t>(i)) % AVOIDANCE_INTERVAL != 0) {
-            continue;
-        }
+        const auto i = static_cast<uint32_t>(active_[k]);
+        uint32_t& last = avoidedAt_[i];
+        if (frame_ - last < AVOIDANCE_INTERVAL && (frame_ + i) % AVOIDANCE_INTERVAL != 0) return;
         last = frame_;
-        avoidance_->reset();
+        dtObstacleAvoidanceQuery* avoidance = avoidance_[static_cast<size_t>(thread)];
+        avoidance->reset();
         for (int j = 0; j < a.nneis; ++j) {
             const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];
-            avoidance_->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
+            avoidance->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
         }
         for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
             const float* s = a.boundary.getSegment(j);
             if (dtTriArea2D(a.npos, s, s + 3) < 0.0f) continue;
-            avoidance_->addSegment(s, s + 3);
+            avoidance->addSegment(s, s + 3);
         }
-        avoidance_->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel,
-                                           a.nvel, &avoidanceParams(a.params.obstacleAvoidanceType),
-                                           nullptr);
-    }
+        avoidance->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel,
+                                          a.nvel, &avoidanceParams(a.params.obstacleAvoidanceType),
+                                          nullptr);
+    });
 }
 
 void Crowd::integrate(float dt) {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    forEachWalking([dt](dtCrowdAgent& a, size_t, int) {
         // Velocity changes at most by the agent's acceleration.
         const float maxDelta = a.params.maxAcceleration * dt;
         float dv[3];
@@ -588,7 +622,7 @@ void Crowd::integrate(float dt) {
         } else {
             dtVset(a.vel, 0.0f, 0.0f, 0.0f);
         }
-    }
+    });
 }
 
 void Crowd::resolveCollisions() {
@@ -597,7 +631,7 @@ void Crowd::resolveCollisions() {
     bodies_.resize(count);
     for (size_t k = 0; k < count; ++k)
         packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
-    for (size_t k = 0; k < count; ++k) {
+    share(count, [this](size_t k, int) {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         Body& b = bodies_[k];
         b.x = a.npos[0];
@@ -609,9 +643,10 @@ void Crowd::resolveCollisions() {
         b.neighbourCount = b.walking ? a.nneis : 0;
         for (int j = 0; j < b.neighbourCount; ++j)
             b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
-    }
+    });
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
-        for (size_t k = 0; k < count; ++k) {
+        // Every displacement of a pass from the positions before it, then all of them applied.
+        share(count, [this](size_t k, int) {
             Body& a = bodies_[k];
             a.dispX = a.dispZ = 0.0f;
             float w = 0.0f;
@@ -642,7 +677,7 @@ void Crowd::resolveCollisions() {
                 a.dispX /= w;
                 a.dispZ /= w;
             }
-        }
+        });
         for (Body& b : bodies_) {
             b.x += b.dispX;
             b.z += b.dispZ;
@@ -657,17 +692,15 @@ void Crowd::resolveCollisions() {
 }
 
 void Crowd::moveOnMesh() {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
-        a.corridor.movePosition(a.npos, query_, &filter_);
+    forEachWalking([this](dtCrowdAgent& a, size_t, int thread) {
+        a.corridor.movePosition(a.npos, queries_[static_cast<size_t>(thread)], &filter_);
         dtVcopy(a.npos, a.corridor.getPos());
         // Without a path the corridor is just the polygon underfoot.
         if (!hasPath(a)) {
             a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
             a.partial = false;
         }
-    }
+    });
 }
 
 }  // namespace engine

@@ -36,6 +36,8 @@ class dtObstacleAvoidanceQuery;
 
 namespace engine {
 
+class WorkerPool;
+
 class Crowd {
   public:
     static constexpr int AVOIDANCE_TYPES = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
@@ -46,8 +48,11 @@ class Crowd {
     Crowd& operator=(const Crowd&) = delete;
 
     // Room for `capacity` members of radius up to `maxAgentRadius` (new members are placed on
-    // the mesh within a few of these radii). False when out of memory.
-    bool init(int capacity, float maxAgentRadius, const dtNavMesh* mesh);
+    // the mesh within a few of these radii). The per-agent work of a frame is shared with the
+    // pool's threads when one is given (the pool must outlive the crowd); every agent's result
+    // is the same either way. False when out of memory.
+    bool init(int capacity, float maxAgentRadius, const dtNavMesh* mesh,
+              WorkerPool* pool = nullptr);
 
     // --- Members ---
     // Places a member at the nearest point of the mesh to `position`: walking when the mesh is
@@ -105,6 +110,12 @@ class Crowd {
         int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];  // active positions
     };
 
+    // Calls each(k, thread) for k in [0, count), on the pool's threads when there is one.
+    template <class Each>
+    void share(size_t count, Each&& each);
+    // each(agent, active position, thread) for every walking active member.
+    template <class Each>
+    void forEachWalking(Each&& each);
     void collectActive();
     void checkPaths(float dt);
     void planRequestedPaths();
@@ -131,8 +142,10 @@ class Crowd {
     std::vector<Footprint> footprints_;  // by index
     std::vector<Body> bodies_;           // by active position, for the collision passes
     std::vector<int> packedOf_;          // by index: the active position
-    dtNavMeshQuery* query_ = nullptr;
-    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    WorkerPool* pool_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;                   // planning paths
+    std::vector<dtNavMeshQuery*> queries_;              // by thread: moving, corners, walls
+    std::vector<dtObstacleAvoidanceQuery*> avoidance_;  // by thread
     std::array<dtObstacleAvoidanceParams, AVOIDANCE_TYPES> avoidanceParams_{};
     dtQueryFilter filter_;
     std::vector<dtPolyRef> pathBuffer_;

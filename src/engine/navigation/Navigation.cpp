@@ -8,12 +8,14 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/WorkerPool.h"
 
 namespace engine {
 
@@ -87,7 +89,9 @@ bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const 
 
 }  // namespace
 
-Navigation::Navigation(World& /*world*/) : capacity_(std::max(settings_.initialCapacity, 1)) {}
+Navigation::Navigation(World& /*world*/) : capacity_(std::max(settings_.initialCapacity, 1)) {
+    createPool();
+}
 
 Navigation::~Navigation() {
     // Members outliving the system (held elsewhere) must not call back into it.
@@ -154,6 +158,13 @@ std::optional<Vector3> Navigation::nearestPoint(const Vector3& point) const {
 
 void Navigation::setCrowdSettings(const CrowdSettings& settings) {
     settings_ = settings;
+    // A pool of another size replaces the old one, which stays until the crowd using it has
+    // been replaced.
+    std::unique_ptr<WorkerPool> oldPool;
+    if (pool_->threads() != wantedThreads()) {
+        oldPool = std::move(pool_);
+        createPool();
+    }
     if (crowd_) {
         recreateCrowd(std::max(capacity_, settings_.initialCapacity));
     } else {
@@ -161,10 +172,24 @@ void Navigation::setCrowdSettings(const CrowdSettings& settings) {
     }
 }
 
+int Navigation::workerThreads() const {
+    return pool_->threads();
+}
+
+int Navigation::wantedThreads() const {
+    if (settings_.workerThreads > 0) return settings_.workerThreads;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                      CrowdSettings::maxWorkerThreads);
+}
+
+void Navigation::createPool() {
+    pool_ = std::make_unique<WorkerPool>(wantedThreads());
+}
+
 void Navigation::createCrowd(int capacity) {
     capacity_ = std::max(capacity, 1);
     crowd_ = std::make_unique<Crowd>();
-    if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get())) {
+    if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get(), pool_.get())) {
         Log::write("Navigation - out of memory for a crowd of " + std::to_string(capacity_));
         crowd_.reset();
         return;

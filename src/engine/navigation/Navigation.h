@@ -32,6 +32,7 @@ struct dtCrowdAgentParams;
 namespace engine {
 
 class Crowd;
+class WorkerPool;
 class NavMeshAgent;
 class NavMeshObstacle;
 
@@ -58,6 +59,7 @@ class Navigation final : public EngineSystem {
     const CrowdSettings& crowdSettings() const { return settings_; }
     // Re-creates the crowd with new settings, keeping every member.
     void setCrowdSettings(const CrowdSettings& settings);
+    int workerThreads() const;  // threads sharing the crowd's work, this one included
     size_t agentCount() const { return agents_.size(); }  // enabled agents
     size_t obstacleCount() const { return obstacles_.size(); }
     // Members the crowd holds before it grows (doubling, as far as memory allows: each place
@@ -98,6 +100,8 @@ class Navigation final : public EngineSystem {
     bool isInCrowd(const NavMeshObstacle& obstacle) const;
 
     // --- Crowd upkeep ---
+    int wantedThreads() const;
+    void createPool();
     void createCrowd(int capacity);
     void recreateCrowd(int capacity);
     int addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& params);
@@ -127,6 +131,7 @@ class Navigation final : public EngineSystem {
     CrowdSettings settings_;
     DetourNavMeshPtr mesh_;
     DetourQueryPtr query_;
+    std::unique_ptr<WorkerPool> pool_;  // declared before the crowd, which uses it
     std::unique_ptr<Crowd> crowd_;
     int polygonCount_ = 0;
     float heightBias_ = 0.0f;  // mesh surface above the ground, world units
