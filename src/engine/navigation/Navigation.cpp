@@ -457,14 +457,27 @@ void Navigation::prepareAgents() {
     const size_t count = agents_.size();
     if (count == 0) return;
     int budget = settings_.farRetargetsPerFrame;
-    if (settings_.keepPace) crowd_->takeFootprints();  // where the neighbours walk now
+    if (settings_.keepPace) {
+        // Each agent's pace from where its neighbours walk now, shared among the threads.
+        crowd_->takeFootprints();
+        paces_.resize(count);
+        pool_->run(count, [this](size_t begin, size_t end, int) {
+            for (size_t k = begin; k < end; ++k) {
+                const AgentRecord& r = agents_[k];
+                paces_[k] = r.crowdIndex >= 0 ? followingPace(*crowd_->agent(r.crowdIndex),
+                                                              r.agent->settings_.speed)
+                                              : 0.0f;
+            }
+        });
+    }
     const size_t start = retargetCursor_ % count;
     bool deniedSeen = false;
     for (size_t i = 0; i < count; ++i) {
         const size_t k = (start + i) % count;
         AgentRecord& r = agents_[k];
         if (r.crowdIndex < 0) continue;
-        const bool denied = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), budget);
+        const float pace = settings_.keepPace ? paces_[k] : r.agent->settings_.speed;
+        const bool denied = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), budget, pace);
         if (denied && !deniedSeen) {
             // The first agent left waiting goes first next frame.
             deniedSeen = true;
@@ -473,7 +486,8 @@ void Navigation::prepareAgents() {
     }
 }
 
-bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget) {
+bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget,
+                              float pace) {
     const NavMeshAgent& agent = *record.agent;
     if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return false;
     if (!agent.hasDestination_ || agent.stopped_) {
@@ -515,9 +529,7 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
     float maxSpeed = agent.settings_.speed;
     const float room = std::max(0.0f, remaining - stopping + ARRIVAL_OVERSHOOT);
     maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * agent.settings_.acceleration * room));
-    if (settings_.keepPace) {
-        maxSpeed = std::min(maxSpeed, followingPace(crowdAgent, agent.settings_.speed));
-    }
+    maxSpeed = std::min(maxSpeed, pace);
     applyParameters(record, crowdAgent, record.moving ? level : Level::STANDING, maxSpeed);
     return denied;
 }

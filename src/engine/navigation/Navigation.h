@@ -115,7 +115,9 @@ class Navigation final : public EngineSystem {
     // --- Frame steps ---
     void moveObstacles(float dt);
     void prepareAgents();
-    bool prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget);
+    // `pace`: the most the agent may walk behind others (keepPace), units per second.
+    bool prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget,
+                      float pace);
     void retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent);
     void slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent);
     void halt(AgentRecord& record);
@@ -139,6 +141,7 @@ class Navigation final : public EngineSystem {
     std::vector<AgentRecord> agents_;
     std::vector<ObstacleRecord> obstacles_;
     std::vector<uint8_t> isObstacle_;  // by crowd index
+    std::vector<float> paces_;         // by agent slot: this frame's following pace
     size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
 };
 
