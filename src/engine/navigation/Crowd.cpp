@@ -628,15 +628,14 @@ void Crowd::integrate(float dt) {
 void Crowd::resolveCollisions() {
     // The passes read only positions, radii and neighbours: packed together by active position.
     const size_t count = active_.size();
+    spots_.resize(count);
     bodies_.resize(count);
     for (size_t k = 0; k < count; ++k)
         packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
     share(count, [this](size_t k, int) {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        spots_[k] = {a.npos[0], a.npos[2], a.params.radius};
         Body& b = bodies_[k];
-        b.x = a.npos[0];
-        b.z = a.npos[2];
-        b.radius = a.params.radius;
         b.steerX = a.dvel[0];
         b.steerZ = a.dvel[2];
         b.walking = a.state == DT_CROWDAGENT_STATE_WALKING;
@@ -648,18 +647,20 @@ void Crowd::resolveCollisions() {
         // Every displacement of a pass from the positions before it, then all of them applied.
         share(count, [this](size_t k, int) {
             Body& a = bodies_[k];
-            a.dispX = a.dispZ = 0.0f;
-            float w = 0.0f;
+            const Spot& at = spots_[k];
+            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
             for (int j = 0; j < a.neighbourCount; ++j) {
                 const auto other = static_cast<size_t>(a.neighbours[j]);
-                const Body& b = bodies_[other];
-                float dx = a.x - b.x, dz = a.z - b.z;
-                const float reach = a.radius + b.radius;
-                float dist = dx * dx + dz * dz;
-                if (dist > reach * reach) continue;
-                dist = std::sqrt(dist);
+                const Spot& b = spots_[other];
+                float dx = at.x - b.x, dz = at.z - b.z;
+                const float reach = at.radius + b.radius;
+                const float distSqr = dx * dx + dz * dz;
+                // Without branches on the contact, which in a packed crowd is a coin toss: a
+                // neighbour out of reach adds nothing.
+                const bool touching = distSqr <= reach * reach;
+                const float dist = std::sqrt(distSqr);
                 float pen;
-                if (dist < 0.0001f) {
+                if (touching && dist < 0.0001f) {
                     // On top of each other: part in directions that differ for the two.
                     const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
                     dx = -side * a.steerZ;
@@ -667,27 +668,31 @@ void Crowd::resolveCollisions() {
                     pen = 0.01f;
                 } else {
                     // Each of the two moves half the way out, softened.
-                    pen = (1.0f / dist) * ((reach - dist) * 0.5f) * COLLISION_RESOLVE_FACTOR;
+                    const float out = (1.0f / std::max(dist, 0.0001f)) * ((reach - dist) * 0.5f) *
+                                      COLLISION_RESOLVE_FACTOR;
+                    pen = touching ? out : 0.0f;
                 }
-                a.dispX += dx * pen;
-                a.dispZ += dz * pen;
-                w += 1.0f;
+                dispX += dx * pen;
+                dispZ += dz * pen;
+                w += touching ? 1.0f : 0.0f;
             }
             if (w > 0.0001f) {
-                a.dispX /= w;
-                a.dispZ /= w;
+                dispX /= w;
+                dispZ /= w;
             }
+            a.dispX = dispX;
+            a.dispZ = dispZ;
         });
-        for (Body& b : bodies_) {
-            b.x += b.dispX;
-            b.z += b.dispZ;
+        for (size_t k = 0; k < count; ++k) {
+            spots_[k].x += bodies_[k].dispX;
+            spots_[k].z += bodies_[k].dispZ;
         }
     }
     for (size_t k = 0; k < count; ++k) {
         if (!bodies_[k].walking) continue;
         dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        a.npos[0] = bodies_[k].x;
-        a.npos[2] = bodies_[k].z;
+        a.npos[0] = spots_[k].x;
+        a.npos[2] = spots_[k].z;
     }
 }
 

@@ -101,8 +101,11 @@ class Crowd {
     };
 
     // A member as the collision passes see it.
-    struct Body {
+    // (Where it stands apart from the rest, so that neighbours read few cache lines.)
+    struct Spot {
         float x, z, radius;
+    };
+    struct Body {
         float steerX, steerZ;  // desired velocity
         float dispX, dispZ;    // this pass's displacement
         bool walking;          // only walking members are pushed
@@ -140,7 +143,8 @@ class Crowd {
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
-    std::vector<Body> bodies_;           // by active position, for the collision passes
+    std::vector<Spot> spots_;            // by active position, for the collision passes
+    std::vector<Body> bodies_;           // the rest of each member for them
     std::vector<int> packedOf_;          // by index: the active position
     WorkerPool* pool_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;                   // planning paths
