@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/navigation/WorkerPool.h"
 
@@ -49,18 +50,48 @@ bool hasPath(const dtCrowdAgent& a) {
            a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
-// Inserts a neighbour by squared distance into the nearest-first list, keeping at most `max`.
-int addNeighbour(int index, float distSqr, dtCrowdNeighbour* neis, int count, int max) {
-    int at = count;
-    while (at > 0 && distSqr < neis[at - 1].dist)
-        --at;
-    if (at >= max) return count;
-    for (int k = std::min(count, max - 1); k > at; --k)
-        neis[k] = neis[k - 1];
-    neis[at].idx = index;
-    neis[at].dist = distSqr;
-    return std::min(count + 1, max);
-}
+// The nearest members found so far, nearest first, kept in registers: every insertion is the
+// same few selections wherever the new member lands (a search for its place would mispredict
+// about once a member). Empty places are infinitely far.
+class NearestList {
+  public:
+    static constexpr int SIZE = DT_CROWDAGENT_MAX_NEIGHBOURS;
+
+    NearestList() {
+        for (int j = 0; j < SIZE; ++j) {
+            dist_[j] = std::numeric_limits<float>::infinity();
+            index_[j] = -1;
+        }
+    }
+
+    float farthest() const { return dist_[SIZE - 1]; }
+
+    // After every member as near (ties keep the order they came in), if any place is left.
+    void insert(int index, float distSqr) {
+        int at = 0;
+#pragma GCC unroll 8
+        for (int j = 0; j < SIZE; ++j)
+            at += dist_[j] <= distSqr ? 1 : 0;
+#pragma GCC unroll 8
+        for (int j = SIZE - 1; j >= 0; --j) {
+            const float prevDist = j > 0 ? dist_[j - 1] : 0.0f;
+            const int prevIndex = j > 0 ? index_[j - 1] : 0;
+            dist_[j] = j > at ? prevDist : j == at ? distSqr : dist_[j];
+            index_[j] = j > at ? prevIndex : j == at ? index : index_[j];
+        }
+    }
+
+    int copyTo(dtCrowdNeighbour* out) const {
+        int count = 0;
+        for (int j = 0; j < SIZE && index_[j] >= 0; ++j, ++count)
+            out[j] = {index_[j], dist_[j]};
+        return count;
+    }
+
+  private:
+    float dist_[SIZE];
+    int index_[SIZE];
+};
 
 // Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
 void smoothSteerDirection(const dtCrowdAgent& a, float* dir) {
@@ -469,12 +500,11 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
     const float rangeSqr = range * range;
     const float x = self.x, y = self.y, z = self.z;
     const float height = self.height;
-    dtCrowdNeighbour* neis = out.list;
+    NearestList nearest;
     // Entries are first screened without branches in short batches (in a packed crowd about
     // half of them fall outside the range, unpredictably); the few kept are then inserted.
     constexpr int BATCH = 32;
     int kept[BATCH];
-    int count = 0;
     for (int cz = z0; cz <= z1; ++cz) {
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
@@ -482,9 +512,7 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
         for (int begin = cellStart_[first]; begin < end; begin += BATCH) {
             const int stop = std::min(end, begin + BATCH);
             // Once the list is full only nearer members than its last can still enter.
-            const float limit = count == DT_CROWDAGENT_MAX_NEIGHBOURS
-                                    ? std::min(rangeSqr, neis[count - 1].dist)
-                                    : rangeSqr;
+            const float limit = std::min(rangeSqr, nearest.farthest());
             int n = 0;
             for (int k = begin; k < stop; ++k) {
                 const GridEntry& e = entries_[static_cast<size_t>(k)];
@@ -497,12 +525,11 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
             for (int j = 0; j < n; ++j) {
                 const GridEntry& e = entries_[static_cast<size_t>(kept[j])];
                 const float dx = x - e.x, dz = z - e.z;
-                count = addNeighbour(e.index, dx * dx + dz * dz, neis, count,
-                                     DT_CROWDAGENT_MAX_NEIGHBOURS);
+                nearest.insert(e.index, dx * dx + dz * dz);
             }
         }
     }
-    out.count = count;
+    out.count = nearest.copyTo(out.list);
 }
 
 void Crowd::findCorners() {
