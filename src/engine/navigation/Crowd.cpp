@@ -336,17 +336,15 @@ void Crowd::collectActive() {
 }
 
 void Crowd::takeFootprints() {
-    for (size_t i = 0; i < isActive_.size(); ++i) {
-        if (!isActive_[i]) continue;
+    share(isActive_.size(), [this](size_t i, int) {
+        if (!isActive_[i]) return;
         const dtCrowdAgent& a = agents_[i];
         footprints_[i] = {a.npos[0], a.npos[2], a.params.radius, a.vel[0], a.vel[2]};
-    }
+    });
 }
 
 void Crowd::checkPaths(float dt) {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    forEachWalking([dt](dtCrowdAgent& a, size_t, int) {
         a.targetReplanTime += dt;
         // A corridor that ends short of the target, near its end: try again to reach it.
         if (a.targetState == DT_CROWDAGENT_TARGET_VALID && a.targetReplanTime > REPLAN_DELAY &&
@@ -355,7 +353,7 @@ void Crowd::checkPaths(float dt) {
             a.targetReplan = true;
             a.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
         }
-    }
+    });
 }
 
 void Crowd::planRequestedPaths() {
@@ -710,17 +708,17 @@ void Crowd::resolveCollisions() {
             a.dispX = dispX;
             a.dispZ = dispZ;
         });
-        for (size_t k = 0; k < count; ++k) {
+        share(count, [this](size_t k, int) {
             spots_[k].x += bodies_[k].dispX;
             spots_[k].z += bodies_[k].dispZ;
-        }
+        });
     }
-    for (size_t k = 0; k < count; ++k) {
-        if (!bodies_[k].walking) continue;
+    share(count, [this](size_t k, int) {
+        if (!bodies_[k].walking) return;
         dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         a.npos[0] = spots_[k].x;
         a.npos[2] = spots_[k].z;
-    }
+    });
 }
 
 void Crowd::moveOnMesh() {
