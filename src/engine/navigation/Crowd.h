@@ -19,6 +19,11 @@
 //   - A move request is planned within the frame by a full search of the mesh; a path that
 //     cannot reach the target ends at the nearest reachable point and is planned again each
 //     second while the end stays short of it.
+//   - The per-agent passes (neighbours, walls, corners, steering, velocity sampling, collision
+//     passes, moves on the mesh) are shared among the threads of a WorkerPool. Each pass reads
+//     what earlier passes wrote and writes only its own agent's results, so the crowd moves
+//     exactly the same whatever the number of threads. Planning paths stays on the caller's
+//     thread.
 // The mesh under a crowd never changes (a new mesh gets a new crowd), so polygon references
 // stay valid and are not checked again each frame.
 //
