@@ -84,7 +84,7 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filt
 
     // Counting sort of the entries by bucket; boxes in ascending order within each bucket.
     for (const int32_t i : placed_) {
-        const CellRange r = rangeOf(boxes_[static_cast<size_t>(i)]);
+        const CellRange& r = ranges_[static_cast<size_t>(i)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z)
                 ++bucketStart_[bucketOf(x, z) + 1];
