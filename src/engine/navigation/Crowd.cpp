@@ -302,6 +302,8 @@ void Crowd::update(float dt) {
     optimizeTopology(dt);
     buildGrid();
     takeFootprints();
+    // Each pass below waits for the one before; within a pass an agent reads only what the
+    // passes before wrote, and writes only its own state.
     // Neighbours in the grid's order, so that one agent's search finds the cells it reads
     // still in the cache from the one before.
     share(entries_.size(), [this](size_t k, int) {
@@ -309,23 +311,39 @@ void Crowd::update(float dt) {
         findNeighbours(e, found_[static_cast<size_t>(e.position)]);
     });
     forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
+        dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
         const float range = a.params.collisionQueryRange;
         // (A reset boundary is centred infinitely far away.)
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
-            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range,
-                              queries_[static_cast<size_t>(thread)], &filter_);
+            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
         const Neighbours& n = found_[k];
         a.nneis = n.count;
         std::copy_n(n.list, n.count, a.neis);
+        findCorners(a, query);
+        steer(a);
     });
-    findCorners();
-    steer();
     planVelocities();
-    integrate(dt);
+    // The collision passes read only positions, radii and neighbours: packed together by
+    // active position as each agent moves.
+    const size_t count = active_.size();
+    spots_.resize(count);
+    nextSpots_.resize(count);
+    bodies_.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
+    share(count, [this, dt](size_t k, int) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) integrate(a, dt);
+        packBody(a, k);
+    });
     resolveCollisions();
-    moveOnMesh();
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
+        a.npos[0] = spots_[k].x;
+        a.npos[2] = spots_[k].z;
+        moveOnMesh(a, queries_[static_cast<size_t>(thread)]);
+    });
 }
 
 void Crowd::collectActive() {
@@ -530,77 +548,70 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
     out.count = nearest.copyTo(out.list);
 }
 
-void Crowd::findCorners() {
-    forEachWalking([this](dtCrowdAgent& a, size_t, int thread) {
-        if (!hasPath(a)) return;
-        dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
-        if (a.corridor.getPathCount() == 1) {
-            // The agent stands on the target's polygon (the corridor keeps both on it): the
-            // way is straight, and there is nothing to shortcut.
-            const float* target = a.corridor.getTarget();
-            a.ncorners =
-                dtVdist2DSqr(target, a.corridor.getPos()) > dtSqr(MIN_CORNER_DISTANCE) ? 1 : 0;
-            if (a.ncorners > 0) {
-                dtVcopy(a.cornerVerts, target);
-                a.cornerFlags[0] = DT_STRAIGHTPATH_END;
-                a.cornerPolys[0] = 0;
-            }
-            return;
+void Crowd::findCorners(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+    if (!hasPath(a)) return;
+    if (a.corridor.getPathCount() == 1) {
+        // The agent stands on the target's polygon (the corridor keeps both on it): the
+        // way is straight, and there is nothing to shortcut.
+        const float* target = a.corridor.getTarget();
+        a.ncorners = dtVdist2DSqr(target, a.corridor.getPos()) > dtSqr(MIN_CORNER_DISTANCE) ? 1 : 0;
+        if (a.ncorners > 0) {
+            dtVcopy(a.cornerVerts, target);
+            a.cornerFlags[0] = DT_STRAIGHTPATH_END;
+            a.cornerPolys[0] = 0;
         }
-        a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
-                                            DT_CROWDAGENT_MAX_CORNERS, query, &filter_);
-        // Shortcut to the corner after the next one when it is in sight.
-        if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
-            const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
-            a.corridor.optimizePathVisibility(target, a.params.pathOptimizationRange, query,
-                                              &filter_);
-        }
-    });
+        return;
+    }
+    a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
+                                        DT_CROWDAGENT_MAX_CORNERS, query, &filter_);
+    // Shortcut to the corner after the next one when it is in sight.
+    if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
+        const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
+        a.corridor.optimizePathVisibility(target, a.params.pathOptimizationRange, query, &filter_);
+    }
 }
 
-void Crowd::steer() {
-    forEachWalking([this](dtCrowdAgent& a, size_t, int) {
-        if (a.targetState == DT_CROWDAGENT_TARGET_NONE) return;
-        float dvel[3] = {0.0f, 0.0f, 0.0f};
-        if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
-            dtVcopy(dvel, a.targetPos);
-            a.desiredSpeed = dtVlen(a.targetPos);
+void Crowd::steer(dtCrowdAgent& a) const {
+    if (a.targetState == DT_CROWDAGENT_TARGET_NONE) return;
+    float dvel[3] = {0.0f, 0.0f, 0.0f};
+    if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        dtVcopy(dvel, a.targetPos);
+        a.desiredSpeed = dtVlen(a.targetPos);
+    } else {
+        if (a.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) {
+            smoothSteerDirection(a, dvel);
         } else {
-            if (a.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) {
-                smoothSteerDirection(a, dvel);
-            } else {
-                straightSteerDirection(a, dvel);
-            }
-            // Slow down over the last two radii of the path.
-            const float slowDownRadius = a.params.radius * 2.0f;
-            const float speedScale = distanceToGoal(a, slowDownRadius) / slowDownRadius;
-            a.desiredSpeed = a.params.maxSpeed;
-            dtVscale(dvel, dvel, a.desiredSpeed * speedScale);
+            straightSteerDirection(a, dvel);
         }
-        if (a.params.updateFlags & DT_CROWD_SEPARATION) {
-            const float separationDist = a.params.collisionQueryRange;
-            const float inverse = 1.0f / separationDist;
-            float w = 0.0f;
-            float disp[3] = {0.0f, 0.0f, 0.0f};
-            for (int j = 0; j < a.nneis; ++j) {
-                const Footprint& other = footprints_[static_cast<size_t>(a.neis[j].idx)];
-                const float diff[3] = {a.npos[0] - other.x, 0.0f, a.npos[2] - other.z};
-                const float distSqr = dtVlenSqr(diff);
-                if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
-                const float dist = std::sqrt(distSqr);
-                const float weight = a.params.separationWeight * (1.0f - dtSqr(dist * inverse));
-                dtVmad(disp, disp, diff, weight / dist);
-                w += 1.0f;
-            }
-            if (w > 0.0001f) {
-                dtVmad(dvel, dvel, disp, 1.0f / w);
-                const float speedSqr = dtVlenSqr(dvel);
-                const float desiredSqr = dtSqr(a.desiredSpeed);
-                if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
-            }
+        // Slow down over the last two radii of the path.
+        const float slowDownRadius = a.params.radius * 2.0f;
+        const float speedScale = distanceToGoal(a, slowDownRadius) / slowDownRadius;
+        a.desiredSpeed = a.params.maxSpeed;
+        dtVscale(dvel, dvel, a.desiredSpeed * speedScale);
+    }
+    if (a.params.updateFlags & DT_CROWD_SEPARATION) {
+        const float separationDist = a.params.collisionQueryRange;
+        const float inverse = 1.0f / separationDist;
+        float w = 0.0f;
+        float disp[3] = {0.0f, 0.0f, 0.0f};
+        for (int j = 0; j < a.nneis; ++j) {
+            const Footprint& other = footprints_[static_cast<size_t>(a.neis[j].idx)];
+            const float diff[3] = {a.npos[0] - other.x, 0.0f, a.npos[2] - other.z};
+            const float distSqr = dtVlenSqr(diff);
+            if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
+            const float dist = std::sqrt(distSqr);
+            const float weight = a.params.separationWeight * (1.0f - dtSqr(dist * inverse));
+            dtVmad(disp, disp, diff, weight / dist);
+            w += 1.0f;
         }
-        dtVcopy(a.dvel, dvel);
-    });
+        if (w > 0.0001f) {
+            dtVmad(dvel, dvel, disp, 1.0f / w);
+            const float speedSqr = dtVlenSqr(dvel);
+            const float desiredSqr = dtSqr(a.desiredSpeed);
+            if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+        }
+    }
+    dtVcopy(a.dvel, dvel);
 }
 
 void Crowd::planVelocities() {
@@ -633,45 +644,38 @@ void Crowd::planVelocities() {
     });
 }
 
-void Crowd::integrate(float dt) {
-    forEachWalking([dt](dtCrowdAgent& a, size_t, int) {
-        // Velocity changes at most by the agent's acceleration.
-        const float maxDelta = a.params.maxAcceleration * dt;
-        float dv[3];
-        dtVsub(dv, a.nvel, a.vel);
-        const float ds = dtVlen(dv);
-        if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
-        dtVadd(a.vel, a.vel, dv);
-        if (dtVlen(a.vel) > 0.0001f) {
-            dtVmad(a.npos, a.npos, a.vel, dt);
-        } else {
-            dtVset(a.vel, 0.0f, 0.0f, 0.0f);
-        }
-    });
+void Crowd::integrate(dtCrowdAgent& a, float dt) {
+    // Velocity changes at most by the agent's acceleration.
+    const float maxDelta = a.params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, a.nvel, a.vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(a.vel, a.vel, dv);
+    if (dtVlen(a.vel) > 0.0001f) {
+        dtVmad(a.npos, a.npos, a.vel, dt);
+    } else {
+        dtVset(a.vel, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
+    spots_[k] = {a.npos[0], a.npos[2], a.params.radius};
+    Body& b = bodies_[k];
+    b.steerX = a.dvel[0];
+    b.steerZ = a.dvel[2];
+    b.walking = a.state == DT_CROWDAGENT_STATE_WALKING;
+    b.neighbourCount = b.walking ? a.nneis : 0;
+    for (int j = 0; j < b.neighbourCount; ++j)
+        b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
 }
 
 void Crowd::resolveCollisions() {
-    // The passes read only positions, radii and neighbours: packed together by active position.
     const size_t count = active_.size();
-    spots_.resize(count);
-    bodies_.resize(count);
-    for (size_t k = 0; k < count; ++k)
-        packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
-    share(count, [this](size_t k, int) {
-        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        spots_[k] = {a.npos[0], a.npos[2], a.params.radius};
-        Body& b = bodies_[k];
-        b.steerX = a.dvel[0];
-        b.steerZ = a.dvel[2];
-        b.walking = a.state == DT_CROWDAGENT_STATE_WALKING;
-        b.neighbourCount = b.walking ? a.nneis : 0;
-        for (int j = 0; j < b.neighbourCount; ++j)
-            b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
-    });
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
-        // Every displacement of a pass from the positions before it, then all of them applied.
+        // Every displacement of a pass from the positions before it, into the next positions.
         share(count, [this](size_t k, int) {
-            Body& a = bodies_[k];
+            const Body& a = bodies_[k];
             const Spot& at = spots_[k];
             float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
             for (int j = 0; j < a.neighbourCount; ++j) {
@@ -705,32 +709,20 @@ void Crowd::resolveCollisions() {
                 dispX /= w;
                 dispZ /= w;
             }
-            a.dispX = dispX;
-            a.dispZ = dispZ;
+            nextSpots_[k] = {at.x + dispX, at.z + dispZ, at.radius};
         });
-        share(count, [this](size_t k, int) {
-            spots_[k].x += bodies_[k].dispX;
-            spots_[k].z += bodies_[k].dispZ;
-        });
+        spots_.swap(nextSpots_);
     }
-    share(count, [this](size_t k, int) {
-        if (!bodies_[k].walking) return;
-        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        a.npos[0] = spots_[k].x;
-        a.npos[2] = spots_[k].z;
-    });
 }
 
-void Crowd::moveOnMesh() {
-    forEachWalking([this](dtCrowdAgent& a, size_t, int thread) {
-        a.corridor.movePosition(a.npos, queries_[static_cast<size_t>(thread)], &filter_);
-        dtVcopy(a.npos, a.corridor.getPos());
-        // Without a path the corridor is just the polygon underfoot.
-        if (!hasPath(a)) {
-            a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
-            a.partial = false;
-        }
-    });
+void Crowd::moveOnMesh(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+    a.corridor.movePosition(a.npos, query, &filter_);
+    dtVcopy(a.npos, a.corridor.getPos());
+    // Without a path the corridor is just the polygon underfoot.
+    if (!hasPath(a)) {
+        a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+        a.partial = false;
+    }
 }
 
 }  // namespace engine

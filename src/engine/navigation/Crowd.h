@@ -112,7 +112,6 @@ class Crowd {
     };
     struct Body {
         float steerX, steerZ;  // desired velocity
-        float dispX, dispZ;    // this pass's displacement
         bool walking;          // only walking members are pushed
         int neighbourCount;
         int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];  // active positions
@@ -132,12 +131,13 @@ class Crowd {
     void buildGrid();
     int cellIndex(float x, float z) const;
     void findNeighbours(const GridEntry& self, Neighbours& out) const;
-    void findCorners();
-    void steer();
+    void findCorners(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
+    void steer(dtCrowdAgent& agent) const;
     void planVelocities();
-    void integrate(float dt);
+    static void integrate(dtCrowdAgent& agent, float dt);
+    void packBody(const dtCrowdAgent& agent, size_t position);
     void resolveCollisions();
-    void moveOnMesh();
+    void moveOnMesh(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
 
     int capacity_ = 0;
     float maxAgentRadius_ = 0.0f;
@@ -148,6 +148,7 @@ class Crowd {
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
+    std::vector<Spot> nextSpots_;        // the next collision pass's
     std::vector<Spot> spots_;            // by active position, for the collision passes
     std::vector<Body> bodies_;           // the rest of each member for them
     std::vector<int> packedOf_;          // by index: the active position
