@@ -135,7 +135,10 @@ void BM_CrowdFrame(benchmark::State& state) {
     const bool tuned = state.range(1) != 0;
     engine::World world(1);
     engine::Navigation& navigation = world.system<engine::Navigation>();
-    navigation.setCrowdSettings(tuned ? engine::CrowdSettings{} : engine::CrowdSettings::stock());
+    engine::CrowdSettings settings =
+        tuned ? engine::CrowdSettings{} : engine::CrowdSettings::stock();
+    settings.workerThreads = 1;  // one core, as the figures in CrowdSettings.h
+    navigation.setCrowdSettings(settings);
     navigation.buildNavMesh(playfield());
 
     engine::GameObject* player = world.createObject("player");
