@@ -6,6 +6,7 @@
 //
 // A pool of one thread (or a loop of few items) runs on the calling thread alone.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -38,12 +39,13 @@ class WorkerPool {
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
+    // The current loop, written under mutex_ before round_ moves on.
     const std::function<void(size_t, size_t, int)>* work_ = nullptr;
     size_t count_ = 0;
-    int chunks_ = 0;      // threads sharing the current loop
-    int pending_ = 0;     // chunks of it not yet finished by the workers
-    unsigned round_ = 0;  // counts the loops handed out
+    int chunks_ = 0;  // threads sharing it
     bool stopping_ = false;
+    std::atomic<int> pending_{0};     // chunks of it not yet finished by the workers
+    std::atomic<unsigned> round_{0};  // counts the loops handed out
 };
 
 }  // namespace engine
