@@ -36,6 +36,7 @@ constexpr float TARGET_CIRCLE = 20.0f;
 const Vector3 FIELD_CENTRE{82, 0, 0};
 constexpr int SLOTS = 12;
 constexpr size_t OVERLAP_SAMPLE_FRAMES = 30;
+constexpr uint32_t ENEMY_LAYER = 2;
 
 // The playfield: ground over the game area and the outer nests with a margin, and a few rocks.
 engine::NavMeshBuildInput playfield() {
@@ -93,6 +94,9 @@ engine::GameObject* makeAgentTemplate(engine::World& world, const engine::Transf
     trigger->isTrigger = true;
     trigger->radius = 0.5f;
     trigger->center = Vector3{0, 0.5f, 0};
+    // Enemies react only to shots, never to each other.
+    trigger->layer = ENEMY_LAYER;
+    trigger->collidesWith = ~ENEMY_LAYER;
     return tmpl;
 }
 
@@ -131,7 +135,10 @@ void BM_CrowdFrame(benchmark::State& state) {
     const bool tuned = state.range(1) != 0;
     engine::World world(1);
     engine::Navigation& navigation = world.system<engine::Navigation>();
-    navigation.setCrowdSettings(tuned ? engine::CrowdSettings{} : engine::CrowdSettings::stock());
+    engine::CrowdSettings settings =
+        tuned ? engine::CrowdSettings{} : engine::CrowdSettings::stock();
+    settings.workerThreads = 1;  // one core, as the figures in CrowdSettings.h
+    navigation.setCrowdSettings(settings);
     navigation.buildNavMesh(playfield());
 
     engine::GameObject* player = world.createObject("player");

@@ -1,7 +1,9 @@
 // A whole game frame of the real game: the content scene, a survivor standing in the middle of
 // the playing area, N live enemies spread around it chasing through the attack slots and 20
 // nests (their breeding held back so the count stays N). The survivor's health is kept up so
-// the game runs on. Time is one frame's world.step(1/60), after 10 s of chasing.
+// the game runs on. Time is one frame's world.step(1/60), after 10 s of chasing; us_per_enemy
+// is the median frame per live enemy. The crowd's work runs on `threads` threads (1: the whole
+// frame on one core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerHealth.h"
 #include "progress/GameData.h"
@@ -69,6 +72,7 @@ class CrowdScenario : public GameScenario {
 
 void BM_GameFrame(benchmark::State& state) {
     const auto enemies = static_cast<int>(state.range(0));
+    const auto threads = static_cast<int>(state.range(1));
     std::string dir = (std::filesystem::temp_directory_path() / "zerathon-bench-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         state.SkipWithError("no temporary directory");
@@ -80,6 +84,10 @@ void BM_GameFrame(benchmark::State& state) {
         engine::World world(1);
         world.system<engine::Input>().setScreenSize(1280, 720);
         content::GameContent game = content::buildGame(world);
+        auto& navigation = world.system<engine::Navigation>();
+        engine::CrowdSettings crowd = navigation.crowdSettings();
+        crowd.workerThreads = threads;
+        navigation.setCrowdSettings(crowd);
         world.step(FRAME);  // the start-up: profile, main menu
         engine::Log::setEnabled(false);
         game.app->startGame();
@@ -112,18 +120,16 @@ void BM_GameFrame(benchmark::State& state) {
         state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
         state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1e3;
         state.counters["live_enemies"] = live;
+        state.counters["us_per_enemy"] = frames[frames.size() / 2] * 1e6 / std::max(1, live);
     }
     progress::GameData::loadedGame.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_GameFrame)
-    ->ArgName("enemies")
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->ArgNames({"enemies", "threads"})
+    ->ArgsProduct({{100, 200, 500, 1000, 2000, 4000, 8000, 10000}, {1}})
+    ->ArgsProduct({{2000, 4000, 10000}, {2, 15}})
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+
+#include "engine/navigation/WorkerPool.h"
 
 namespace engine {
 
@@ -15,6 +19,7 @@ namespace {
 
 constexpr int MAX_PATH = 256;           // polygons in a corridor
 constexpr int QUERY_NODES = 2048;       // search nodes for planning
+constexpr int THREAD_QUERY_NODES = 64;  // moving along the mesh needs none of them
 constexpr int MAX_AVOIDED_CIRCLES = 6;  // neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS
 constexpr int MAX_AVOIDED_SEGMENTS = 8;
 // Placement on the mesh: half extents in agent radii (across, up, across).
@@ -45,18 +50,48 @@ bool hasPath(const dtCrowdAgent& a) {
            a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
-// Inserts a neighbour by squared distance into the nearest-first list, keeping at most `max`.
-int addNeighbour(int index, float distSqr, dtCrowdNeighbour* neis, int count, int max) {
-    int at = count;
-    while (at > 0 && distSqr < neis[at - 1].dist)
-        --at;
-    if (at >= max) return count;
-    const int moved = std::min(count, max - 1) - at;
-    if (moved > 0) std::memmove(&neis[at + 1], &neis[at], sizeof(dtCrowdNeighbour) * moved);
-    neis[at].idx = index;
-    neis[at].dist = distSqr;
-    return std::min(count + 1, max);
-}
+// The nearest members found so far, nearest first, kept in registers: every insertion is the
+// same few selections wherever the new member lands (a search for its place would mispredict
+// about once a member). Empty places are infinitely far.
+class NearestList {
+  public:
+    static constexpr int SIZE = DT_CROWDAGENT_MAX_NEIGHBOURS;
+
+    NearestList() {
+        for (int j = 0; j < SIZE; ++j) {
+            dist_[j] = std::numeric_limits<float>::infinity();
+            index_[j] = -1;
+        }
+    }
+
+    float farthest() const { return dist_[SIZE - 1]; }
+
+    // After every member as near (ties keep the order they came in), if any place is left.
+    void insert(int index, float distSqr) {
+        int at = 0;
+#pragma GCC unroll 8
+        for (int j = 0; j < SIZE; ++j)
+            at += dist_[j] <= distSqr ? 1 : 0;
+#pragma GCC unroll 8
+        for (int j = SIZE - 1; j >= 0; --j) {
+            const float prevDist = j > 0 ? dist_[j - 1] : 0.0f;
+            const int prevIndex = j > 0 ? index_[j - 1] : 0;
+            dist_[j] = j > at ? prevDist : j == at ? distSqr : dist_[j];
+            index_[j] = j > at ? prevIndex : j == at ? index : index_[j];
+        }
+    }
+
+    int copyTo(dtCrowdNeighbour* out) const {
+        int count = 0;
+        for (int j = 0; j < SIZE && index_[j] >= 0; ++j, ++count)
+            out[j] = {index_[j], dist_[j]};
+        return count;
+    }
+
+  private:
+    float dist_[SIZE];
+    int index_[SIZE];
+};
 
 // Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
 void smoothSteerDirection(const dtCrowdAgent& a, float* dir) {
@@ -98,19 +133,56 @@ float distanceToGoal(const dtCrowdAgent& a, float range) {
 
 }  // namespace
 
+template <class Each>
+void Crowd::share(size_t count, Each&& each) {
+    // One call through the pool per chunk; the loop over its items is inlined.
+    const auto chunk = [&each](size_t begin, size_t end, int thread) {
+        for (size_t k = begin; k < end; ++k)
+            each(k, thread);
+    };
+    if (pool_ != nullptr) {
+        pool_->run(count, chunk);
+    } else {
+        chunk(0, count, 0);
+    }
+}
+
+template <class Each>
+void Crowd::forEachWalking(Each&& each) {
+    share(active_.size(), [this, &each](size_t k, int thread) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, k, thread);
+    });
+}
+
 Crowd::~Crowd() {
-    dtFreeObstacleAvoidanceQuery(avoidance_);
+    for (dtObstacleAvoidanceQuery* a : avoidance_)
+        dtFreeObstacleAvoidanceQuery(a);
+    for (dtNavMeshQuery* q : queries_)
+        dtFreeNavMeshQuery(q);
     dtFreeNavMeshQuery(query_);
 }
 
-bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
+bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, WorkerPool* pool) {
     capacity_ = capacity;
     maxAgentRadius_ = maxAgentRadius;
+    pool_ = pool;
     query_ = dtAllocNavMeshQuery();
     if (query_ == nullptr || dtStatusFailed(query_->init(mesh, QUERY_NODES))) return false;
-    avoidance_ = dtAllocObstacleAvoidanceQuery();
-    if (avoidance_ == nullptr || !avoidance_->init(MAX_AVOIDED_CIRCLES, MAX_AVOIDED_SEGMENTS)) {
-        return false;
+    // Each thread moves agents and samples velocities with its own queries (they keep scratch
+    // state); only the planning of paths uses query_.
+    const int threads = pool_ != nullptr ? pool_->threads() : 1;
+    for (int t = 0; t < threads; ++t) {
+        queries_.push_back(dtAllocNavMeshQuery());
+        if (queries_.back() == nullptr ||
+            dtStatusFailed(queries_.back()->init(mesh, THREAD_QUERY_NODES))) {
+            return false;
+        }
+        avoidance_.push_back(dtAllocObstacleAvoidanceQuery());
+        if (avoidance_.back() == nullptr ||
+            !avoidance_.back()->init(MAX_AVOIDED_CIRCLES, MAX_AVOIDED_SEGMENTS)) {
+            return false;
+        }
     }
     // Detour's defaults for every avoidance type.
     dtObstacleAvoidanceParams params{};
@@ -133,6 +205,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
+    footprints_.assign(static_cast<size_t>(capacity), Footprint{});
     packedOf_.assign(static_cast<size_t>(capacity), 0);
     active_.reserve(static_cast<size_t>(capacity));
     pathBuffer_.resize(MAX_PATH);
@@ -142,7 +215,9 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh) {
 // --- Members ---
 
 int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
-    const auto free = std::find(isActive_.begin(), isActive_.end(), 0);
+    // The lowest free place: every place below firstFree_ is taken.
+    const auto free = std::find(isActive_.begin() + firstFree_, isActive_.end(), 0);
+    firstFree_ = static_cast<size_t>(free - isActive_.begin());
     if (free == isActive_.end()) return -1;
     const int index = static_cast<int>(free - isActive_.begin());
     dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
@@ -183,6 +258,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
 void Crowd::removeAgent(int index) {
     if (index < 0 || index >= capacity_) return;
     isActive_[static_cast<size_t>(index)] = 0;
+    firstFree_ = std::min(firstFree_, static_cast<size_t>(index));
 }
 
 void Crowd::updateAgentParameters(int index, const dtCrowdAgentParams& params) {
@@ -225,23 +301,49 @@ void Crowd::update(float dt) {
     planRequestedPaths();
     optimizeTopology(dt);
     buildGrid();
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    takeFootprints();
+    // Each pass below waits for the one before; within a pass an agent reads only what the
+    // passes before wrote, and writes only its own state.
+    // Neighbours in the grid's order, so that one agent's search finds the cells it reads
+    // still in the cache from the one before.
+    share(entries_.size(), [this](size_t k, int) {
+        const GridEntry& e = entries_[k];
+        findNeighbours(e, found_[static_cast<size_t>(e.position)]);
+    });
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
+        dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
         const float range = a.params.collisionQueryRange;
         // (A reset boundary is centred infinitely far away.)
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
-            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query_, &filter_);
+            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        findNeighbours(a, i);
-    }
-    findCorners();
-    steer();
+        const Neighbours& n = found_[k];
+        a.nneis = n.count;
+        std::copy_n(n.list, n.count, a.neis);
+        findCorners(a, query);
+        steer(a);
+    });
     planVelocities();
-    integrate(dt);
+    // The collision passes read only positions, radii and neighbours: packed together by
+    // active position as each agent moves.
+    const size_t count = active_.size();
+    spots_.resize(count);
+    nextSpots_.resize(count);
+    bodies_.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
+    share(count, [this, dt](size_t k, int) {
+        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) integrate(a, dt);
+        packBody(a, k);
+    });
     resolveCollisions();
-    moveOnMesh();
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
+        a.npos[0] = spots_[k].x;
+        a.npos[2] = spots_[k].z;
+        moveOnMesh(a, queries_[static_cast<size_t>(thread)]);
+    });
 }
 
 void Crowd::collectActive() {
@@ -251,10 +353,16 @@ void Crowd::collectActive() {
     }
 }
 
+void Crowd::takeFootprints() {
+    share(isActive_.size(), [this](size_t i, int) {
+        if (!isActive_[i]) return;
+        const dtCrowdAgent& a = agents_[i];
+        footprints_[i] = {a.npos[0], a.npos[2], a.params.radius, a.vel[0], a.vel[2]};
+    });
+}
+
 void Crowd::checkPaths(float dt) {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    forEachWalking([dt](dtCrowdAgent& a, size_t, int) {
         a.targetReplanTime += dt;
         // A corridor that ends short of the target, near its end: try again to reach it.
         if (a.targetState == DT_CROWDAGENT_TARGET_VALID && a.targetReplanTime > REPLAN_DELAY &&
@@ -263,7 +371,7 @@ void Crowd::checkPaths(float dt) {
             a.targetReplan = true;
             a.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
         }
-    }
+    });
 }
 
 void Crowd::planRequestedPaths() {
@@ -284,7 +392,8 @@ void Crowd::planPath(dtCrowdAgent& a) {
         count = 0;
     } else if (path[count - 1] != a.targetRef) {
         // The target is out of reach: head for the nearest point of the last polygon.
-        if (dtStatusFailed(query_->closestPointOnPoly(path[count - 1], a.targetPos, end, nullptr))) {
+        if (dtStatusFailed(
+                query_->closestPointOnPoly(path[count - 1], a.targetPos, end, nullptr))) {
             count = 0;
         }
     } else {
@@ -359,6 +468,7 @@ void Crowd::buildGrid() {
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(count);
     entries_.resize(count);
+    found_.resize(count);
     for (size_t k = 0; k < count; ++k) {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         const int cell = cellIndex(a.npos[0], a.npos[2]);
@@ -371,7 +481,11 @@ void Crowd::buildGrid() {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         // cellStart_ serves as each cell's fill cursor here and is moved back below.
         const auto slot = static_cast<size_t>(cellStart_[static_cast<size_t>(cellOf_[k])]++);
-        entries_[slot] = GridEntry{a.npos[0], a.npos[1], a.npos[2], a.params.height, active_[k]};
+        // Only walking members look for neighbours.
+        const float range =
+            a.state == DT_CROWDAGENT_STATE_WALKING ? a.params.collisionQueryRange : -1.0f;
+        entries_[slot] = GridEntry{a.npos[0], a.npos[1],  a.npos[2],          a.params.height,
+                                   range,     active_[k], static_cast<int>(k)};
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
@@ -385,202 +499,197 @@ int Crowd::cellIndex(float x, float z) const {
     return cz * gridWidth_ + cx;
 }
 
-void Crowd::findNeighbours(dtCrowdAgent& a, int self) {
-    const float range = a.params.collisionQueryRange;
+void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
+    out.count = 0;
+    const float range = self.range;
+    if (range < 0.0f) return;
     const float inverse = 1.0f / cellSize_;
-    const auto column = [&](float x) {
-        return std::clamp(static_cast<int>(std::floor((x - gridMinX_) * inverse)), 0,
-                          gridWidth_ - 1);
+    // (Truncating then clamping at 0 floors every value that matters here.)
+    const auto cell = [inverse](float v, float min, int cells) {
+        return static_cast<int>(
+            std::clamp((v - min) * inverse, 0.0f, static_cast<float>(cells - 1)));
     };
-    const auto row = [&](float z) {
-        return std::clamp(static_cast<int>(std::floor((z - gridMinZ_) * inverse)), 0,
-                          gridHeight_ - 1);
-    };
-    const int x0 = column(a.npos[0] - range), x1 = column(a.npos[0] + range);
-    const int z0 = row(a.npos[2] - range), z1 = row(a.npos[2] + range);
+    const int x0 = cell(self.x - range, gridMinX_, gridWidth_);
+    const int x1 = cell(self.x + range, gridMinX_, gridWidth_);
+    const int z0 = cell(self.z - range, gridMinZ_, gridHeight_);
+    const int z1 = cell(self.z + range, gridMinZ_, gridHeight_);
     const float rangeSqr = range * range;
-    int count = 0;
+    const float x = self.x, y = self.y, z = self.z;
+    const float height = self.height;
+    NearestList nearest;
+    // Entries are first screened without branches in short batches (in a packed crowd about
+    // half of them fall outside the range, unpredictably); the few kept are then inserted.
+    constexpr int BATCH = 32;
+    int kept[BATCH];
     for (int cz = z0; cz <= z1; ++cz) {
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
         const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
-        for (int k = cellStart_[first]; k < end; ++k) {
-            const GridEntry& e = entries_[static_cast<size_t>(k)];
-            const float dx = a.npos[0] - e.x, dz = a.npos[2] - e.z;
-            const float distSqr = dx * dx + dz * dz;
-            if (distSqr > rangeSqr || e.index == self) continue;
-            if (std::fabs(a.npos[1] - e.y) >= (a.params.height + e.height) * 0.5f) continue;
-            count = addNeighbour(e.index, distSqr, a.neis, count, DT_CROWDAGENT_MAX_NEIGHBOURS);
-        }
-    }
-    a.nneis = count;
-}
-
-void Crowd::findCorners() {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a)) continue;
-        if (a.corridor.getPathCount() == 1) {
-            // The agent stands on the target's polygon (the corridor keeps both on it): the
-            // way is straight, and there is nothing to shortcut.
-            const float* target = a.corridor.getTarget();
-            a.ncorners =
-                dtVdist2DSqr(target, a.corridor.getPos()) > dtSqr(MIN_CORNER_DISTANCE) ? 1 : 0;
-            if (a.ncorners > 0) {
-                dtVcopy(a.cornerVerts, target);
-                a.cornerFlags[0] = DT_STRAIGHTPATH_END;
-                a.cornerPolys[0] = 0;
+        for (int begin = cellStart_[first]; begin < end; begin += BATCH) {
+            const int stop = std::min(end, begin + BATCH);
+            // Once the list is full only nearer members than its last can still enter.
+            const float limit = std::min(rangeSqr, nearest.farthest());
+            int n = 0;
+            for (int k = begin; k < stop; ++k) {
+                const GridEntry& e = entries_[static_cast<size_t>(k)];
+                const float dx = x - e.x, dz = z - e.z;
+                const float distSqr = dx * dx + dz * dz;
+                kept[n] = k;
+                n += static_cast<int>((distSqr <= limit) & (e.index != self.index) &
+                                      (std::fabs(y - e.y) < (height + e.height) * 0.5f));
             }
-            continue;
+            for (int j = 0; j < n; ++j) {
+                const GridEntry& e = entries_[static_cast<size_t>(kept[j])];
+                const float dx = x - e.x, dz = z - e.z;
+                nearest.insert(e.index, dx * dx + dz * dz);
+            }
         }
-        a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
-                                            DT_CROWDAGENT_MAX_CORNERS, query_, &filter_);
-        // Shortcut to the corner after the next one when it is in sight.
-        if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
-            const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
-            a.corridor.optimizePathVisibility(target, a.params.pathOptimizationRange, query_,
-                                              &filter_);
+    }
+    out.count = nearest.copyTo(out.list);
+}
+
+void Crowd::findCorners(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+    if (!hasPath(a)) return;
+    if (a.corridor.getPathCount() == 1) {
+        // The agent stands on the target's polygon (the corridor keeps both on it): the
+        // way is straight, and there is nothing to shortcut.
+        const float* target = a.corridor.getTarget();
+        a.ncorners = dtVdist2DSqr(target, a.corridor.getPos()) > dtSqr(MIN_CORNER_DISTANCE) ? 1 : 0;
+        if (a.ncorners > 0) {
+            dtVcopy(a.cornerVerts, target);
+            a.cornerFlags[0] = DT_STRAIGHTPATH_END;
+            a.cornerPolys[0] = 0;
         }
+        return;
+    }
+    a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
+                                        DT_CROWDAGENT_MAX_CORNERS, query, &filter_);
+    // Shortcut to the corner after the next one when it is in sight.
+    if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
+        const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
+        a.corridor.optimizePathVisibility(target, a.params.pathOptimizationRange, query, &filter_);
     }
 }
 
-void Crowd::steer() {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING ||
-            a.targetState == DT_CROWDAGENT_TARGET_NONE) {
-            continue;
-        }
-        float dvel[3] = {0.0f, 0.0f, 0.0f};
-        if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
-            dtVcopy(dvel, a.targetPos);
-            a.desiredSpeed = dtVlen(a.targetPos);
+void Crowd::steer(dtCrowdAgent& a) const {
+    if (a.targetState == DT_CROWDAGENT_TARGET_NONE) return;
+    float dvel[3] = {0.0f, 0.0f, 0.0f};
+    if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        dtVcopy(dvel, a.targetPos);
+        a.desiredSpeed = dtVlen(a.targetPos);
+    } else {
+        if (a.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) {
+            smoothSteerDirection(a, dvel);
         } else {
-            if (a.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) {
-                smoothSteerDirection(a, dvel);
-            } else {
-                straightSteerDirection(a, dvel);
-            }
-            // Slow down over the last two radii of the path.
-            const float slowDownRadius = a.params.radius * 2.0f;
-            const float speedScale = distanceToGoal(a, slowDownRadius) / slowDownRadius;
-            a.desiredSpeed = a.params.maxSpeed;
-            dtVscale(dvel, dvel, a.desiredSpeed * speedScale);
+            straightSteerDirection(a, dvel);
         }
-        if (a.params.updateFlags & DT_CROWD_SEPARATION) {
-            const float separationDist = a.params.collisionQueryRange;
-            const float inverse = 1.0f / separationDist;
-            float w = 0.0f;
-            float disp[3] = {0.0f, 0.0f, 0.0f};
-            for (int j = 0; j < a.nneis; ++j) {
-                const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];
-                float diff[3];
-                dtVsub(diff, a.npos, other.npos);
-                diff[1] = 0.0f;
-                const float distSqr = dtVlenSqr(diff);
-                if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
-                const float dist = std::sqrt(distSqr);
-                const float weight = a.params.separationWeight * (1.0f - dtSqr(dist * inverse));
-                dtVmad(disp, disp, diff, weight / dist);
-                w += 1.0f;
-            }
-            if (w > 0.0001f) {
-                dtVmad(dvel, dvel, disp, 1.0f / w);
-                const float speedSqr = dtVlenSqr(dvel);
-                const float desiredSqr = dtSqr(a.desiredSpeed);
-                if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
-            }
-        }
-        dtVcopy(a.dvel, dvel);
+        // Slow down over the last two radii of the path.
+        const float slowDownRadius = a.params.radius * 2.0f;
+        const float speedScale = distanceToGoal(a, slowDownRadius) / slowDownRadius;
+        a.desiredSpeed = a.params.maxSpeed;
+        dtVscale(dvel, dvel, a.desiredSpeed * speedScale);
     }
+    if (a.params.updateFlags & DT_CROWD_SEPARATION) {
+        const float separationDist = a.params.collisionQueryRange;
+        const float inverse = 1.0f / separationDist;
+        float w = 0.0f;
+        float disp[3] = {0.0f, 0.0f, 0.0f};
+        for (int j = 0; j < a.nneis; ++j) {
+            const Footprint& other = footprints_[static_cast<size_t>(a.neis[j].idx)];
+            const float diff[3] = {a.npos[0] - other.x, 0.0f, a.npos[2] - other.z};
+            const float distSqr = dtVlenSqr(diff);
+            if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
+            const float dist = std::sqrt(distSqr);
+            const float weight = a.params.separationWeight * (1.0f - dtSqr(dist * inverse));
+            dtVmad(disp, disp, diff, weight / dist);
+            w += 1.0f;
+        }
+        if (w > 0.0001f) {
+            dtVmad(dvel, dvel, disp, 1.0f / w);
+            const float speedSqr = dtVlenSqr(dvel);
+            const float desiredSqr = dtSqr(a.desiredSpeed);
+            if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+        }
+    }
+    dtVcopy(a.dvel, dvel);
 }
 
 void Crowd::planVelocities() {
     ++frame_;
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         if ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) {
             dtVcopy(a.nvel, a.dvel);
-            continue;
+            return;
         }
         // Sampled in turns: half the avoiding agents a frame, each keeping its velocity from
         // the frame before in between.
-        uint32_t& last = avoidedAt_[static_cast<size_t>(i)];
-        if (frame_ - last < AVOIDANCE_INTERVAL &&
-            (frame_ + static_cast<uint32_t>(i)) % AVOIDANCE_INTERVAL != 0) {
-            continue;
-        }
+        const auto i = static_cast<uint32_t>(active_[k]);
+        uint32_t& last = avoidedAt_[i];
+        if (frame_ - last < AVOIDANCE_INTERVAL && (frame_ + i) % AVOIDANCE_INTERVAL != 0) return;
         last = frame_;
-        avoidance_->reset();
+        dtObstacleAvoidanceQuery* avoidance = avoidance_[static_cast<size_t>(thread)];
+        avoidance->reset();
         for (int j = 0; j < a.nneis; ++j) {
             const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];
-            avoidance_->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
+            avoidance->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
         }
         for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
             const float* s = a.boundary.getSegment(j);
             if (dtTriArea2D(a.npos, s, s + 3) < 0.0f) continue;
-            avoidance_->addSegment(s, s + 3);
+            avoidance->addSegment(s, s + 3);
         }
-        avoidance_->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel,
-                                           a.nvel, &avoidanceParams(a.params.obstacleAvoidanceType),
-                                           nullptr);
+        avoidance->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel,
+                                          a.nvel, &avoidanceParams(a.params.obstacleAvoidanceType),
+                                          nullptr);
+    });
+}
+
+void Crowd::integrate(dtCrowdAgent& a, float dt) {
+    // Velocity changes at most by the agent's acceleration.
+    const float maxDelta = a.params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, a.nvel, a.vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(a.vel, a.vel, dv);
+    if (dtVlen(a.vel) > 0.0001f) {
+        dtVmad(a.npos, a.npos, a.vel, dt);
+    } else {
+        dtVset(a.vel, 0.0f, 0.0f, 0.0f);
     }
 }
 
-void Crowd::integrate(float dt) {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
-        // Velocity changes at most by the agent's acceleration.
-        const float maxDelta = a.params.maxAcceleration * dt;
-        float dv[3];
-        dtVsub(dv, a.nvel, a.vel);
-        const float ds = dtVlen(dv);
-        if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
-        dtVadd(a.vel, a.vel, dv);
-        if (dtVlen(a.vel) > 0.0001f) {
-            dtVmad(a.npos, a.npos, a.vel, dt);
-        } else {
-            dtVset(a.vel, 0.0f, 0.0f, 0.0f);
-        }
-    }
+void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
+    spots_[k] = {a.npos[0], a.npos[2], a.params.radius};
+    Body& b = bodies_[k];
+    b.steerX = a.dvel[0];
+    b.steerZ = a.dvel[2];
+    b.walking = a.state == DT_CROWDAGENT_STATE_WALKING;
+    b.neighbourCount = b.walking ? a.nneis : 0;
+    for (int j = 0; j < b.neighbourCount; ++j)
+        b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
 }
 
 void Crowd::resolveCollisions() {
-    // The passes read only positions, radii and neighbours: packed together by active position.
     const size_t count = active_.size();
-    bodies_.resize(count);
-    for (size_t k = 0; k < count; ++k)
-        packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
-    for (size_t k = 0; k < count; ++k) {
-        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        Body& b = bodies_[k];
-        b.x = a.npos[0];
-        b.z = a.npos[2];
-        b.radius = a.params.radius;
-        b.steerX = a.dvel[0];
-        b.steerZ = a.dvel[2];
-        b.walking = a.state == DT_CROWDAGENT_STATE_WALKING;
-        b.neighbourCount = b.walking ? a.nneis : 0;
-        for (int j = 0; j < b.neighbourCount; ++j)
-            b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
-    }
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
-        for (size_t k = 0; k < count; ++k) {
-            Body& a = bodies_[k];
-            a.dispX = a.dispZ = 0.0f;
-            float w = 0.0f;
+        // Every displacement of a pass from the positions before it, into the next positions.
+        share(count, [this](size_t k, int) {
+            const Body& a = bodies_[k];
+            const Spot& at = spots_[k];
+            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
             for (int j = 0; j < a.neighbourCount; ++j) {
                 const auto other = static_cast<size_t>(a.neighbours[j]);
-                const Body& b = bodies_[other];
-                float dx = a.x - b.x, dz = a.z - b.z;
-                const float reach = a.radius + b.radius;
-                float dist = dx * dx + dz * dz;
-                if (dist > reach * reach) continue;
-                dist = std::sqrt(dist);
+                const Spot& b = spots_[other];
+                float dx = at.x - b.x, dz = at.z - b.z;
+                const float reach = at.radius + b.radius;
+                const float distSqr = dx * dx + dz * dz;
+                // Without branches on the contact, which in a packed crowd is a coin toss: a
+                // neighbour out of reach adds nothing.
+                const bool touching = distSqr <= reach * reach;
+                const float dist = std::sqrt(distSqr);
                 float pen;
-                if (dist < 0.0001f) {
+                if (touching && dist < 0.0001f) {
                     // On top of each other: part in directions that differ for the two.
                     const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
                     dx = -side * a.steerZ;
@@ -588,41 +697,31 @@ void Crowd::resolveCollisions() {
                     pen = 0.01f;
                 } else {
                     // Each of the two moves half the way out, softened.
-                    pen = (1.0f / dist) * ((reach - dist) * 0.5f) * COLLISION_RESOLVE_FACTOR;
+                    const float out = (1.0f / std::max(dist, 0.0001f)) * ((reach - dist) * 0.5f) *
+                                      COLLISION_RESOLVE_FACTOR;
+                    pen = touching ? out : 0.0f;
                 }
-                a.dispX += dx * pen;
-                a.dispZ += dz * pen;
-                w += 1.0f;
+                dispX += dx * pen;
+                dispZ += dz * pen;
+                w += touching ? 1.0f : 0.0f;
             }
             if (w > 0.0001f) {
-                a.dispX /= w;
-                a.dispZ /= w;
+                dispX /= w;
+                dispZ /= w;
             }
-        }
-        for (Body& b : bodies_) {
-            b.x += b.dispX;
-            b.z += b.dispZ;
-        }
-    }
-    for (size_t k = 0; k < count; ++k) {
-        if (!bodies_[k].walking) continue;
-        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        a.npos[0] = bodies_[k].x;
-        a.npos[2] = bodies_[k].z;
+            nextSpots_[k] = {at.x + dispX, at.z + dispZ, at.radius};
+        });
+        spots_.swap(nextSpots_);
     }
 }
 
-void Crowd::moveOnMesh() {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
-        a.corridor.movePosition(a.npos, query_, &filter_);
-        dtVcopy(a.npos, a.corridor.getPos());
-        // Without a path the corridor is just the polygon underfoot.
-        if (!hasPath(a)) {
-            a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
-            a.partial = false;
-        }
+void Crowd::moveOnMesh(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+    a.corridor.movePosition(a.npos, query, &filter_);
+    dtVcopy(a.npos, a.corridor.getPos());
+    // Without a path the corridor is just the polygon underfoot.
+    if (!hasPath(a)) {
+        a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+        a.partial = false;
     }
 }
 

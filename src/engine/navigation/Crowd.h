@@ -19,6 +19,11 @@
 //   - A move request is planned within the frame by a full search of the mesh; a path that
 //     cannot reach the target ends at the nearest reachable point and is planned again each
 //     second while the end stays short of it.
+//   - The per-agent passes (neighbours, walls, corners, steering, velocity sampling, collision
+//     passes, moves on the mesh) are shared among the threads of a WorkerPool. Each pass reads
+//     what earlier passes wrote and writes only its own agent's results, so the crowd moves
+//     exactly the same whatever the number of threads. Planning paths stays on the caller's
+//     thread.
 // The mesh under a crowd never changes (a new mesh gets a new crowd), so polygon references
 // stay valid and are not checked again each frame.
 //
@@ -36,6 +41,8 @@ class dtObstacleAvoidanceQuery;
 
 namespace engine {
 
+class WorkerPool;
+
 class Crowd {
   public:
     static constexpr int AVOIDANCE_TYPES = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
@@ -46,8 +53,11 @@ class Crowd {
     Crowd& operator=(const Crowd&) = delete;
 
     // Room for `capacity` members of radius up to `maxAgentRadius` (new members are placed on
-    // the mesh within a few of these radii). False when out of memory.
-    bool init(int capacity, float maxAgentRadius, const dtNavMesh* mesh);
+    // the mesh within a few of these radii). The per-agent work of a frame is shared with the
+    // pool's threads when one is given (the pool must outlive the crowd); every agent's result
+    // is the same either way. False when out of memory.
+    bool init(int capacity, float maxAgentRadius, const dtNavMesh* mesh,
+              WorkerPool* pool = nullptr);
 
     // --- Members ---
     // Places a member at the nearest point of the mesh to `position`: walking when the mesh is
@@ -64,6 +74,17 @@ class Crowd {
     // Walk at a velocity, without a path.
     void requestMoveVelocity(int index, const float* velocity);
 
+    // Where a member stands and moves on the ground, packed by index for the loops over
+    // neighbours (a member's record is hundreds of bytes; neighbours lie anywhere in memory).
+    struct Footprint {
+        float x, z, radius;
+        float velX, velZ;
+    };
+    // Copies every member's position, radius and velocity into footprints(); update() does so
+    // itself before it steers. Call it before reading footprints after members moved.
+    void takeFootprints();
+    const Footprint& footprint(int index) const { return footprints_[static_cast<size_t>(index)]; }
+
     const dtQueryFilter& filter() const { return filter_; }
     const dtObstacleAvoidanceParams& avoidanceParams(int type) const;
     void setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params);
@@ -75,19 +96,33 @@ class Crowd {
     struct GridEntry {
         float x, y, z;
         float height;
-        int index;  // member
+        float range;   // neighbour range; negative for members that do not look
+        int index;     // member
+        int position;  // active position
+    };
+    struct Neighbours {
+        int count;
+        dtCrowdNeighbour list[DT_CROWDAGENT_MAX_NEIGHBOURS];  // nearest first
     };
 
     // A member as the collision passes see it.
-    struct Body {
+    // (Where it stands apart from the rest, so that neighbours read few cache lines.)
+    struct Spot {
         float x, z, radius;
+    };
+    struct Body {
         float steerX, steerZ;  // desired velocity
-        float dispX, dispZ;    // this pass's displacement
         bool walking;          // only walking members are pushed
         int neighbourCount;
         int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];  // active positions
     };
 
+    // Calls each(k, thread) for k in [0, count), on the pool's threads when there is one.
+    template <class Each>
+    void share(size_t count, Each&& each);
+    // each(agent, active position, thread) for every walking active member.
+    template <class Each>
+    void forEachWalking(Each&& each);
     void collectActive();
     void checkPaths(float dt);
     void planRequestedPaths();
@@ -95,25 +130,32 @@ class Crowd {
     void optimizeTopology(float dt);
     void buildGrid();
     int cellIndex(float x, float z) const;
-    void findNeighbours(dtCrowdAgent& agent, int self);
-    void findCorners();
-    void steer();
+    void findNeighbours(const GridEntry& self, Neighbours& out) const;
+    void findCorners(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
+    void steer(dtCrowdAgent& agent) const;
     void planVelocities();
-    void integrate(float dt);
+    static void integrate(dtCrowdAgent& agent, float dt);
+    void packBody(const dtCrowdAgent& agent, size_t position);
     void resolveCollisions();
-    void moveOnMesh();
+    void moveOnMesh(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
 
     int capacity_ = 0;
     float maxAgentRadius_ = 0.0f;
     std::unique_ptr<dtCrowdAgent[]> agents_;
-    std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
-    std::vector<int> active_;        // this frame's active members, in index order
+    std::vector<uint8_t> isActive_;    // by index: membership (the records' own flag is unused)
+    size_t firstFree_ = 0;             // no free place below this index
+    std::vector<int> active_;          // this frame's active members, in index order
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
-    std::vector<Body> bodies_;   // by active position, for the collision passes
-    std::vector<int> packedOf_;  // by index: the active position
-    dtNavMeshQuery* query_ = nullptr;
-    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    std::vector<Footprint> footprints_;  // by index
+    std::vector<Spot> nextSpots_;        // the next collision pass's
+    std::vector<Spot> spots_;            // by active position, for the collision passes
+    std::vector<Body> bodies_;           // the rest of each member for them
+    std::vector<int> packedOf_;          // by index: the active position
+    WorkerPool* pool_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;                   // planning paths
+    std::vector<dtNavMeshQuery*> queries_;              // by thread: moving, corners, walls
+    std::vector<dtObstacleAvoidanceQuery*> avoidance_;  // by thread
     std::array<dtObstacleAvoidanceParams, AVOIDANCE_TYPES> avoidanceParams_{};
     dtQueryFilter filter_;
     std::vector<dtPolyRef> pathBuffer_;
@@ -123,8 +165,9 @@ class Crowd {
     float gridMinX_ = 0.0f, gridMinZ_ = 0.0f;
     int gridWidth_ = 1, gridHeight_ = 1;
     std::vector<GridEntry> entries_;
-    std::vector<int> cellStart_;  // cell c holds entries [cellStart_[c], cellStart_[c + 1])
-    std::vector<int> cellOf_;     // by active position: the member's cell, while building
+    std::vector<Neighbours> found_;  // by active position
+    std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
+    std::vector<int> cellOf_;        // by active position: the member's cell, while building
 };
 
 }  // namespace engine

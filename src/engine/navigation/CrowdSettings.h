@@ -28,6 +28,12 @@ struct CrowdDetailLevel {
 };
 
 struct CrowdSettings {
+    // --- Threads ---
+    // Threads sharing the crowd's per-agent work each frame, the game's own included; 0: one
+    // per core, at most maxWorkerThreads. Agents move the same whatever the number.
+    int workerThreads = 0;
+    static constexpr int maxWorkerThreads = 8;
+
     // --- Capacity ---
     int initialCapacity = 256;  // agents and obstacles before the crowd doubles its size
     // The usual largest agent radius: new members are placed on the mesh within a few of these,

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <thread>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/WorkerPool.h"
 
 namespace engine {
 
@@ -29,7 +32,8 @@ constexpr float ARRIVAL_OVERSHOOT = 0.05f;
 constexpr float SLIDE_MIN_MOVE = 0.001f;
 // Below this an agent counts as still: it keeps its facing, and its way is unknown. Units/s.
 constexpr float STILL_SPEED = 0.1f;
-constexpr float FACING_TOLERANCE = 0.01f;  // degrees off the motion left as they are
+// Agents facing within this of their motion are left as they are: the sine of 0.01 degrees.
+constexpr float FACING_TOLERANCE_SINE = 1.745e-4f;
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 constexpr float OBSTACLE_QUERY_RADII = 2.0f;
 constexpr float MIN_NEIGHBOUR_GAP = 0.25f;  // units
@@ -62,12 +66,11 @@ Vector3 toVector(const float* p) {
     return {p[0], p[1], p[2]};
 }
 
-// Wraps an angle in degrees into (-180, 180].
-float wrap180(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
+// The turn about the vertical axis that takes forward (+z) to the ground direction `d` (unit).
+Quaternion yawTo(const Vector3& d) {
+    // Half way between forward and d: (1 + cos, axis * sin) normalised is the half-angle turn.
+    if (d.z < -0.999999f) return {0.0f, 0.0f, 1.0f, 0.0f};  // w, x, y, z: half a turn
+    return glm::normalize(Quaternion{1.0f + d.z, 0.0f, d.x, 0.0f});
 }
 
 bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vector3& point,
@@ -86,8 +89,9 @@ bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const 
 
 }  // namespace
 
-Navigation::Navigation(World& /*world*/)
-    : capacity_(std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY)) {}
+Navigation::Navigation(World& /*world*/) : capacity_(std::max(settings_.initialCapacity, 1)) {
+    createPool();
+}
 
 Navigation::~Navigation() {
     // Members outliving the system (held elsewhere) must not call back into it.
@@ -113,10 +117,9 @@ bool Navigation::buildNavMesh(const NavMeshBuildInput& input) {
     // Where every member stands now, on the ground.
     std::vector<Vector3> agentPositions, obstaclePositions;
     for (const AgentRecord& r : agents_) {
-        agentPositions.push_back(r.crowdIndex >= 0
-                                     ? toVector(crowd_->agent(r.crowdIndex)->npos) -
-                                           Vector3{0.0f, heightBias_, 0.0f}
-                                     : r.agent->transform().position());
+        agentPositions.push_back(r.crowdIndex >= 0 ? toVector(crowd_->agent(r.crowdIndex)->npos) -
+                                                         Vector3{0.0f, heightBias_, 0.0f}
+                                                   : r.agent->transform().position());
     }
     for (const ObstacleRecord& r : obstacles_) {
         obstaclePositions.push_back(r.obstacle->transform().position());
@@ -155,17 +158,38 @@ std::optional<Vector3> Navigation::nearestPoint(const Vector3& point) const {
 
 void Navigation::setCrowdSettings(const CrowdSettings& settings) {
     settings_ = settings;
+    // A pool of another size replaces the old one, which stays until the crowd using it has
+    // been replaced.
+    std::unique_ptr<WorkerPool> oldPool;
+    if (pool_->threads() != wantedThreads()) {
+        oldPool = std::move(pool_);
+        createPool();
+    }
     if (crowd_) {
         recreateCrowd(std::max(capacity_, settings_.initialCapacity));
     } else {
-        capacity_ = std::clamp(settings_.initialCapacity, 1, MAX_CAPACITY);
+        capacity_ = std::max(settings_.initialCapacity, 1);
     }
 }
 
+int Navigation::workerThreads() const {
+    return pool_->threads();
+}
+
+int Navigation::wantedThreads() const {
+    if (settings_.workerThreads > 0) return settings_.workerThreads;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                      CrowdSettings::maxWorkerThreads);
+}
+
+void Navigation::createPool() {
+    pool_ = std::make_unique<WorkerPool>(wantedThreads());
+}
+
 void Navigation::createCrowd(int capacity) {
-    capacity_ = std::clamp(capacity, 1, MAX_CAPACITY);
+    capacity_ = std::max(capacity, 1);
     crowd_ = std::make_unique<Crowd>();
-    if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get())) {
+    if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get(), pool_.get())) {
         Log::write("Navigation - out of memory for a crowd of " + std::to_string(capacity_));
         crowd_.reset();
         return;
@@ -237,11 +261,11 @@ int Navigation::addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& para
     int index = crowd_->addAgent(&onMesh.x, params);
     if (index >= 0) return index;
     // addAgent fails only when every place is taken.
-    if (capacity_ >= MAX_CAPACITY) {
-        Log::write("Navigation - the crowd is full at " + std::to_string(MAX_CAPACITY));
+    if (capacity_ > std::numeric_limits<int>::max() / 2) {
+        Log::write("Navigation - the crowd is full at " + std::to_string(capacity_));
         return -1;
     }
-    recreateCrowd(std::min(capacity_ * 2, MAX_CAPACITY));
+    recreateCrowd(capacity_ * 2);
     return crowd_ ? crowd_->addAgent(&onMesh.x, params) : -1;
 }
 
@@ -249,8 +273,8 @@ void Navigation::placeAgent(AgentRecord& record, const Vector3& groundPosition) 
     if (!crowd_) return;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!snapToMesh(*query_, crowd_->filter(),
-                    groundPosition + Vector3{0.0f, heightBias_, 0.0f}, ref, onMesh)) {
+    if (!snapToMesh(*query_, crowd_->filter(), groundPosition + Vector3{0.0f, heightBias_, 0.0f},
+                    ref, onMesh)) {
         Log::write("Navigation - no navigation mesh near agent " +
                    record.agent->gameObject().name());
         return;
@@ -359,8 +383,8 @@ bool Navigation::warp(NavMeshAgent& agent, const Vector3& position) {
     if (!crowd_) return false;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!snapToMesh(*query_, crowd_->filter(), position + Vector3{0.0f, heightBias_, 0.0f},
-                    ref, onMesh)) {
+    if (!snapToMesh(*query_, crowd_->filter(), position + Vector3{0.0f, heightBias_, 0.0f}, ref,
+                    onMesh)) {
         return false;
     }
     removeFromCrowd(r.crowdIndex);
@@ -389,8 +413,7 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
 
 bool Navigation::isOnNavMesh(const NavMeshAgent& agent) const {
     const AgentRecord& r = agents_[agent.slot_];
-    return r.crowdIndex >= 0 &&
-           crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
+    return r.crowdIndex >= 0 && crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
 bool Navigation::isInCrowd(const NavMeshObstacle& obstacle) const {
@@ -434,13 +457,27 @@ void Navigation::prepareAgents() {
     const size_t count = agents_.size();
     if (count == 0) return;
     int budget = settings_.farRetargetsPerFrame;
+    if (settings_.keepPace) {
+        // Each agent's pace from where its neighbours walk now, shared among the threads.
+        crowd_->takeFootprints();
+        paces_.resize(count);
+        pool_->run(count, [this](size_t begin, size_t end, int) {
+            for (size_t k = begin; k < end; ++k) {
+                const AgentRecord& r = agents_[k];
+                paces_[k] = r.crowdIndex >= 0 ? followingPace(*crowd_->agent(r.crowdIndex),
+                                                              r.agent->settings_.speed)
+                                              : 0.0f;
+            }
+        });
+    }
     const size_t start = retargetCursor_ % count;
     bool deniedSeen = false;
     for (size_t i = 0; i < count; ++i) {
         const size_t k = (start + i) % count;
         AgentRecord& r = agents_[k];
         if (r.crowdIndex < 0) continue;
-        const bool denied = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), budget);
+        const float pace = settings_.keepPace ? paces_[k] : r.agent->settings_.speed;
+        const bool denied = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), budget, pace);
         if (denied && !deniedSeen) {
             // The first agent left waiting goes first next frame.
             deniedSeen = true;
@@ -449,7 +486,8 @@ void Navigation::prepareAgents() {
     }
 }
 
-bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget) {
+bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget,
+                              float pace) {
     const NavMeshAgent& agent = *record.agent;
     if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return false;
     if (!agent.hasDestination_ || agent.stopped_) {
@@ -491,9 +529,7 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
     float maxSpeed = agent.settings_.speed;
     const float room = std::max(0.0f, remaining - stopping + ARRIVAL_OVERSHOOT);
     maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * agent.settings_.acceleration * room));
-    if (settings_.keepPace) {
-        maxSpeed = std::min(maxSpeed, followingPace(crowdAgent, agent.settings_.speed));
-    }
+    maxSpeed = std::min(maxSpeed, pace);
     applyParameters(record, crowdAgent, record.moving ? level : Level::STANDING, maxSpeed);
     return denied;
 }
@@ -506,16 +542,15 @@ float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) con
     const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
     float pace = speed;
     for (int j = 0; j < crowdAgent.nneis; ++j) {
-        const dtCrowdAgent& other = *crowd_->agent(crowdAgent.neis[j].idx);
-        const Vector3 offset{other.npos[0] - crowdAgent.npos[0], 0.0f,
-                             other.npos[2] - crowdAgent.npos[2]};
+        const Crowd::Footprint& other = crowd_->footprint(crowdAgent.neis[j].idx);
+        const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
         const float d = glm::length(offset);
         if (d < 1e-4f) continue;
-        const float gap = d - crowdAgent.params.radius - other.params.radius;
+        const float gap = d - crowdAgent.params.radius - other.radius;
         if (gap > PACE_CONTACT_GAP || glm::dot(offset, way) < PACE_AHEAD_COSINE * d) continue;
         // Only a walker that is not coming straight at the agent sets its pace; standing ones
         // and head-on meetings are left to avoidance and collisions.
-        const Vector3 velocity{other.vel[0], 0.0f, other.vel[2]};
+        const Vector3 velocity{other.velX, 0.0f, other.velZ};
         const float forward = glm::dot(velocity, way);
         if (lengthSquared(velocity) < minPace * minPace || forward < -minPace) continue;
         pace = std::min(pace, std::max(0.0f, forward) + std::max(0.0f, gap) * PACE_CLOSING_RATE);
@@ -627,6 +662,9 @@ void Navigation::pushOutOfObstacles() {
 }
 
 void Navigation::writeBack(float dt) {
+    // Turns are worked out on ground directions, without angles: the sine and cosine of the
+    // largest turn this frame are computed once per turning speed.
+    float turnSpeed = -1.0f, maxCos = 1.0f, maxSin = 0.0f;
     for (const AgentRecord& r : agents_) {
         if (r.crowdIndex < 0) continue;
         const dtCrowdAgent* a = crowd_->agent(r.crowdIndex);
@@ -634,12 +672,37 @@ void Navigation::writeBack(float dt) {
         Transform& t = r.agent->transform();
         t.setPosition({a->npos[0], a->npos[1] - heightBias_, a->npos[2]});
         const Vector3 motion{a->vel[0], 0.0f, a->vel[2]};
-        if (lengthSquared(motion) < STILL_SPEED * STILL_SPEED) continue;
-        const float heading = headingDegrees(t.forward());
-        const float turn = wrap180(headingDegrees(motion) - heading);
-        if (std::abs(turn) < FACING_TOLERANCE) continue;
-        const float maxTurn = r.agent->settings_.angularSpeed * dt;
-        t.setRotation(angleAxis(heading + std::clamp(turn, -maxTurn, maxTurn), VECTOR_UP));
+        const float speedSqr = lengthSquared(motion);
+        if (speedSqr < STILL_SPEED * STILL_SPEED) continue;
+        const Vector3 wanted = motion / std::sqrt(speedSqr);
+        Vector3 facing = t.forward();
+        facing.y = 0.0f;
+        const float facingSqr = lengthSquared(facing);
+        const float angularSpeed = r.agent->settings_.angularSpeed;
+        if (angularSpeed != turnSpeed) {
+            turnSpeed = angularSpeed;
+            const float maxTurn = std::min(angularSpeed * dt, 180.0f) * DEG2RAD;
+            maxCos = std::cos(maxTurn);
+            maxSin = std::sin(maxTurn);
+        }
+        if (facingSqr < 1e-12f) {
+            t.setRotation(yawTo(wanted));  // facing straight up or down: no heading to turn from
+            continue;
+        }
+        facing /= std::sqrt(facingSqr);
+        const float cosine = glm::dot(facing, wanted);
+        // The sine of the turn, positive from +z toward +x (as headings grow).
+        const float sine = wanted.x * facing.z - wanted.z * facing.x;
+        if (cosine > 0.0f && std::abs(sine) < FACING_TOLERANCE_SINE) continue;
+        if (cosine >= maxCos) {
+            t.setRotation(yawTo(wanted));
+            continue;
+        }
+        // As far as the turning speed allows, the short way round (half a turn goes up).
+        const float s = sine >= 0.0f ? maxSin : -maxSin;
+        const Vector3 turned{facing.x * maxCos + facing.z * s, 0.0f,
+                             facing.z * maxCos - facing.x * s};
+        t.setRotation(yawTo(glm::normalize(turned)));
     }
 }
 

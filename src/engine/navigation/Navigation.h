@@ -32,16 +32,13 @@ struct dtCrowdAgentParams;
 namespace engine {
 
 class Crowd;
+class WorkerPool;
 class NavMeshAgent;
 class NavMeshObstacle;
 
 class Navigation final : public EngineSystem {
   public:
     static constexpr int ORDER = 200;
-    // Most members the crowd holds: each place keeps a corridor of 256 polygons (about 1.7 KB a
-    // place with the rest of its record), and thousands of chasing agents are already far past
-    // what a frame can afford.
-    static constexpr int MAX_CAPACITY = 8192;
 
     explicit Navigation(World& world);
     ~Navigation() override;
@@ -62,10 +59,11 @@ class Navigation final : public EngineSystem {
     const CrowdSettings& crowdSettings() const { return settings_; }
     // Re-creates the crowd with new settings, keeping every member.
     void setCrowdSettings(const CrowdSettings& settings);
+    int workerThreads() const;  // threads sharing the crowd's work, this one included
     size_t agentCount() const { return agents_.size(); }  // enabled agents
     size_t obstacleCount() const { return obstacles_.size(); }
-    // Members the crowd holds before it grows (doubling, up to MAX_CAPACITY; beyond, joining
-    // agents are logged and stay out of the crowd).
+    // Members the crowd holds before it grows (doubling, as far as memory allows: each place
+    // keeps a corridor of 256 polygons, about 1.7 KB with the rest of its record).
     int capacity() const { return capacity_; }
 
     // --- Frame ---
@@ -102,6 +100,8 @@ class Navigation final : public EngineSystem {
     bool isInCrowd(const NavMeshObstacle& obstacle) const;
 
     // --- Crowd upkeep ---
+    int wantedThreads() const;
+    void createPool();
     void createCrowd(int capacity);
     void recreateCrowd(int capacity);
     int addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& params);
@@ -115,7 +115,9 @@ class Navigation final : public EngineSystem {
     // --- Frame steps ---
     void moveObstacles(float dt);
     void prepareAgents();
-    bool prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget);
+    // `pace`: the most the agent may walk behind others (keepPace), units per second.
+    bool prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget,
+                      float pace);
     void retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent);
     void slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent);
     void halt(AgentRecord& record);
@@ -131,6 +133,7 @@ class Navigation final : public EngineSystem {
     CrowdSettings settings_;
     DetourNavMeshPtr mesh_;
     DetourQueryPtr query_;
+    std::unique_ptr<WorkerPool> pool_;  // declared before the crowd, which uses it
     std::unique_ptr<Crowd> crowd_;
     int polygonCount_ = 0;
     float heightBias_ = 0.0f;  // mesh surface above the ground, world units
@@ -138,6 +141,7 @@ class Navigation final : public EngineSystem {
     std::vector<AgentRecord> agents_;
     std::vector<ObstacleRecord> obstacles_;
     std::vector<uint8_t> isObstacle_;  // by crowd index
+    std::vector<float> paces_;         // by agent slot: this frame's following pace
     size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
 };
 

@@ -9,7 +9,13 @@
 // enable it. The shape follows its object's transform: position, scale and the
 // turn about the vertical axis (spheres and capsules stay upright whatever the tilt).
 //
+// Layers: two colliders meet (push each other out, or report an entry) only when each one's
+// `layer` shares a bit with the other's `collidesWith`. The game chooses the bits; by default
+// every collider is on layer 1 and meets every layer. Pairs that cannot meet cost nothing.
+//
 // Triggers: see Physics.h for when a pair reports and in which order.
+
+#include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/physics/PhysicsLink.h"
@@ -24,6 +30,8 @@ class Collider : public Component {
     // --- Fields ---
     bool isTrigger = false;  // reports entries (onTriggerEnter) and never pushes or is pushed
     Vector3 center{0.0f};    // middle of the shape in the object's local space
+    uint32_t layer = 1;      // read at each physics step
+    uint32_t collidesWith = ~uint32_t{0};  // layers this collider meets
 
     // --- State ---
     // The rigid body that moves this collider; null when static or not in physics.

@@ -168,9 +168,13 @@ void Physics::moveBodies(float step) {
 
 void Physics::refreshShapes() {
     bounds_.resize(proxies_.size());
+    filters_.resize(proxies_.size());
     for (size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& proxy = proxies_[i];
-        proxy.shape = proxy.collider->worldShape();
+        const Collider& collider = *proxy.collider;
+        // Static colliders never pair with each other.
+        filters_[i] = {collider.layer, collider.collidesWith, proxy.body == nullptr};
+        proxy.shape = collider.worldShape();
         proxy.motion = proxy.moving ? proxy.shape.center - proxy.start : Vector3(0.0f);
         refreshBounds(i);
     }
@@ -183,12 +187,12 @@ void Physics::refreshBounds(size_t i) {
 }
 
 void Physics::findCandidates() {
-    grid_.build(bounds_);
+    grid_.build(bounds_, filters_);
     candidates_.clear();
     grid_.forEachPair([this](int32_t a, int32_t b) {
         const Proxy& pa = proxies_[static_cast<size_t>(a)];
         const Proxy& pb = proxies_[static_cast<size_t>(b)];
-        if (pa.body == pb.body) return;  // one body, or two static colliders
+        if (pa.body == pb.body) return;  // one body
         if (pa.trigger || pb.trigger) {
             candidates_.push_back({a, b, false});
         } else if (isDynamic(pa.body) || isDynamic(pb.body)) {

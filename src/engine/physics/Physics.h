@@ -13,9 +13,10 @@
 //      colliders were enabled).
 //
 // Which pairs report: two colliders of different rigid bodies (or of a body and a static
-// collider) of which at least one is a trigger. Two static colliders never report, nor two
-// colliders of one body. A pair reports once per overlap: it reports again only after a step in
-// which it did not touch, or after one of its colliders was disabled or its object deactivated.
+// collider) of which at least one is a trigger, whose layers meet (Collider.h). Two static
+// colliders never report, nor two colliders of one body; such pairs are never even tested. A pair
+// reports once per overlap: it reports again only after a step in which it did not touch, or after
+// one of its colliders was disabled or its object deactivated.
 //
 // Delivery: onTriggerEnter(other) on every active, enabled component of the collider's object,
 // and of its rigid body's object when that is another object, first for the collider enabled
@@ -24,8 +25,9 @@
 // destroyed by an earlier entry of the same step is dropped. A shot that disables its collider
 // on its first hit therefore hits only the first enemy it reached.
 //
-// Cost: linear in the colliders for spread-out scenes (a hashed uniform grid over x-z); nothing
-// is allocated in a step once the arrays have grown to the scene.
+// Cost: linear in the colliders for spread-out scenes (a hashed uniform grid over x-z), and
+// for crowds of colliders that do not meet each other (static ones, or layers that do not
+// meet) however dense; nothing is allocated in a step once the arrays have grown to the scene.
 
 #include <cstdint>
 #include <vector>
@@ -132,6 +134,7 @@ class Physics : public EngineSystem {
     uint64_t nextId_ = 1;
     SpatialGrid grid_;
     std::vector<Bounds> bounds_;
+    std::vector<SpatialGrid::Filter> filters_;  // by proxy, for the grid
     std::vector<Candidate> candidates_;
     std::vector<Touch> touches_;
     std::vector<Touch> sorted_;

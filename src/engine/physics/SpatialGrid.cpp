@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace engine {
 
@@ -48,8 +49,13 @@ uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z) const {
     return static_cast<uint32_t>(h) & bucketMask_;
 }
 
-void SpatialGrid::build(const std::vector<Bounds>& boxes) {
+void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters) {
     boxes_.assign(boxes.begin(), boxes.end());
+    if (filters.size() == boxes.size()) {
+        filters_.assign(filters.begin(), filters.end());
+    } else {
+        filters_.assign(boxes.size(), Filter{});
+    }
     ranges_.resize(boxes_.size());
     large_.clear();
     placed_.clear();
@@ -78,7 +84,7 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes) {
 
     // Counting sort of the entries by bucket; boxes in ascending order within each bucket.
     for (const int32_t i : placed_) {
-        const CellRange r = rangeOf(boxes_[static_cast<size_t>(i)]);
+        const CellRange& r = ranges_[static_cast<size_t>(i)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z)
                 ++bucketStart_[bucketOf(x, z) + 1];
@@ -89,11 +95,12 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes) {
     for (const int32_t i : placed_) {
         const Bounds& box = boxes_[static_cast<size_t>(i)];
         const CellRange& r = ranges_[static_cast<size_t>(i)];
+        const Filter& filter = filters_[static_cast<size_t>(i)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z) {
                 // bucketStart_[b] serves as the fill cursor of bucket b here.
-                entries_[bucketStart_[bucketOf(x, z)]++] =
-                    Entry{box.min.x, box.min.z, box.max.x, box.max.z, i, x, z, r.x0, r.z0};
+                entries_[bucketStart_[bucketOf(x, z)]++] = Entry{
+                    box.min.x, box.min.z, box.max.x, box.max.z, i, x, z, r.x0, r.z0, filter, 0};
             }
         }
     }
@@ -101,6 +108,33 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes) {
     for (uint32_t b = buckets; b > 0; --b)
         bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
+    groupByFilter();
+}
+
+void SpatialGrid::groupByFilter() {
+    // A stable insertion sort of each bucket by filter (buckets hold a few entries, and in a
+    // crowd nearly all of them share one filter), then each run's end from the back.
+    const auto before = [](const Filter& a, const Filter& b) {
+        return std::tie(a.fixed, a.layer, a.meets) < std::tie(b.fixed, b.layer, b.meets);
+    };
+    const auto buckets = static_cast<uint32_t>(bucketStart_.size()) - 1;
+    for (uint32_t b = 0; b < buckets; ++b) {
+        const uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
+        for (uint32_t p = begin + 1; p < end; ++p) {
+            if (!before(entries_[p].filter, entries_[p - 1].filter)) continue;
+            const Entry moving = entries_[p];
+            uint32_t q = p;
+            while (q > begin && before(moving.filter, entries_[q - 1].filter)) {
+                entries_[q] = entries_[q - 1];
+                --q;
+            }
+            entries_[q] = moving;
+        }
+        for (uint32_t p = end; p > begin; --p) {
+            Entry& e = entries_[p - 1];
+            e.runEnd = p < end && entries_[p].filter == e.filter ? entries_[p].runEnd : p;
+        }
+    }
 }
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 // to the set, so the world needs no bounds. Boxes covering more than MAX_CELLS_PER_BOX cells
 // (a floor, a wall across the field) are kept apart and checked against every box.
 //
+// Pairs are filtered before they are tested: each box has a layer and the layers it meets, and
+// may be fixed (two fixed boxes never pair). Within a cell the boxes are grouped by filter, so a
+// crowd of boxes that do not meet their own kind costs one step per box, not one per two boxes.
+//
 // build() takes a snapshot of the boxes; pairs and queries answer from that snapshot until the
 // next build. After the first builds, rebuilding allocates nothing unless the set grows.
 
@@ -20,6 +24,18 @@ class SpatialGrid {
     static constexpr float DEFAULT_CELL_SIZE = 2.0f;  // world units
     static constexpr int64_t MAX_CELLS_PER_BOX = 64;
 
+    // Which pairs a box takes part in: two boxes pair when each one's layer shares a bit with
+    // the other's `meets`, and not both are fixed.
+    struct Filter {
+        uint32_t layer = 1;
+        uint32_t meets = ~uint32_t{0};
+        bool fixed = false;
+        bool pairsWith(const Filter& o) const {
+            return (layer & o.meets) != 0 && (o.layer & meets) != 0 && !(fixed && o.fixed);
+        }
+        bool operator==(const Filter&) const = default;
+    };
+
     // --- Settings ---
     // Side of a cell in world units; best near the size of a typical moving body's bounds
     // plus its motion in a step. Values below 0.01 are raised to 0.01. Takes effect at build.
@@ -27,16 +43,17 @@ class SpatialGrid {
     float cellSize() const { return cellSize_; }
 
     // --- Building ---
-    // Snapshots `boxes`; box i keeps index i. Boxes that are not finite are left out.
-    void build(const std::vector<Bounds>& boxes);
+    // Snapshots `boxes`; box i keeps index i and filter i (every box pairs with every other
+    // when `filters` is empty). Boxes that are not finite are left out.
+    void build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters = {});
     size_t size() const { return boxes_.size(); }
 
     // --- Queries ---
-    // Calls visit(i, j), i < j, once for every two boxes that overlap (touching counts; the
-    // height is compared too). Order: fixed for a given snapshot.
+    // Calls visit(i, j), i < j, once for every two boxes that pair by their filters and overlap
+    // (touching counts; the height is compared too). Order: fixed for a given snapshot.
     template <class Visit>
     void forEachPair(Visit&& visit) const;
-    // Calls visit(i) once for every box that overlaps `query`.
+    // Calls visit(i) once for every box that overlaps `query`, whatever its filter.
     template <class Visit>
     void forEachOverlap(const Bounds& query, Visit&& visit) const;
 
@@ -44,14 +61,18 @@ class SpatialGrid {
     struct CellRange {
         int32_t x0, z0, x1, z1;
     };
-    // A box in one of its cells, with its ground-plane extent at hand for the pair tests.
+    // A box in one of its cells, with its ground-plane extent and filter at hand for the pair
+    // tests.
     struct Entry {
         float minX, minZ, maxX, maxZ;
         int32_t box;
         int32_t x, z;    // this entry's cell
         int32_t x0, z0;  // the box's first cell
+        Filter filter;
+        uint32_t runEnd;  // the first entry of the bucket after this one's run of equal filters
     };
 
+    void groupByFilter();
     int32_t cellOf(float v) const;
     CellRange rangeOf(const Bounds& b) const;
     uint32_t bucketOf(int32_t x, int32_t z) const;
@@ -62,6 +83,7 @@ class SpatialGrid {
     float cellSize_ = DEFAULT_CELL_SIZE;
     float inverseCell_ = 1.0f / DEFAULT_CELL_SIZE;
     std::vector<Bounds> boxes_;
+    std::vector<Filter> filters_;    // per box
     std::vector<CellRange> ranges_;  // per box
     std::vector<Entry> entries_;     // grouped by bucket
     std::vector<uint32_t> bucketStart_;
@@ -83,9 +105,18 @@ void SpatialGrid::forEachPair(Visit&& visit) const {
         const uint32_t end = bucketStart_[b + 1];
         for (uint32_t p = bucketStart_[b]; p < end; ++p) {
             const Entry& e = entries_[p];
-            for (uint32_t q = p + 1; q < end; ++q) {
+            // Entries of a bucket are grouped by filter: a run of boxes that do not meet their
+            // own kind is passed over at once.
+            const bool pairsWithOwnKind = e.filter.pairsWith(e.filter);
+            uint32_t q = p + 1;
+            while (q < end) {
                 const Entry& f = entries_[q];
-                if (f.x != e.x || f.z != e.z) continue;
+                if (!pairsWithOwnKind && f.filter == e.filter) {
+                    q = f.runEnd;
+                    continue;
+                }
+                ++q;
+                if (f.x != e.x || f.z != e.z || !e.filter.pairsWith(f.filter)) continue;
                 if (e.minX > f.maxX || f.minX > e.maxX || e.minZ > f.maxZ || f.minZ > e.maxZ) {
                     continue;
                 }
@@ -94,21 +125,24 @@ void SpatialGrid::forEachPair(Visit&& visit) const {
                                     boxes_[static_cast<size_t>(f.box)])) {
                     continue;
                 }
-                visit(e.box, f.box);
+                visit(std::min(e.box, f.box), std::max(e.box, f.box));
             }
         }
     }
     for (size_t k = 0; k < large_.size(); ++k) {
         const int32_t l = large_[k];
         const Bounds& boxL = boxes_[static_cast<size_t>(l)];
+        const Filter& filterL = filters_[static_cast<size_t>(l)];
         for (const int32_t other : placed_) {
-            if (boxL.overlaps(boxes_[static_cast<size_t>(other)])) {
+            if (filterL.pairsWith(filters_[static_cast<size_t>(other)]) &&
+                boxL.overlaps(boxes_[static_cast<size_t>(other)])) {
                 visit(l < other ? l : other, l < other ? other : l);
             }
         }
         for (size_t m = k + 1; m < large_.size(); ++m) {
             const int32_t other = large_[m];
-            if (boxL.overlaps(boxes_[static_cast<size_t>(other)])) {
+            if (filterL.pairsWith(filters_[static_cast<size_t>(other)]) &&
+                boxL.overlaps(boxes_[static_cast<size_t>(other)])) {
                 visit(l < other ? l : other, l < other ? other : l);
             }
         }

@@ -327,3 +327,79 @@ TEST_F(CrowdAgents, ThePlayerWalkingIntoStandingAgentsPushesThemAside) {
     EXPECT_GT(groundDistance(agents[2]->transform().position(), {0, 0, 0.2f}), 0.5f)
         << "pushed aside";
 }
+
+// Late survival breeds well past ten thousand enemies: the crowd has no ceiling of its own.
+TEST_F(CrowdAgents, TheCrowdHoldsAndMovesEveryAgentPastEightThousand) {
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-70, 70, -70, 70);
+    ASSERT_TRUE(navigation.buildNavMesh(input));
+    GameObject* tmpl = world.createTemplate("enemy");
+    tmpl->addComponent<NavMeshAgent>()->setRadius(0.4f);
+    constexpr int SIDE = 92;  // 8,464 agents, 1.4 units apart
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Vector3> starts;
+    for (int i = 0; i < SIDE * SIDE; ++i) {
+        const Vector3 at{-64.0f + 1.4f * static_cast<float>(i % SIDE), 0,
+                         -64.0f + 1.4f * static_cast<float>(i / SIDE)};
+        agents.push_back(
+            world.instantiate(*tmpl, at, QUATERNION_IDENTITY)->getComponent<NavMeshAgent>());
+        starts.push_back(at);
+    }
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->setDestination(starts[i] + Vector3{0, 0, 4});
+    run(1.0, {});
+    EXPECT_EQ(navigation.agentCount(), agents.size());
+    EXPECT_GE(navigation.capacity(), SIDE * SIDE);
+    int walked = 0;
+    for (size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_TRUE(agents[i]->isOnNavMesh()) << "agent " << i;
+        if (agents[i]->transform().position().z - starts[i].z > 1.0f) ++walked;
+    }
+    EXPECT_EQ(walked, SIDE * SIDE) << "every agent heads for its destination";
+}
+
+// The crowd shares its per-agent work among threads: a crowd pressing round a moving point past
+// a few boxes, with avoidance, walls and corners, ends exactly where it does on one thread.
+TEST(CrowdThreads, AgentsMoveExactlyTheSameWhateverTheNumberOfThreads) {
+    const auto play = [](int threads) {
+        World world{11};
+        Navigation& navigation = world.system<Navigation>();
+        CrowdSettings settings;
+        settings.workerThreads = threads;
+        navigation.setCrowdSettings(settings);
+        NavMeshBuildInput input = flatGround();
+        for (int i = 0; i < 6; ++i) {
+            input.addObstacle(
+                14.0f * directionFromHeading(60.0f * static_cast<float>(i)) + Vector3{0, 1, 0},
+                {2, 2, 1}, 25.0f * static_cast<float>(i));
+        }
+        EXPECT_TRUE(navigation.buildNavMesh(input));
+        EXPECT_EQ(navigation.workerThreads(), threads);
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 500; ++i) {
+            GameObject* o = world.createObject("agent");
+            o->transform().setPosition(
+                {world.random().range(-28.0f, 28.0f), 0, world.random().range(-28.0f, 28.0f)});
+            agents.push_back(o->addComponent<NavMeshAgent>());
+            agents.back()->setStoppingDistance(1.0f);
+        }
+        for (int f = 0; f < 3 * 60; ++f) {
+            const Vector3 target = 6.0f * directionFromHeading(static_cast<float>(f) * 2.0f);
+            for (size_t i = 0; i < agents.size(); ++i) {
+                agents[i]->setDestination(
+                    target + 2.0f * directionFromHeading(30.0f * static_cast<float>(i % 12)));
+            }
+            world.step(FRAME);
+        }
+        std::vector<Vector3> state;
+        for (const NavMeshAgent* a : agents) {
+            state.push_back(a->transform().position());
+            state.push_back(a->velocity());
+        }
+        return state;
+    };
+    const std::vector<Vector3> alone = play(1);
+    for (const int threads : {2, 3, 8}) {
+        EXPECT_TRUE(play(threads) == alone) << threads << " threads";
+    }
+}

@@ -2,6 +2,8 @@
 // swept so fast shots cannot skip an enemy, delivered in the order they happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -150,6 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SilentCase{"NeitherIsATrigger",
                                [](World&, GameObject* c, GameObject*) {
                                    c->getComponent<SphereCollider>()->isTrigger = false;
+                               }},
+                    SilentCase{"LayersThatDoNotMeet",
+                               [](World&, GameObject* c, GameObject* w) {
+                                   w->getComponent<SphereCollider>()->layer = 2;
+                                   c->getComponent<SphereCollider>()->collidesWith = 4;
+                               }},
+                    SilentCase{"OnlyOneSideMeetsTheOther",
+                               [](World&, GameObject* c, GameObject* w) {
+                                   c->getComponent<SphereCollider>()->layer = 2;
+                                   w->getComponent<SphereCollider>()->collidesWith = ~2u;
                                }},
                     SilentCase{"TriggerOfTheWalkersOwnBody",
                                [](World& world, GameObject* c, GameObject* w) {
@@ -339,6 +351,57 @@ TEST(Physics, EntriesDoNotDependOnTheGridCellSize) {
     EXPECT_GT(reference.size(), 200u) << "the crowd should meet";
     EXPECT_EQ(crowdEntries(0.3f), reference);
     EXPECT_EQ(crowdEntries(2.0f), reference);
+}
+
+// A dense crowd of moving triggers on three layers, the middle one of which does not meet
+// itself: exactly the overlapping pairs whose layers meet report, however many share a cell.
+TEST(Physics, LayersChooseWhichPairsOfADenseCrowdReport) {
+    constexpr uint32_t ENEMY = 2;  // between the default layer 1 and layer 4
+    const Vector3 middle{2.1f, 0, 2.1f};
+    World world;
+    std::vector<std::string> log;
+    std::vector<GameObject*> members;
+    for (int i = 0; i < 64; ++i) {
+        const bool enemy = i % 4 == 1 || i % 4 == 2;
+        const char* kind = enemy ? "e" : i % 4 == 0 ? "d" : "s";
+        GameObject* o =
+            spawn(world, kind + std::to_string(i),
+                  {0.6f * static_cast<float>(i % 8), 0, 0.6f * static_cast<float>(i / 8)});
+        addBody(o, true);
+        SphereCollider* sphere = addSphere(o, 0.25f, true);
+        if (enemy) {
+            sphere->layer = ENEMY;
+            sphere->collidesWith = ~ENEMY;
+        } else if (i % 4 == 3) {
+            sphere->layer = 4;
+        }
+        addRecorder(o, log, o->name());
+        members.push_back(o);
+    }
+    stepOnce(world);
+    EXPECT_TRUE(log.empty()) << "apart at first";
+    // Everyone closes in on the middle: neighbours come into reach.
+    const auto closer = [&](const GameObject* o) {
+        const Vector3 p = o->transform().position();
+        return p + (middle - p) * 0.3f;
+    };
+    std::vector<std::string> expected;
+    for (GameObject* a : members) {
+        for (GameObject* b : members) {
+            const Vector3 pa = closer(a), pb = closer(b);
+            const bool bothEnemies = a->name()[0] == 'e' && b->name()[0] == 'e';
+            if (a != b && std::hypot(pa.x - pb.x, pa.z - pb.z) <= 0.5f && !bothEnemies) {
+                expected.push_back(a->name() + "<-" + b->name() + "(Untagged)");
+            }
+        }
+    }
+    for (GameObject* o : members)
+        o->getComponent<Rigidbody>()->movePosition(closer(o));
+    stepOnce(world);
+    std::sort(log.begin(), log.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_GT(expected.size(), 40u) << "the crowd should press together";
+    EXPECT_EQ(log, expected);
 }
 
 }  // namespace

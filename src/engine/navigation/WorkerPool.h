@@ -1,0 +1,51 @@
+#pragma once
+// A fixed set of worker threads that share loops over many independent items with the calling
+// thread. Each call splits its items into one contiguous chunk per thread, always the same way
+// for a given count and thread count; work that writes only its own item's results therefore
+// gives the same results whatever the number of threads.
+//
+// A pool of one thread (or a loop of few items) runs on the calling thread alone.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class WorkerPool {
+  public:
+    // Loops shorter than this run on the calling thread: waking the workers costs more.
+    static constexpr size_t MIN_SHARED_ITEMS = 256;
+
+    // `threads` counts the calling thread; 0 sizes the pool from the processor's cores.
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+    // Calls work(begin, end, thread) for consecutive chunks covering [0, count), `thread` in
+    // [0, threads()), and returns once every chunk is done. Not re-entrant.
+    void run(size_t count, const std::function<void(size_t, size_t, int)>& work);
+
+  private:
+    void serve(int thread);
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    // The current loop, written under mutex_ before round_ moves on.
+    const std::function<void(size_t, size_t, int)>* work_ = nullptr;
+    size_t count_ = 0;
+    int chunks_ = 0;  // threads sharing it
+    bool stopping_ = false;
+    std::atomic<int> pending_{0};     // chunks of it not yet finished by the workers
+    std::atomic<unsigned> round_{0};  // counts the loops handed out
+};
+
+}  // namespace engine
