@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Kind{"monsterSmall", &LevelResourceManager::monsterSmall},
                       Kind{"monsterMedium", &LevelResourceManager::monsterMedium},
                       Kind{"monsterLarge", &LevelResourceManager::monsterLarge},
-                      Kind{"monsterXLarge", &LevelResourceManager::monsterXLarge}),
+                      Kind{"monsterXLarge", &LevelResourceManager::monsterXLarge},
+                      Kind{"spiderShotBirthMutant", &LevelResourceManager::spiderShotBirthMutant},
+                      Kind{"spiderDividedMutant", &LevelResourceManager::spiderDividedMutant}),
     [](const ::testing::TestParamInfo<Kind>& kind) { return std::string(kind.param.name); });
 
 }  // namespace
