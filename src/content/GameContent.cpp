@@ -63,12 +63,15 @@ GameContent buildGame(engine::World& world) {
     c.screens = c.appObject->addComponent<ScreenStack>();
     c.app = c.appObject->addComponent<AppController>();
     c.appObject->addComponent<OnlineManager>();
+    c.adsPanel = buildAds(world, c.appObject);
 
     engine::GameObject* popupRoot = inactiveRoot(world, "Popups");
     c.popups = buildPopups(world, popupRoot);
 
     c.menuScene = inactiveRoot(world, "MenuScene");
     c.menu = buildMenus(world, c.menuScene);
+    c.leaderboards = buildLeaderboards(world, c.menuScene);
+    c.menu->leaderboards = c.leaderboards;
 
     c.gameScene = inactiveRoot(world, "GameScene");
     engine::GameObject* controllerObject = world.createObject("GameController", c.gameScene);
@@ -98,6 +101,7 @@ GameContent buildGame(engine::World& world) {
     c.gameController->player = c.player;
     c.gameController->miniGamePanelController = c.panels;
     c.gameController->gameOverManager = c.results;
+    c.results->adsPanel = c.adsPanel;
     c.app->menuScene = c.menuScene;
     c.app->gameScene = c.gameScene;
     c.app->popupManager = c.popups;

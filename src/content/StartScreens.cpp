@@ -1,6 +1,7 @@
 #include "content/StartScreens.h"
 
 #include "app/AppController.h"
+#include "app/LeaderboardsController.h"
 
 namespace content {
 
@@ -9,6 +10,8 @@ const std::vector<StartScreen>& startScreens() {
         {"survival", "a survival game", [](GameContent& g) { g.app->startSurvivalGame(); }},
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
+        {"leaderboards", "the leaderboards screen",
+         [](GameContent& g) { g.leaderboards->showLeaderBoards(); }},
     };
     return screens;
 }

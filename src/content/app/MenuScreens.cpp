@@ -26,7 +26,10 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
         world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -50}, {420, 96}), "Survival",
         [menu] { menu->onSurvivalMenuClicked(); }, 40);
     button(
-        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -170}, {420, 96}), "Quit",
+        world, "Leaderboards", mainMenu, at({0.5f, 0.5f}, {0, -165}, {420, 96}), "Leaderboards",
+        [menu] { menu->onFameOfGloryMenuClicked(); }, 40);
+    button(
+        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -280}, {420, 96}), "Quit",
         [menu] { menu->onExitMenuClicked(); }, 40);
 
     engine::Canvas* pauseCanvas = canvas(world, "PauseMenu", menuScene, 10);
