@@ -74,6 +74,16 @@ HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& a
             const std::string* dir = value("a directory");
             if (dir == nullptr) return line;
             line.options.dataDirectory = *dir;
+        } else if (arg == "--leaderboards") {
+            line.leaderboards = true;
+        } else if (arg == "--scores-dir" || arg == "--cloud-dir") {
+            const std::string* dir = value("a directory");
+            if (dir == nullptr) return line;
+            if (dir->empty()) {
+                error = arg + " needs a directory";
+                return line;
+            }
+            (arg == "--scores-dir" ? line.scoresDirectory : line.cloudDirectory) = *dir;
         } else if (arg == "--invincible") {
             line.options.invincible = true;
         } else if (arg == "--debug") {
@@ -83,7 +93,8 @@ HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& a
             return line;
         }
     }
-    if (!line.autoplay) error = "--headless runs the autoplay: add --autoplay survival";
+    if (!line.autoplay && !line.leaderboards)
+        error = "--headless runs the autoplay: add --autoplay survival";
     return line;
 }
 
@@ -96,7 +107,13 @@ std::string HeadlessCommandLine::usage() {
            "    --progress S         every S seconds of game time, a progress line on stderr\n"
            "    --games N            N games one after the other (leaving each results screen)\n"
            "    --data-dir DIR       keep the run's profile there (default: a temporary "
-           "directory)\n";
+           "directory)\n"
+           "    --scores-dir DIR     submit to the score database in DIR (signs in as the\n"
+           "                         local account; default: no game services)\n"
+           "    --cloud-dir DIR      keep the cloud saved game in DIR (signs in likewise)\n"
+           "  --leaderboards         print the three leaderboards as one JSON object and exit\n"
+           "                         (the database of --scores-dir, else of --data-dir, else\n"
+           "                         of the default data directory)\n";
 }
 
 }  // namespace autoplay

@@ -59,6 +59,16 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::s
                 error = "--data-dir needs a directory";
                 break;
             }
+        } else if (arg == "--offline") {
+            options.offline = true;
+        } else if (arg == "--scores-dir" || arg == "--cloud-dir") {
+            std::string& dir = arg == "--scores-dir" ? options.scoresDirectory
+                                                     : options.cloudDirectory;
+            if (!value(dir)) break;
+            if (dir.empty()) {
+                error = arg + " needs a directory";
+                break;
+            }
         } else if (arg == "--seed") {
             if (!value(text)) break;
             uint64_t seed = 0;
@@ -111,10 +121,15 @@ std::string CommandLine::usage() {
            "  --version              the version\n"
            "  --data-dir DIR         keep the profile and saved data in DIR\n"
            "  --seed N               seed of the game's random numbers\n"
+           "  --offline              stay signed out of the game services\n"
+           "  --scores-dir DIR       keep the leaderboards' database in DIR (default: the\n"
+           "                         data directory)\n"
+           "  --cloud-dir DIR        keep the cloud saved game in DIR (default: DIR/cloud of\n"
+           "                         the data directory)\n"
            "  --debug                write the engine log to standard error\n"
            "  --windowed             start in a window\n"
            "  --fullscreen           start in borderless full screen (F11 or Alt+Enter toggle)\n"
-           "  --start NAME           open a screen at once: survival, tutorial\n"
+           "  --start NAME           open a screen at once: survival, tutorial, leaderboards\n"
            "  --screenshot FILE      write a PNG picture of the window to FILE and exit\n"
            "  --after-seconds S      seconds of play before the screenshot (default 2)\n"
            "  --demo                 show the render demo instead of the game\n"
