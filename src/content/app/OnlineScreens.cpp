@@ -19,7 +19,7 @@ namespace {
 constexpr int ADS_WINDOW_SORTING_ORDER = 60;  // over the menus and the results
 constexpr int CLIP_SORTING_ORDER = 90;        // over the offer window, under the popups
 constexpr int LEADERBOARDS_SORTING_ORDER = 20;
-const engine::Color CLIP_BACKGROUND{0.02f, 0.03f, 0.08f, 1.0f};
+const engine::Color CLIP_BACKGROUND{1.0f, 1.0f, 1.0f, 1.0f};  // the backdrop as drawn
 const engine::Color CRYSTAL_COLOR{0.55f, 0.85f, 1.0f, 1.0f};
 
 // The offer window: title, amount line, watch and close buttons.
@@ -72,8 +72,10 @@ void buildClip(engine::World& world, engine::GameObject* parent, VideoClipScreen
     }
     text(world, "Slogan", view, at({0.5f, 0.0f}, {0, 80}, {1000, 60}),
          "Survive the spiders of a strange planet", 32);
-    clip.countdownText = text(world, "Countdown", view, at({0.0f, 1.0f}, {90, -60}, {120, 80}),
+    clip.countdownText = text(world, "Countdown", view, at({0.0f, 1.0f}, {40, -40}, {160, 80}),
                               "15", 56, engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
+    text(world, "CountdownLabel", view, at({0.0f, 1.0f}, {40, -120}, {160, 40}), "seconds left",
+         24);
     VideoClipScreen* screen = &clip;
     button(
         world, "Close", view, at({1.0f, 1.0f}, {-80, -60}, {100, 80}), "X",
@@ -87,15 +89,15 @@ void buildBoardColumn(engine::World& world, engine::GameObject* screen, float x,
                       const char* title, std::string_view board,
                       LeaderboardsController::BoardView& view) {
     using namespace ui;
-    engine::GameObject* column = group(world, name, screen, at({0.5f, 1.0f}, {x, -380}, {400, 560}));
+    engine::GameObject* column = group(world, name, screen, at({0.5f, 1.0f}, {x, -130}, {400, 540}));
     image(world, "Panel", column, fill(), PANEL_COLOR);
-    text(world, "Title", column, at({0.5f, 1.0f}, {0, -36}, {380, 56}), title, 34,
+    text(world, "Title", column, at({0.5f, 1.0f}, {0, -12}, {380, 56}), title, 34,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
     view.board = board;
     for (int i = 0; i < LeaderboardsController::LINE_COUNT; ++i) {
         // The player's own line below the top ten sits a little apart.
-        const float y = -86.0f - 40.0f * static_cast<float>(i) -
-                        (i == LeaderboardsController::TOP_COUNT ? 14.0f : 0.0f);
+        const float y = -74.0f - 40.0f * static_cast<float>(i) -
+                        (i == LeaderboardsController::TOP_COUNT ? 12.0f : 0.0f);
         view.lines.push_back(text(world, "Line" + std::to_string(i), column,
                                   at({0.5f, 1.0f}, {0, y}, {370, 38}), "", 26,
                                   engine::TextAnchor::MIDDLE_LEFT));
@@ -120,7 +122,7 @@ LeaderboardsController* buildLeaderboards(engine::World& world, engine::GameObje
     auto* controller = screen->addComponent<LeaderboardsController>();
     image(world, "Background", screen, fill(), {1.0f, 1.0f, 1.0f, 1.0f},
           std::string(art::SPACE_BACKDROP));
-    text(world, "Title", screen, at({0.5f, 1.0f}, {0, -56}, {1000, 90}), "Leaderboards", 64,
+    text(world, "Title", screen, at({0.5f, 1.0f}, {0, -24}, {800, 90}), "Leaderboards", 64,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
     buildBoardColumn(world, screen, -420, "HighScore", "Best Score",
                      LeaderBoardHandler::HIGH_SCORE_BOARD, controller->boards[0]);
@@ -129,7 +131,7 @@ LeaderboardsController* buildLeaderboards(engine::World& world, engine::GameObje
     buildBoardColumn(world, screen, 420, "MaxTime", "Longest Game",
                      LeaderBoardHandler::MAX_TIME_BOARD, controller->boards[2]);
     button(
-        world, "Close", screen, at({0.5f, 0.0f}, {0, 48}, {300, 72}), "Close",
+        world, "Close", screen, at({1.0f, 1.0f}, {-40, -34}, {200, 72}), "Close",
         [controller] { controller->closeLeaderBoards(); }, 34);
     controller->lineColor = TEXT_COLOR;
     controller->playerColor = ACCENT_COLOR;
