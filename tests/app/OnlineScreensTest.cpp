@@ -13,6 +13,7 @@
 #include "app/LeaderboardsController.h"
 #include "app/PopupMessageManager.h"
 #include "app/ScreenStack.h"
+#include "content/StartScreens.h"
 #include "engine/ui/Text.h"
 #include "platform/services/ScriptedGameServices.h"
 #include "platform/services/ScriptedRewardedVideos.h"
@@ -209,4 +210,20 @@ TEST(LeaderboardLines, TopThenThePlayerTimesAsMinutes) {
     EXPECT_EQ(lines[10].text, "40. Ada  1");
     EXPECT_TRUE(lines[10].player);
     EXPECT_FALSE(lines[9].player);
+}
+
+TEST_F(OnlineScreens, TheStartScreensOpenTheLeaderboardsTheOfferAndTheVideo) {
+    services.videos->scriptAlways(ScriptedRewardedVideos::Call::SHOW, Answer::NEVER);
+    g.frames(3);
+    content::findStartScreen("leaderboards")->open(g.game);
+    g.frames(2);
+    EXPECT_TRUE(shown("MenuScene/Leaderboards"));
+    g.game.leaderboards->closeLeaderBoards();
+
+    content::findStartScreen("rewarded-video")->open(g.game);
+    g.seconds(7.0);
+    EXPECT_TRUE(shown("Overlay/MiniGamePanel/GameOverPanel")) << "the game was lost at once";
+    EXPECT_TRUE(shown("AdsScreens/AdsWindow"));
+    g.seconds(0.2);
+    EXPECT_TRUE(services.videos->showing()) << "and the watch button pressed";
 }
