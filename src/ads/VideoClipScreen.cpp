@@ -24,7 +24,7 @@ void VideoClipScreen::update() {
     if (clipView == nullptr) return;
     platform::services::LocalRewardedVideos* local = clip();
     const bool showing = local != nullptr && local->showing();
-    if (clipView->activeSelf() != showing) clipView->setActive(showing);
+    if (clipView->activeSelf() != showing) setShown(showing);
     if (!showing) return;
     const double remaining = local->remainingSeconds();
     if (countdownText != nullptr)
@@ -40,6 +40,16 @@ void VideoClipScreen::place(double remaining) {
                                         static_cast<double>(shapes.size());
         shapes[i]->setAnchoredPosition({ORBIT_RADIUS * static_cast<float>(std::cos(angle)),
                                         ORBIT_RADIUS * static_cast<float>(std::sin(angle))});
+    }
+}
+
+void VideoClipScreen::setShown(bool shown) {
+    if (shown && door.show) {
+        door.show(clipView, [this] { closeClicked(); });
+    } else if (!shown && door.hide) {
+        door.hide(clipView);
+    } else {
+        clipView->setActive(shown);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ads/AdsPanelManager.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class VideoClipScreen : public engine::ComponentT<VideoClipScreen> {
     engine::GameObject* clipView = nullptr;     // the full-screen panel, hidden at first
     engine::Text* countdownText = nullptr;      // whole seconds left
     std::vector<engine::RectTransform*> shapes;  // moved round the panel while the clip plays
+    // How the panel is shown and hidden (going back from it closes the clip); plain
+    // activation when unset.
+    AdsPanelManager::WindowDoor door;
 
     void update() override;
     // The close button: the clip ends at once, unrewarded.
@@ -31,4 +35,5 @@ class VideoClipScreen : public engine::ComponentT<VideoClipScreen> {
   private:
     platform::services::LocalRewardedVideos* clip() const;
     void place(double remaining);
+    void setShown(bool shown);
 };

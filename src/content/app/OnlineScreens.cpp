@@ -22,6 +22,16 @@ constexpr int LEADERBOARDS_SORTING_ORDER = 20;
 const engine::Color CLIP_BACKGROUND{1.0f, 1.0f, 1.0f, 1.0f};  // the backdrop as drawn
 const engine::Color CRYSTAL_COLOR{0.55f, 0.85f, 1.0f, 1.0f};
 
+// Windows of the ads open and close through the application's screen stack.
+AdsPanelManager::WindowDoor screenDoor() {
+    AdsPanelManager::WindowDoor door;
+    door.show = [](engine::GameObject* screen, std::function<void()> onBack) {
+        ScreenStack::show(screen, std::move(onBack));
+    };
+    door.hide = [](engine::GameObject* screen) { ScreenStack::hide(screen); };
+    return door;
+}
+
 // The offer window: title, amount line, watch and close buttons.
 void buildOfferWindow(engine::World& world, engine::GameObject* parent, AdsPanelManager& panel) {
     using namespace ui;
@@ -46,10 +56,7 @@ void buildOfferWindow(engine::World& world, engine::GameObject* parent, AdsPanel
         [manager] { manager->adsVideoWindowClosed(); }, 36);
     window->setActive(false);
     panel.adsView = window;
-    panel.door.show = [](engine::GameObject* screen, std::function<void()> onBack) {
-        ScreenStack::show(screen, std::move(onBack));
-    };
-    panel.door.hide = [](engine::GameObject* screen) { ScreenStack::hide(screen); };
+    panel.door = screenDoor();
 }
 
 // The local clip: a full-screen night sky with crystals circling a coin, the seconds left and
@@ -82,6 +89,7 @@ void buildClip(engine::World& world, engine::GameObject* parent, VideoClipScreen
         [screen] { screen->closeClicked(); }, 44);
     view->setActive(false);
     clip.clipView = view;
+    clip.door = screenDoor();
 }
 
 // One board's column: its title and the lines below it.
