@@ -23,10 +23,6 @@ bool ExtraCrystalOffer::allowedToday() {
     return profile != nullptr && today() > profile->last2FreeCrystalDate;
 }
 
-engine::Color ExtraCrystalOffer::plusColor(const AdsPanelManager& panel) {
-    return panel.isAdsReady() ? activeColor : passiveColor;
-}
-
 void ExtraCrystalOffer::open(AdsPanelManager& panel) {
     const auto& profile = progress::GameData::loadedGame;
     if (profile == nullptr) return;

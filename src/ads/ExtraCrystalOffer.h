@@ -1,12 +1,10 @@
 #pragma once
 // The extra-crystal offer of the menus' top bar: one crystal for a watched video, at most twice
 // a calendar day (the device's local date, from engine::Application's clock). The top bar
-// calls open() from its plus sign, colours the sign with plusColor() every frame, and the
+// calls open() from its plus sign and colours the sign by AdsPanelManager::isAdsReady; the
 // offer window pays through reward().
 
 #include <string>
-
-#include "engine/ui/Color.h"
 
 class AdsPanelManager;
 
@@ -15,16 +13,12 @@ namespace ads {
 class ExtraCrystalOffer {
   public:
     static constexpr const char* DATE_FORMAT = "yyyyMMdd";
-    static constexpr engine::Color activeColor{0.97f, 0.46f, 0.46f, 1.0f};   // a video is ready
-    static constexpr engine::Color passiveColor{0.35f, 0.35f, 0.35f, 1.0f};  // none is ready
 
     // Today as yyyyMMdd, in the player's time zone.
     static std::string today();
     // Whether the profile may take another crystal today: the older of its two reward dates
     // is before today (an empty date is before every day).
     static bool allowedToday();
-    // The plus sign's colour for the window's state.
-    static engine::Color plusColor(const AdsPanelManager& panel);
     // The plus sign: the limit popup when both rewards of the day are taken, else the offer
     // window (when a video is loaded).
     static void open(AdsPanelManager& panel);

@@ -45,6 +45,14 @@ class RecordedPopups : public PopupService {
     std::vector<std::string> shown;
 };
 
+// Records, every frame, whether the offer window has a video ready.
+class ReadinessProbe : public engine::ComponentT<ReadinessProbe> {
+  public:
+    void update() override { seen.push_back(panel->isAdsReady()); }
+    AdsPanelManager* panel = nullptr;
+    std::vector<bool> seen;
+};
+
 class RewardedVideos : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -239,19 +247,20 @@ TEST_F(RewardedVideos, WatchWithoutALoadedVideoWaitsForNothing) {
     EXPECT_TRUE(service_->callsOf(VideoCall::SHOW).empty());
 }
 
-TEST_F(RewardedVideos, ThePlusSignTurnsActiveInTheFrameTheVideoLoads) {
+TEST_F(RewardedVideos, AComponentAfterTheAdsSeesTheVideoReadyInTheFrameItLoads) {
+    // As the menus' top bar colours its plus sign: every frame, after the ads have ticked.
     service_->script(VideoCall::LOAD, Answer::SUCCEED, 3);
-    int frame = 0;
-    for (; frame < 10 && !ads_->isVideoLoaded(); ++frame) {
-        const engine::Color colour = ads::ExtraCrystalOffer::plusColor(*panel_);
-        EXPECT_EQ(colour.r, ads::ExtraCrystalOffer::passiveColor.r) << "frame " << frame;
+    auto* topBar = world_.createObject("TopBar")->addComponent<ReadinessProbe>();
+    topBar->panel = panel_;
+    std::vector<bool> loadedAfterFrame;
+    for (int frame = 0; frame < 8; ++frame) {
         frames(1);
+        loadedAfterFrame.push_back(ads_->isVideoLoaded());
     }
-    ASSERT_TRUE(ads_->isVideoLoaded());
-    const engine::Color colour = ads::ExtraCrystalOffer::plusColor(*panel_);
-    EXPECT_EQ(colour.r, ads::ExtraCrystalOffer::activeColor.r);
-    EXPECT_EQ(colour.g, ads::ExtraCrystalOffer::activeColor.g);
-    EXPECT_EQ(colour.b, ads::ExtraCrystalOffer::activeColor.b);
+    ASSERT_EQ(topBar->seen.size(), loadedAfterFrame.size());
+    EXPECT_EQ(topBar->seen, loadedAfterFrame);
+    EXPECT_FALSE(topBar->seen.front());
+    EXPECT_TRUE(topBar->seen.back());
 }
 
 TEST_F(RewardedVideos, TwoCrystalsADayTheThirdRefusedTwoMoreTheNextDay) {
