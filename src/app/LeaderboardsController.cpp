@@ -35,7 +35,7 @@ void LeaderboardsController::closeLeaderBoards() {
 }
 
 void LeaderboardsController::load(BoardView& view) {
-    fill(view, {{"...", false}});
+    fill(view, {{"...", "", false}});
     OnlineManager* online = onlineManager(world());
     if (online == nullptr || online->leaderBoard == nullptr) return;
     std::weak_ptr<LeaderboardsController> self = engine::sharedFrom(this);
@@ -46,22 +46,27 @@ void LeaderboardsController::load(BoardView& view) {
             const auto controller = self.lock();
             if (!controller || controller->isDestroyed()) return;
             if (!page.ok()) {
-                controller->fill(*target, {{"Not available", false}});
+                controller->fill(*target, {{"Not available", "", false}});
                 return;
             }
             std::vector<Line> lines = linesOf(target->board, page.value());
-            if (lines.empty()) lines.push_back({"No scores yet", false});
+            if (lines.empty()) lines.push_back({"No scores yet", "", false});
             controller->fill(*target, lines);
         });
 }
 
 void LeaderboardsController::fill(BoardView& view, const std::vector<Line>& lines) {
+    const auto write = [&](engine::Text* text, const std::string& value, bool player) {
+        if (text == nullptr) return;
+        text->text = value;
+        text->color = player ? playerColor : lineColor;
+    };
     for (std::size_t i = 0; i < view.lines.size(); ++i) {
-        engine::Text* text = view.lines[i];
-        if (text == nullptr) continue;
         const bool used = i < lines.size();
-        text->text = used ? lines[i].text : std::string();
-        text->color = used && lines[i].player ? playerColor : lineColor;
+        const bool player = used && lines[i].player;
+        write(view.lines[i], used ? lines[i].text : std::string(), player);
+        if (i < view.values.size())
+            write(view.values[i], used ? lines[i].value : std::string(), player);
     }
 }
 
@@ -76,9 +81,8 @@ std::vector<LeaderboardsController::Line> LeaderboardsController::linesOf(
     std::string_view board, const platform::services::LeaderboardPage& page) {
     std::vector<Line> lines;
     const auto write = [&](const platform::services::LeaderboardEntry& entry, bool player) {
-        lines.push_back({std::to_string(entry.rank) + ". " + entry.playerName + "  " +
-                             formatValue(board, entry.value),
-                         player});
+        lines.push_back({std::to_string(entry.rank) + ". " + entry.playerName,
+                         formatValue(board, entry.value), player});
     };
     bool playerListed = false;
     for (const auto& entry : page.top) {

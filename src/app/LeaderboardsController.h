@@ -25,12 +25,14 @@ class LeaderboardsController : public engine::ComponentT<LeaderboardsController>
     // One board's column on the screen.
     struct BoardView {
         std::string_view board;             // the board's identifier
-        std::vector<engine::Text*> lines;   // LINE_COUNT texts, top down
+        std::vector<engine::Text*> lines;   // LINE_COUNT texts, top down: rank and name
+        std::vector<engine::Text*> values;  // beside each line: its value
     };
 
     // One written line of a board.
     struct Line {
-        std::string text;
+        std::string text;   // rank and name, or a note in place of the lines
+        std::string value;  // as formatValue writes it; empty beside a note
         bool player = false;  // the signed-in player's own line
     };
 

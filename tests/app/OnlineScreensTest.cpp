@@ -56,10 +56,14 @@ class OnlineScreens : public ::testing::Test {
     ScriptedServices services;
     GameWorld g;
     bool shown(const std::string& path) { return g.object(path)->activeInHierarchy(); }
+    // Each line of a board's column with its value, as "rank. name  value".
     std::vector<std::string> lines(int board) {
+        const auto& view = g.game.leaderboards->boards[board];
         std::vector<std::string> written;
-        for (const engine::Text* t : g.game.leaderboards->boards[board].lines)
-            written.push_back(t->text);
+        for (std::size_t i = 0; i < view.lines.size(); ++i) {
+            const std::string& value = view.values[i]->text;
+            written.push_back(view.lines[i]->text + (value.empty() ? "" : "  " + value));
+        }
         return written;
     }
 };
@@ -111,6 +115,8 @@ TEST_F(OnlineScreens, TheScreenShowsTheTopTenAndThePlayerBelowItHighlighted) {
     EXPECT_EQ(score[10], "13. Ada  50") << "the player's rank even outside the top ten";
     const auto& scoreLines = g.game.leaderboards->boards[0].lines;
     EXPECT_EQ(scoreLines[10]->color.r, g.game.leaderboards->playerColor.r);
+    EXPECT_EQ(g.game.leaderboards->boards[0].values[10]->color.r,
+              g.game.leaderboards->playerColor.r);
     EXPECT_EQ(scoreLines[0]->color.r, g.game.leaderboards->lineColor.r);
 
     EXPECT_EQ(lines(1)[0], "1. Ada  7");
@@ -207,7 +213,8 @@ TEST(LeaderboardLines, TopThenThePlayerTimesAsMinutes) {
     page.player = LeaderboardEntry{40, "Ada", 1};
     lines = LeaderboardsController::linesOf(score, page);
     ASSERT_EQ(lines.size(), 11u) << "ten of the top at most, then the player";
-    EXPECT_EQ(lines[10].text, "40. Ada  1");
+    EXPECT_EQ(lines[10].text, "40. Ada");
+    EXPECT_EQ(lines[10].value, "1");
     EXPECT_TRUE(lines[10].player);
     EXPECT_FALSE(lines[9].player);
 }

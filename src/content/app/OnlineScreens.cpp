@@ -107,8 +107,11 @@ void buildBoardColumn(engine::World& world, engine::GameObject* screen, float x,
         const float y = -74.0f - 40.0f * static_cast<float>(i) -
                         (i == LeaderboardsController::TOP_COUNT ? 12.0f : 0.0f);
         view.lines.push_back(text(world, "Line" + std::to_string(i), column,
-                                  at({0.5f, 1.0f}, {0, y}, {370, 38}), "", 26,
+                                  at({0.5f, 1.0f}, {-40, y}, {290, 38}), "", 26,
                                   engine::TextAnchor::MIDDLE_LEFT));
+        view.values.push_back(text(world, "Value" + std::to_string(i), column,
+                                   at({0.5f, 1.0f}, {128, y}, {110, 38}), "", 26,
+                                   engine::TextAnchor::MIDDLE_RIGHT));
     }
 }
 }  // namespace
