@@ -10,10 +10,12 @@
 
 #include "autoplay/AutoplayCommandLine.h"
 #include "autoplay/AutoplayRunner.h"
+#include "autoplay/LeaderboardReport.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "frontend/CommandLine.h"
 #include "platform/services/DesktopGameServices.h"
+#include "platform/services/ServiceProvider.h"
 
 #ifdef ZERATHON_HAS_FRONTEND
 #include "frontend/FrontendApp.h"
@@ -118,6 +120,22 @@ int runHeadless(const std::vector<std::string>& arguments) {
     if (!error.empty()) return refuse(error);
     engine::Application::setDebugMode(line.debug);
     engine::Log::setEnabled(line.debug);
+    if (line.leaderboards) {
+        if (!line.options.dataDirectory.empty())
+            engine::Application::setDataDirectoryOverride(line.options.dataDirectory);
+        const std::filesystem::path scores = line.scoresDirectory.empty()
+                                                 ? engine::Application::dataDirectory()
+                                                 : line.scoresDirectory;
+        const std::string json = autoplay::leaderboardsJson(scores, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "zerathon: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", json.c_str());
+        return 0;
+    }
+    if (!line.scoresDirectory.empty() || !line.cloudDirectory.empty())
+        platform::services::installDesktopServices(line.scoresDirectory, line.cloudDirectory);
     const autoplay::AutoplayResult result = autoplay::runAutoplay(line.options, error);
     if (!error.empty()) std::fprintf(stderr, "zerathon: %s\n", error.c_str());
     std::printf("%s\n", autoplay::toJson(result).c_str());
@@ -128,7 +146,8 @@ int runHeadless(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (has(arguments, "--headless")) return runHeadless(arguments);
+    if (has(arguments, "--headless") || has(arguments, "--leaderboards"))
+        return runHeadless(arguments);
     std::string error;
     const frontend::CommandLine options = frontend::CommandLine::parse(arguments, error);
     if (!error.empty()) return refuse(error);
@@ -151,8 +170,10 @@ int main(int argc, char** argv) {
     engine::Application::setDebugMode(options.debug);
     engine::Log::setEnabled(options.debug);
     // The windowed game signs in as the local account and keeps scores and the cloud saved
-    // game on this machine; headless runs stay without services.
-    platform::services::installDesktopServices();
+    // game on this machine, unless it is to stay offline; headless runs stay without services
+    // unless given their directories.
+    platform::services::installDesktopServices(options.scoresDirectory, options.cloudDirectory);
+    if (options.offline) platform::services::ServiceProvider::setGameServicesFactory(nullptr);
     return frontend::runFrontend(options);
 #else
     return refuse("this build has no window: run it with --headless --autoplay survival");

@@ -98,9 +98,12 @@ void GameController::finishGame() {
     progress::GameData::loadedGame->updateGameData(currentGameLevel, currentGameLevelPart, score,
                                                    duration, numOfKills, accuracy, numOfGold,
                                                    numOfCrystal);
+    // The panel opens before it is filled, so that the double-gold offer opens over it and
+    // closing the offer leaves the results in front.
+    miniGamePanelController->openGameOverPanel();
     gameOverManager->finishGame(score, duration, numOfKills, numOfGold, numOfCrystal, accuracy);
     submitGameResult();
-    miniGamePanelController->openGameOverPanel();
+    gameOverManager->tellIfSaveFailed();  // the panel opened before the save
     gameOverManager->isEpisodePlaying = currentGameLevel != progress::GameLevel::SURVIVAL;
 }
 

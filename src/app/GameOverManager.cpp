@@ -1,5 +1,6 @@
 #include "app/GameOverManager.h"
 
+#include "ads/AdsPanelManager.h"
 #include "app/AppController.h"
 #include "app/GameController.h"
 #include "app/PopupMessageManager.h"
@@ -26,7 +27,8 @@ void GameOverManager::applyEffectVolume() {
 }
 
 void GameOverManager::onEnable() {
-    // The panel opens right after the finished game was saved.
+    // A save that failed before the panel opened (the finished game's own save is told by the
+    // game controller right after it).
     tellIfSaveFailed();
 }
 
@@ -68,10 +70,15 @@ void GameOverManager::finishGame(int score, float deltaTime, int numOfKills, int
     scoreHigh->setEnabled(score == profile.highScore);
     timeHigh->setEnabled(seconds == profile.highTime);
     killsHigh->setEnabled(numOfKills == profile.maxNumOfKill);
-    // The double-gold offer needs a loaded rewarded video; without one nothing is offered.
+    // The offer window opens only with a loaded video; without one nothing is offered.
+    if (adsPanel != nullptr) {
+        adsPanel->openAdsWindow("Double Your Golds", "(" + std::to_string(numOfCoin) + " Golds x 2)",
+                                [this] { handleAfterVideoWatch(); });
+    }
 }
 
 void GameOverManager::handleAfterVideoWatch() {
+    if (adsPanel != nullptr) adsPanel->adsVideoWindowClosed();
     engine::GameObject* found = world().findWithTag("GameController");
     if (found == nullptr) return;
     GameController* controller = found->getComponent<GameController>();

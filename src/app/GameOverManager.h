@@ -6,6 +6,8 @@
 
 #include "engine/World.h"
 
+class AdsPanelManager;
+
 namespace engine {
 class AudioSource;
 class Image;
@@ -25,17 +27,19 @@ class GameOverManager : public engine::ComponentT<GameOverManager> {
     engine::Image* killsHigh = nullptr;
     engine::Text* accuracyText = nullptr;        // a percentage with the locale's sign
     engine::AudioSource* rewardAudio = nullptr;  // played at each step of the count-up
+    AdsPanelManager* adsPanel = nullptr;         // the rewarded-video offer window
 
     bool isEpisodePlaying = false;  // the finished game was an episode mission
 
     void awake() override;     // marks off, reward sound at the profile's effects volume
-    void onEnable() override;  // the panel is shown: tells of a save that failed
+    void onEnable() override;  // the panel is shown: tells of a save that failed before
 
     // Shows "Your progress could not be saved: ..." once for a run of failing saves.
     void tellIfSaveFailed();
 
-    // Fills the panel and sets the reward sound to the profile's effect volume; `deltaTime` is
-    // the game's duration in seconds, `accuracy` a fraction.
+    // Fills the panel, sets the reward sound to the profile's effect volume and offers to
+    // double the gold (when a video is loaded); `deltaTime` is the game's duration in seconds,
+    // `accuracy` a fraction.
     void finishGame(int score, float deltaTime, int numOfKills, int numOfCoin, int numOfCrystal,
                     float accuracy);
     void initialize();  // all three marks off

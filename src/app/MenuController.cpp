@@ -1,6 +1,7 @@
 #include "app/MenuController.h"
 
 #include "app/AppController.h"
+#include "app/LeaderboardsController.h"
 #include "app/PopupMessageManager.h"
 #include "app/ScreenStack.h"
 #include "engine/Application.h"
@@ -40,6 +41,10 @@ void MenuController::onSurvivalMenuClicked() {
 
 void MenuController::onMerketMenuClicked() {
     appController->openMarketMenu();
+}
+
+void MenuController::onFameOfGloryMenuClicked() {
+    if (engine::wired(leaderboards, "MenuController.leaderboards")) leaderboards->showLeaderBoards();
 }
 
 void MenuController::onExitMenuClicked() {

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 
 class AppController;
+class LeaderboardsController;
 
 class MenuController : public engine::ComponentT<MenuController> {
   public:
@@ -11,6 +12,7 @@ class MenuController : public engine::ComponentT<MenuController> {
     AppController* appController = nullptr;   // found at creation
     engine::GameObject* mainMenu = nullptr;   // inside the menu scene
     engine::GameObject* pauseMenu = nullptr;  // inside the menu scene
+    LeaderboardsController* leaderboards = nullptr;  // the leaderboards screen
 
     void awake() override;  // finds the application controller, shows the main menu
 
@@ -20,6 +22,8 @@ class MenuController : public engine::ComponentT<MenuController> {
     // --- Main menu ---
     void onSurvivalMenuClicked();
     void onMerketMenuClicked();  // opens the weapons market
+    // The leaderboards while signed in, otherwise the not-logged-in popup.
+    void onFameOfGloryMenuClicked();
     void onExitMenuClicked();  // asks before quitting
     void quit();
 

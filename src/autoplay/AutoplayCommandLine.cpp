@@ -80,6 +80,24 @@ const HeadlessCommandLine::Option OPTIONS[] = {
      }},
     {"--debug", "", "the engine log goes to standard error",
      [](Line& l, const std::string&, std::string&) { return l.debug = true; }},
+    {"--scores-dir", "DIR",
+     "submit to the score database in DIR (signs in as the local account; default: no game "
+     "services)",
+     [](Line& l, const std::string& v, std::string& e) {
+         if (v.empty()) return (e = "--scores-dir needs a directory", false);
+         l.scoresDirectory = v;
+         return true;
+     }},
+    {"--cloud-dir", "DIR", "keep the cloud saved game in DIR (signs in likewise)",
+     [](Line& l, const std::string& v, std::string& e) {
+         if (v.empty()) return (e = "--cloud-dir needs a directory", false);
+         l.cloudDirectory = v;
+         return true;
+     }},
+    {"--leaderboards", "",
+     "print the three leaderboards as one JSON object and exit (the database of --scores-dir, "
+     "else of --data-dir, else of the default data directory)",
+     [](Line& l, const std::string&, std::string&) { return l.leaderboards = true; }},
 };
 
 }  // namespace
@@ -124,7 +142,8 @@ HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& a
             i += 2;
         }
     }
-    if (!line.autoplay) error = "--headless runs the autoplay: add --autoplay survival";
+    if (!line.autoplay && !line.leaderboards)
+        error = "--headless runs the autoplay: add --autoplay survival";
     return line;
 }
 

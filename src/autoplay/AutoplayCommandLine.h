@@ -1,9 +1,12 @@
 #pragma once
 // The headless command line:
 //   zerathon --headless --autoplay survival|tutorial|episode E P [--seed N] [--max-seconds T]
-//            [--data-dir DIR] [--invincible] [--progress S] [--games N] [--debug]
+//            [--data-dir DIR] [--invincible] [--progress S] [--games N] [--scores-dir DIR]
+//            [--cloud-dir DIR] [--debug]
+//   zerathon --leaderboards [--data-dir DIR] [--scores-dir DIR]
 // One table lists the options: the parser reads it, and --help and the manual page print it.
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +18,12 @@ namespace autoplay {
 
 struct HeadlessCommandLine {
     AutoplayOptions options;
-    bool autoplay = false;  // --autoplay was given
+    bool autoplay = false;      // --autoplay was given
+    bool leaderboards = false;  // print the leaderboards as JSON instead of playing
+    // With either, the run uses the desktop's game services: the score database and the cloud
+    // saved games there (each defaults to the data directory); without, it stays offline.
+    std::filesystem::path scoresDirectory;
+    std::filesystem::path cloudDirectory;
     bool debug = false;     // engine log on
 
     // One row of the table.

@@ -33,6 +33,7 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 constexpr double AFTER_DEATH_LIMIT = 30.0;  // seconds a finished game may take to show results
+constexpr int SETTLE_FRAMES = 10;           // frames run after the last game
 constexpr int INVINCIBLE_HEALTH = 1000000000;
 constexpr int SCREEN_WIDTH = 1280;
 constexpr int SCREEN_HEIGHT = 720;
@@ -334,6 +335,13 @@ AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
                     ->click();
                 pressStart = true;
             }
+        }
+        // A few frames more, so that the game services deliver what the last game sent them
+        // (its scores and cloud save) before the run ends.
+        for (int i = 0; i < SETTLE_FRAMES; ++i) {
+            input.beginFrame();
+            events.process();
+            world.step(FRAME);
         }
         result.frames = frameTimes.count();
         result.endedBy = killedByTime ? "time" : "death";

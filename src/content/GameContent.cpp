@@ -1,5 +1,7 @@
 #include "content/GameContent.h"
 
+#include "ads/AdsPanelManager.h"
+#include "ads/ExtraCrystalOffer.h"
 #include "app/AppController.h"
 #include "app/GameController.h"
 #include "app/GameOverManager.h"
@@ -18,8 +20,11 @@
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "map/GroundTextureLoader.h"
+#include "market/UpPanelController.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/LevelResourceManager.h"
 
@@ -52,6 +57,19 @@ engine::GameObject* inactiveRoot(engine::World& world, const char* name) {
     return root;
 }
 
+// The top bars' plus sign offers the extra crystal: lit while a video is ready, pressed it opens
+// the offer window.
+void offerCrystalsOnTopBars(engine::GameObject& scene, AdsPanelManager& ads) {
+    std::vector<UpPanelController*> bars;
+    scene.getComponentsInChildren(bars, true);
+    for (UpPanelController* bar : bars) {
+        bar->isAdsReady = [&ads] { return ads.isAdsReady(); };
+        if (bar->crystalPlusImageGraphic == nullptr) continue;
+        auto* button = bar->crystalPlusImageGraphic->gameObject().addComponent<engine::Button>();
+        button->onClick.addListener([&ads] { ads::ExtraCrystalOffer::open(ads); });
+    }
+}
+
 }  // namespace
 
 GameContent buildGame(engine::World& world) {
@@ -64,6 +82,7 @@ GameContent buildGame(engine::World& world) {
     c.screens = c.appObject->addComponent<ScreenStack>();
     c.app = c.appObject->addComponent<AppController>();
     c.appObject->addComponent<OnlineManager>();
+    c.adsPanel = buildAds(world, c.appObject);
 
     engine::GameObject* popupRoot = inactiveRoot(world, "Popups");
     c.popups = buildPopups(world, popupRoot);
@@ -71,6 +90,9 @@ GameContent buildGame(engine::World& world) {
     c.menuScene = inactiveRoot(world, "MenuScene");
     c.menu = buildMenus(world, c.menuScene);
     c.market = buildMarket(world, c.menuScene);
+    offerCrystalsOnTopBars(*c.menuScene, *c.adsPanel);
+    c.leaderboards = buildLeaderboards(world, c.menuScene);
+    c.menu->leaderboards = c.leaderboards;
 
     c.gameScene = inactiveRoot(world, "GameScene");
     engine::GameObject* controllerObject = world.createObject("GameController", c.gameScene);
@@ -103,6 +125,7 @@ GameContent buildGame(engine::World& world) {
     c.gameController->player = c.player;
     c.gameController->miniGamePanelController = c.panels;
     c.gameController->gameOverManager = c.results;
+    c.results->adsPanel = c.adsPanel;
     c.app->menuScene = c.menuScene;
     c.app->gameScene = c.gameScene;
     c.app->popupManager = c.popups;

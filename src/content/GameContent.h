@@ -9,9 +9,11 @@
 #include "content/player/SurvivorContent.h"
 #include "engine/World.h"
 
+class AdsPanelManager;
 class AppController;
 class GameController;
 class GameOverManager;
+class LeaderboardsController;
 class LevelResourceManager;
 class MarketController;
 class MenuController;
@@ -27,10 +29,12 @@ struct GameContent {
     AppController* app = nullptr;
     ScreenStack* screens = nullptr;  // every open screen and panel, on the application's object
     PopupMessageManager* popups = nullptr;
+    AdsPanelManager* adsPanel = nullptr;  // the rewarded videos' offer window
     engine::GameObject* menuScene = nullptr;
     MenuController* menu = nullptr;
     MarketController* market = nullptr;               // inside the menu scene
     WeaponsPanelController* weaponsPanel = nullptr;  // outside both scenes
+    LeaderboardsController* leaderboards = nullptr;
     engine::GameObject* gameScene = nullptr;
     GameController* gameController = nullptr;
     engine::GameObject* playfield = nullptr;  // the game's root, parent of what a game creates

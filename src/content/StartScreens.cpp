@@ -1,8 +1,27 @@
 #include "content/StartScreens.h"
 
+#include "ads/AdsPanelManager.h"
 #include "app/AppController.h"
+#include "app/LeaderboardsController.h"
+#include "player/PlayerHealth.h"
 
 namespace content {
+
+namespace {
+constexpr double OFFER_CHECK_SECONDS = 0.1;
+
+// A survival game whose survivor falls at once: its results follow the death.
+void loseSurvivalGame(GameContent& g) {
+    g.app->startSurvivalGame();
+    g.survivor.health->hitPlayer(g.survivor.health->currentHealth + 1);
+}
+
+// Presses the offer window's watch button as soon as the window is open.
+engine::Routine watchWhenOffered(AdsPanelManager* panel) {
+    while (!panel->adsView->activeSelf()) co_await engine::waitSeconds(OFFER_CHECK_SECONDS);
+    panel->watchVideoClicked();
+}
+}  // namespace
 
 const std::vector<StartScreen>& startScreens() {
     static const std::vector<StartScreen> screens = {
@@ -12,6 +31,15 @@ const std::vector<StartScreen>& startScreens() {
         {"market", "the weapons market", [](GameContent& g) { g.app->openMarketMenu(); }},
         {"weapons", "the weapons panel",
          [](GameContent& g) { g.app->openWeaponPanel(progress::WeaponType::NONE); }},
+        {"leaderboards", "the leaderboards screen",
+         [](GameContent& g) { g.leaderboards->showLeaderBoards(); }},
+        {"results", "a survival game lost at once: its results and the double-gold offer",
+         loseSurvivalGame},
+        {"rewarded-video", "the same results with the double-gold video playing",
+         [](GameContent& g) {
+             loseSurvivalGame(g);
+             g.adsPanel->startRoutine(watchWhenOffered(g.adsPanel));
+         }},
     };
     return screens;
 }

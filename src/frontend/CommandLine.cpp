@@ -75,7 +75,9 @@ const CommandLine::Option OPTIONS[] = {
          l.display = Line::Display::FULLSCREEN;
          return true;
      }},
-    {"--start", "", "NAME", "open a screen at once: survival, tutorial, market, weapons",
+    {"--start", "", "NAME",
+     "open a screen at once: survival, tutorial, market, weapons, leaderboards, results, "
+     "rewarded-video",
      [](Line& l, const std::string& v, std::string& e) {
          if (content::findStartScreen(v) == nullptr) {
              e = "--start knows no screen '" + v + "' (see --help)";
@@ -108,6 +110,17 @@ const CommandLine::Option OPTIONS[] = {
     {"--bench-seconds", "", "S", "length of the render benchmark (default 5)",
      [](Line& l, const std::string& v, std::string& e) {
          return seconds("--bench-seconds", v, l.benchSeconds, e);
+     }},
+    {"--offline", "", "", "never sign in to the game services",
+     [](Line& l, const std::string&, std::string&) { return l.offline = true; }},
+    {"--scores-dir", "", "DIR",
+     "keep the leaderboards' database in DIR (shared by the players of a machine)",
+     [](Line& l, const std::string& v, std::string& e) {
+         return nonEmpty("--scores-dir", "a directory", v, l.scoresDirectory, e);
+     }},
+    {"--cloud-dir", "", "DIR", "keep the cloud saved game in DIR (a folder a sync tool shares)",
+     [](Line& l, const std::string& v, std::string& e) {
+         return nonEmpty("--cloud-dir", "a directory", v, l.cloudDirectory, e);
      }},
 };
 

@@ -28,6 +28,9 @@ struct CommandLine {
     std::string dataDirectory;     // empty: the default place
     std::optional<uint64_t> seed;  // the engine's random seed
     bool debug = false;            // engine log on, debug mode
+    bool offline = false;          // never signed in to the game services
+    std::string scoresDirectory;   // the score database's; empty: the data directory
+    std::string cloudDirectory;    // the cloud saved games'; empty: "cloud" in the data directory
     Display display = Display::DEFAULT;
     std::string startMode;  // "survival" starts a game, "market" or "weapons" opens that screen
     std::string screenshotFile;           // non-empty: write a PNG and exit

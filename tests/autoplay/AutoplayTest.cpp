@@ -76,6 +76,16 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
     EXPECT_TRUE(line.options.invincible);
     EXPECT_EQ(line.options.dataDirectory, "/tmp/x");
     EXPECT_DOUBLE_EQ(line.options.progressEvery, 60.0);
+    EXPECT_FALSE(line.leaderboards);
+    EXPECT_TRUE(line.scoresDirectory.empty()) << "no game services unless asked for";
+
+    const auto boards = autoplay::HeadlessCommandLine::parse(
+        {"--leaderboards", "--data-dir", "/tmp/d", "--scores-dir", "/tmp/s", "--cloud-dir", "/tmp/c"},
+        error);
+    EXPECT_EQ(error, "") << "--leaderboards needs no autoplay";
+    EXPECT_TRUE(boards.leaderboards);
+    EXPECT_EQ(boards.scoresDirectory, "/tmp/s");
+    EXPECT_EQ(boards.cloudDirectory, "/tmp/c");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--headless"},
@@ -88,6 +98,8 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
         {"--headless", "--autoplay", "survival", "--data-dir", ""},
         {"--headless", "--autoplay", "survival", "--progress", "soon"},
         {"--headless", "--autoplay", "survival", "--games", "0"},
+        {"--headless", "--autoplay", "survival", "--scores-dir"},
+        {"--headless", "--autoplay", "survival", "--cloud-dir", ""},
     };
     for (const auto& arguments : bad) {
         error.clear();

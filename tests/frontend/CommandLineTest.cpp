@@ -17,7 +17,8 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     const CommandLine o = parse({"--data-dir", "/tmp/z", "--seed", "42", "--debug", "--fullscreen",
                                  "--start", "survival", "--screenshot", "a.png", "--after-seconds",
-                                 "1.5", "--bench-render", "300", "--bench-seconds", "3"},
+                                 "1.5", "--bench-render", "300", "--bench-seconds", "3", "--offline",
+                                 "--scores-dir", "/tmp/s", "--cloud-dir", "/tmp/c"},
                                 error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(o.dataDirectory, "/tmp/z");
@@ -29,12 +30,18 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.screenshotAfterSeconds, 1.5);
     EXPECT_EQ(o.benchRenderEnemies, 300);
     EXPECT_DOUBLE_EQ(o.benchSeconds, 3.0);
+    EXPECT_TRUE(o.offline);
+    EXPECT_EQ(o.scoresDirectory, "/tmp/s");
+    EXPECT_EQ(o.cloudDirectory, "/tmp/c");
+    EXPECT_EQ(parse({"--start", "leaderboards"}, error).startMode, "leaderboards");
+    EXPECT_EQ(error, "");
 
     const CommandLine plain = parse({}, error);
     EXPECT_EQ(error, "");
     EXPECT_FALSE(plain.seed.has_value());
     EXPECT_EQ(plain.benchRenderEnemies, -1);
     EXPECT_EQ(plain.display, CommandLine::Display::DEFAULT);
+    EXPECT_FALSE(plain.offline);
     EXPECT_TRUE(parse({"--windowed", "--help", "--demo"}, error).help);
     EXPECT_EQ(error, "");
     for (const std::string screen : {"market", "weapons"}) {
@@ -61,6 +68,8 @@ TEST(CommandLine, RefusesMistakesNamingTheArgument) {
         {{"--start", "campaign"}, "'campaign'"},
         {{"--data-dir", ""}, "--data-dir needs a directory"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--scores-dir"}, "--scores-dir needs a value"},
+        {{"--cloud-dir", ""}, "--cloud-dir needs a directory"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--help", "--headless"}, "unknown option '--headless'"},
         {{"--debug", "-x"}, "unknown option '-x'"},

@@ -3,9 +3,11 @@
 
 #include "engine/World.h"
 
+class AdsPanelManager;
 class AppController;
 class GameController;
 class GameOverManager;
+class LeaderboardsController;
 class MenuController;
 class MiniGamePanelController;
 class PopupMessageManager;
@@ -26,5 +28,12 @@ void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameContr
 // The overlay over the game scene: the results panel and the options panel.
 MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* parent,
                                       GameOverManager*& results);
+
+// The rewarded videos on the application's object: the ad component, the offer window and the
+// local clip's screen, each window on its own canvas.
+AdsPanelManager* buildAds(engine::World& world, engine::GameObject* appObject);
+
+// The leaderboards screen under `parent`, hidden.
+LeaderboardsController* buildLeaderboards(engine::World& world, engine::GameObject* parent);
 
 }  // namespace content

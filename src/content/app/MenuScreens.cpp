@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "app/AppController.h"
 #include "app/MenuController.h"
 #include "art/ArtNames.h"
@@ -24,15 +26,27 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
     text(world, "Subtitle", mainMenu, at({0.5f, 1.0f}, {0, -262}, {1000, 60}),
          "Survive the spiders of a strange planet", 30);
     buildTopBar(world, mainMenu, 1.0f);
-    button(
-        world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -20}, {420, 96}), "Survival",
-        [menu] { menu->onSurvivalMenuClicked(); }, 40);
-    button(
-        world, "Market", mainMenu, at({0.5f, 0.5f}, {0, -130}, {420, 96}), "Market",
-        [menu] { menu->onMerketMenuClicked(); }, 40);
-    button(
-        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -240}, {420, 96}), "Quit",
-        [menu] { menu->onExitMenuClicked(); }, 40);
+    // The main menu's buttons, in reading order: two columns of three rows.
+    struct Entry {
+        const char* name;
+        const char* label;
+        std::function<void()> onClick;
+    };
+    const Entry entries[] = {
+        {"Survival", "Survival", [menu] { menu->onSurvivalMenuClicked(); }},
+        {"Market", "Market", [menu] { menu->onMerketMenuClicked(); }},
+        {"Leaderboards", "Leaderboards", [menu] { menu->onFameOfGloryMenuClicked(); }},
+        {"Quit", "Quit", [menu] { menu->onExitMenuClicked(); }},
+    };
+    constexpr float COLUMN_X = 215.0f, FIRST_ROW_Y = -20.0f, ROW_STEP = 110.0f;
+    int index = 0;
+    for (const Entry& e : entries) {
+        const float x = index % 2 == 0 ? -COLUMN_X : COLUMN_X;
+        const float y = FIRST_ROW_Y - ROW_STEP * static_cast<float>(index / 2);
+        button(world, e.name, mainMenu, at({0.5f, 0.5f}, {x, y}, {400, 92}), e.label, e.onClick,
+               38);
+        ++index;
+    }
 
     engine::Canvas* pauseCanvas = canvas(world, "PauseMenu", menuScene, 10);
     engine::GameObject* pauseMenu = &pauseCanvas->gameObject();

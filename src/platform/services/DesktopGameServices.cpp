@@ -95,13 +95,15 @@ void DesktopGameServices::commitSavedGame(const SavedGame& game, std::vector<std
     });
 }
 
-void installDesktopServices(std::filesystem::path scoresDirectory) {
-    ServiceProvider::setGameServicesFactory([scoresDirectory]() -> std::shared_ptr<GameServices> {
+void installDesktopServices(std::filesystem::path scoresDirectory,
+                            std::filesystem::path cloudDirectory) {
+    ServiceProvider::setGameServicesFactory([scoresDirectory, cloudDirectory]()
+                                                -> std::shared_ptr<GameServices> {
         const std::filesystem::path data = engine::Application::dataDirectory();
         if (data.empty()) return nullptr;  // nowhere to keep anything: not available
         DesktopServicesConfig config;
         config.scoresDirectory = scoresDirectory.empty() ? data : scoresDirectory;
-        config.cloudDirectory = data / "cloud";
+        config.cloudDirectory = cloudDirectory.empty() ? data / "cloud" : cloudDirectory;
         return std::make_shared<DesktopGameServices>(std::move(config));
     });
     ServiceProvider::setRewardedVideosFactory(

@@ -64,7 +64,9 @@ class DesktopGameServices : public GameServices {
 
 // Installs the desktop backends as the game's services (see ServiceProvider): the score
 // database in `scoresDirectory` (the data directory when empty), the saved games in
-// "<data directory>/cloud", the rewarded videos of LocalRewardedVideos.
-void installDesktopServices(std::filesystem::path scoresDirectory = {});
+// `cloudDirectory` ("<data directory>/cloud" when empty), the rewarded videos of
+// LocalRewardedVideos.
+void installDesktopServices(std::filesystem::path scoresDirectory = {},
+                            std::filesystem::path cloudDirectory = {});
 
 }  // namespace platform::services
