@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "map/EpisodeMenuController.h"
 #include "progress/GameData.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/GameLevelDescription.h"
@@ -135,6 +136,11 @@ void AppController::openWeaponPanel(progress::WeaponType weaponType) {
     } else {
         progress::GameData::Save();
     }
+}
+
+void AppController::openEpisodeMenu() {
+    if (engine::wired(episodeMenuController, "AppController.episodeMenuController"))
+        episodeMenuController->openEpisodesMenu();
 }
 
 void AppController::openOptionsMenu() {

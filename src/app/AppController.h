@@ -6,6 +6,7 @@
 #include "progress/GameLevel.h"
 #include "progress/WeaponType.h"
 
+class EpisodeMenuController;
 class GameController;
 class MenuController;
 class MiniGamePanelController;
@@ -22,6 +23,7 @@ class AppController : public engine::ComponentT<AppController> {
     GameController* gameController = nullptr;
     MenuController* menuController = nullptr;
     MiniGamePanelController* miniGamePanelController = nullptr;
+    EpisodeMenuController* episodeMenuController = nullptr;  // the episode map
 
     // The engine log stays on in debug mode; set from the command line's --debug.
     bool isDebugMode = false;
@@ -48,6 +50,8 @@ class AppController : public engine::ComponentT<AppController> {
     // --- Screens ---
     void openMainMenu();
     void openOptionsMenu();
+    // The episode map, over the screen that is open.
+    void openEpisodeMenu();
     // The weapons panel on `weaponType`; a weapon the profile does not own is unlocked and the
     // profile saved.
     void openWeaponPanel(progress::WeaponType weaponType);

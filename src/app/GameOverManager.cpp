@@ -86,5 +86,6 @@ engine::Routine GameOverManager::increaseTextFieldValue(int fromVal, int toVal) 
 
 void GameOverManager::openMainMenu() {
     AppController::Instance->openMainMenu();
-    // The episode map joins here with the campaign: after a mission it opens over the menu.
+    // After an episode mission the episode map opens over the main menu.
+    if (isEpisodePlaying) AppController::Instance->openEpisodeMenu();
 }

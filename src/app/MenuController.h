@@ -19,6 +19,7 @@ class MenuController : public engine::ComponentT<MenuController> {
 
     // --- Main menu ---
     void onSurvivalMenuClicked();
+    void onEpisodeMenuClicked();  // the episode map
     void onExitMenuClicked();  // asks before quitting
     void quit();
 

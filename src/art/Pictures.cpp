@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/ArtNames.h"
+#include "art/MapPictures.h"
 
 namespace art {
 
@@ -244,6 +245,7 @@ void installPictures(engine::RenderResources& resources) {
     install(WEAPON_PISTOL, [] { return weapon(0); });
     install(WEAPON_AK47, [] { return weapon(1); });
     install(WEAPON_UZI, [] { return weapon(2); });
+    installMapPictures(resources);
 }
 
 }  // namespace art

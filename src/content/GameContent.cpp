@@ -11,6 +11,7 @@
 #include "content/app/AppScreens.h"
 #include "content/collectables/CollectableContent.h"
 #include "content/enemies/EnemyContent.h"
+#include "content/map/MapContent.h"
 #include "content/player/SurvivorContent.h"
 #include "content/scenarios/LevelCatalogue.h"
 #include "content/scenarios/TutorialPanels.h"
@@ -19,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "map/GroundTextureLoader.h"
+#include "progress/Campaign.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/LevelResourceManager.h"
 
@@ -56,6 +58,8 @@ engine::GameObject* inactiveRoot(engine::World& world, const char* name) {
 GameContent buildGame(engine::World& world) {
     GameContent c;
     GameLevelDescription::setCatalogue(levelCatalogue());
+    // Every episode of the catalogue can be entered from the map.
+    progress::setLastActiveGameLevel(progress::GameLevel::EPISODE10);
 
     c.appObject = inactiveRoot(world, "AppController");
     c.appObject->setTag("AppController");
@@ -69,6 +73,7 @@ GameContent buildGame(engine::World& world) {
 
     c.menuScene = inactiveRoot(world, "MenuScene");
     c.menu = buildMenus(world, c.menuScene);
+    c.episodeMenu = buildEpisodeMap(world, c.menuScene);
 
     c.gameScene = inactiveRoot(world, "GameScene");
     engine::GameObject* controllerObject = world.createObject("GameController", c.gameScene);
@@ -104,6 +109,7 @@ GameContent buildGame(engine::World& world) {
     c.app->gameController = c.gameController;
     c.app->menuController = c.menu;
     c.app->miniGamePanelController = c.panels;
+    c.app->episodeMenuController = c.episodeMenu;
 
     // As a loaded scene: every object wakes with its references set.
     c.appObject->setActive(true);

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 
 class AppController;
+class EpisodeMenuController;
 class GameController;
 class GameOverManager;
 class LevelResourceManager;
@@ -27,6 +28,7 @@ struct GameContent {
     PopupMessageManager* popups = nullptr;
     engine::GameObject* menuScene = nullptr;
     MenuController* menu = nullptr;
+    EpisodeMenuController* episodeMenu = nullptr;  // the episode map and its mission board
     engine::GameObject* gameScene = nullptr;
     GameController* gameController = nullptr;
     engine::GameObject* playfield = nullptr;  // the game's root, parent of what a game creates

@@ -9,6 +9,7 @@ const std::vector<StartScreen>& startScreens() {
         {"survival", "a survival game", [](GameContent& g) { g.app->startSurvivalGame(); }},
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
+        {"map", "the episode map", [](GameContent& g) { g.app->openEpisodeMenu(); }},
     };
     return screens;
 }

@@ -23,10 +23,13 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
     text(world, "Subtitle", mainMenu, at({0.5f, 1.0f}, {0, -262}, {1000, 60}),
          "Survive the spiders of a strange planet", 30);
     button(
-        world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -50}, {420, 96}), "Survival",
+        world, "Episodes", mainMenu, at({0.5f, 0.5f}, {0, -20}, {420, 96}), "Episodes",
+        [menu] { menu->onEpisodeMenuClicked(); }, 40);
+    button(
+        world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -130}, {420, 96}), "Survival",
         [menu] { menu->onSurvivalMenuClicked(); }, 40);
     button(
-        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -170}, {420, 96}), "Quit",
+        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -240}, {420, 96}), "Quit",
         [menu] { menu->onExitMenuClicked(); }, 40);
 
     engine::Canvas* pauseCanvas = canvas(world, "PauseMenu", menuScene, 10);
