@@ -82,7 +82,7 @@ void EpisodeMenuController::createNxNBoard(const std::vector<progress::LevelBest
             auto* controller = buttonObject->getComponent<EpisodePartButtonController>();
             if (controller == nullptr) continue;
             if (controller->button == nullptr)
-                controller->button = buttonObject->getComponent<engine::Button>();
+                controller->button = buttonObject->getComponentInChildren<engine::Button>(true);
             if (controller->buttonText == nullptr)
                 controller->buttonText = buttonObject->getComponentInChildren<engine::Text>(true);
             controller->initialize(s);
@@ -102,7 +102,7 @@ void EpisodeMenuController::createNxNBoard(const std::vector<progress::LevelBest
         if (!boardButtons_[static_cast<size_t>(i)]->interactable) continue;
         const auto* b = boardButtons_[static_cast<size_t>(i)]
                             ->gameObject()
-                            .getComponent<EpisodePartButtonController>();
+                            .getComponentInParent<EpisodePartButtonController>();
         if (first < 0 || (b->level == achievements.level && b->levelPart == achievements.levelPart))
             first = i;
     }
@@ -136,6 +136,7 @@ void EpisodeMenuController::destroyMenuComponents() {
         rows.push_back(child.get());
     for (engine::GameObject* row : rows) {
         row->setActive(false);
+        row->setParent(nullptr);
         world().destroy(row);
     }
 }

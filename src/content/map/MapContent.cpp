@@ -237,7 +237,9 @@ void buildMap(engine::World& world, engine::GameObject* root, EpisodeMenuControl
         ->raycastTarget = false;
 
     engine::GameObject* panel =
-        group(world, "Panel", map, at({0.5f, 0.0f}, {0.0f, PAGE_HEIGHT / 2.0f}, {1280, PAGE_HEIGHT}));
+        group(world, "Panel", map,
+              {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, PAGE_HEIGHT / 2.0f},
+               {1280.0f, PAGE_HEIGHT}});
     const MapParts pages = buildPages(world, panel);
     engine::GameObject* paths = buildRoutes(world, panel);
     buildPlanets(world, panel, menu);
