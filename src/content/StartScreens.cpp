@@ -1,6 +1,8 @@
 #include "content/StartScreens.h"
 
 #include "app/AppController.h"
+#include "map/EpisodeMenuController.h"
+#include "progress/GameData.h"
 
 namespace content {
 
@@ -10,6 +12,11 @@ const std::vector<StartScreen>& startScreens() {
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
         {"map", "the episode map", [](GameContent& g) { g.app->openEpisodeMenu(); }},
+        {"board", "the mission board of the reached episode",
+         [](GameContent& g) {
+             g.app->openEpisodeMenu();
+             g.episodeMenu->onEpisodeClicked(progress::GameData::loadedGame->achievements->level);
+         }},
     };
     return screens;
 }

@@ -79,6 +79,8 @@ void EpisodeMenuController::createNxNBoard(const std::vector<progress::LevelBest
             if (auto* rect = cell->getComponent<engine::RectTransform>())
                 rect->setAnchoredPosition({(static_cast<float>(c) - middle) * cellSize.x, 0.0f});
             engine::GameObject* buttonObject = world().instantiate(*partButtonTemplate, cell);
+            if (auto* rect = buttonObject->getComponent<engine::RectTransform>())
+                rect->setAnchoredPosition({0.0f, 0.0f});  // centred in its cell
             auto* controller = buttonObject->getComponent<EpisodePartButtonController>();
             if (controller == nullptr) continue;
             if (controller->button == nullptr)

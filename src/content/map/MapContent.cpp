@@ -47,13 +47,13 @@ Vector2 planetPlace(int episode) {
     static const std::array<Vector2, EPISODE_COUNT> places = {{
         {-400.0f, -170.0f},
         {0.0f, 20.0f},
-        {400.0f, 190.0f},
+        {400.0f, 150.0f},
         {380.0f, PAGE_HEIGHT - 150.0f},
         {0.0f, PAGE_HEIGHT + 30.0f},
-        {-400.0f, PAGE_HEIGHT + 200.0f},
+        {-380.0f, PAGE_HEIGHT + 150.0f},
         {-380.0f, 2 * PAGE_HEIGHT - 150.0f},
         {0.0f, 2 * PAGE_HEIGHT + 30.0f},
-        {400.0f, 2 * PAGE_HEIGHT + 200.0f},
+        {380.0f, 2 * PAGE_HEIGHT + 150.0f},
         {0.0f, 3 * PAGE_HEIGHT},
     }};
     return places[static_cast<size_t>(episode - 1)];
@@ -185,7 +185,10 @@ void buildBoardTemplates(engine::World& world, EpisodeMenuController& menu) {
     engine::GameObject* part = world.createTemplate("MissionButton");
     part->addComponent<engine::RectTransform>()->setSizeDelta({170.0f, 110.0f});
     part->addComponent<EpisodePartButtonController>();
-    button(world, "Button", part, fill(), "Mission", [] {}, 30)->onClick.removeAllListeners();
+    engine::Button* missionButton = button(world, "Button", part, fill(), "Mission", [] {}, 30);
+    missionButton->onClick.removeAllListeners();
+    // Light, so that the progress colours of the label read on it.
+    missionButton->gameObject().getComponent<engine::Image>()->color = {0.86f, 0.88f, 0.84f, 1.0f};
     menu.horizontalContainerTemplate = row;
     menu.episodePartButtonContainerTemplate = cell;
     menu.partButtonTemplate = part;
@@ -212,12 +215,13 @@ void buildBoard(engine::World& world, engine::GameObject* root, EpisodeMenuContr
     engine::GameObject* board = &boardCanvas->gameObject();
     image(world, "Dim", board, fill(), {0.0f, 0.0f, 0.0f, 0.6f});
     engine::GameObject* panel =
-        &image(world, "Panel", board, at({0.5f, 0.5f}, {0, 0}, {700, 600}), PANEL_COLOR)
+        &image(world, "Panel", board, at({0.5f, 0.5f}, {0, 0}, {760, 600}),
+              {PANEL_COLOR.r, PANEL_COLOR.g, PANEL_COLOR.b, 0.97f})
              ->gameObject();
     menu.episodePartHeader = text(world, "Header", panel, at({0.5f, 1.0f}, {0, -55}, {600, 60}),
                                   "Episode", 40, engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
     button(
-        world, "Close", panel, at({1.0f, 1.0f}, {-40, -40}, {56, 56}), "X",
+        world, "Close", panel, at({1.0f, 1.0f}, {-38, -38}, {52, 52}), "X",
         [&menu] { menu.onEpisodeCloseClicked(); }, 32);
     menu.verticalLayout = group(world, "Missions", panel, at({0.5f, 0.5f}, {0, -30}, {600, 420}));
     menu.focusFrame = focusFrame(world, &menu.gameObject());
@@ -273,7 +277,7 @@ void buildMap(engine::World& world, engine::GameObject* root, EpisodeMenuControl
     shipAnimation->pathHolder = paths;
     shipAnimation->pointFinger = finger;
     shipAnimation->toBeContinuedText = continued;
-    shipAnimation->fingerOffset = {70.0f, -70.0f, 0.0f};
+    shipAnimation->fingerOffset = {110.0f, 0.0f, 0.0f};  // right of the planet
 
     auto* paging = map->addComponent<EpisodePanelController>();
     paging->firstEpisodePage = pages.firstPage;
