@@ -114,7 +114,7 @@ std::string CommandLine::usage() {
            "  --debug                write the engine log to standard error\n"
            "  --windowed             start in a window\n"
            "  --fullscreen           start in borderless full screen (F11 or Alt+Enter toggle)\n"
-           "  --start NAME           open a screen at once: survival, tutorial\n"
+           "  --start NAME           open a screen at once: survival, tutorial, map, board\n"
            "  --screenshot FILE      write a PNG picture of the window to FILE and exit\n"
            "  --after-seconds S      seconds of play before the screenshot (default 2)\n"
            "  --demo                 show the render demo instead of the game\n"

@@ -10,6 +10,7 @@
 #include "app/AppController.h"
 #include "app/GameController.h"
 #include "app/ScreenStack.h"
+#include "content/StartScreens.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -147,6 +148,18 @@ TEST_F(EpisodeMap, FromTheMainMenuThroughTheBoardIntoAMissionAndBackToTheMap) {
     g.game.app->goBack();
     EXPECT_FALSE(shown(MAP));
     EXPECT_TRUE(shown("MenuScene/MainMenu"));
+}
+
+TEST_F(EpisodeMap, StartScreensOpenTheMapAndTheReachedEpisodesBoard) {
+    reach(GameLevel::EPISODE3, 2);
+    content::findStartScreen("map")->open(g.game);
+    EXPECT_TRUE(shown(MAP));
+    EXPECT_FALSE(shown(BOARD));
+    g.game.app->goBack();
+    content::findStartScreen("board")->open(g.game);
+    EXPECT_TRUE(shown(MAP));
+    EXPECT_TRUE(shown(BOARD));
+    EXPECT_EQ(menu().episodePartHeader->text, "Episode 3 : Enemy Lands");
 }
 
 TEST_F(EpisodeMap, BackFromTheBoardLeavesTheMapOpen) {
