@@ -113,11 +113,11 @@ void Episode1TutorialGame::destroyMovementTutorOnClickAndWatchMovement() {
 }
 
 engine::Routine Episode1TutorialGame::watchMovement() {
-    const auto* controller = player->getComponent<PlayerController>();
+    const auto* movement = player->getComponent<PlayerController>();
     bool moved = false;
     engine::Routine step = scenario_steps::waitUntil(
-        [controller] {
-            const engine::Vector3 v = controller->movementVector;
+        [movement] {
+            const engine::Vector3 v = movement->movementVector;
             return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
         },
         CHECK_SECONDS, MOVEMENT_CHECKS, moved);

@@ -26,9 +26,9 @@ class EpisodeWithEnemyBase : public GameScenario {
     static constexpr double BOSS_BURST_SECONDS = 0.1;    // between two bursts of the boss step
     static constexpr double FINISH_DELAY_SECONDS = 1.0;  // from "Mission Completed..." to the end
 
-    EpisodeWithEnemyBase(ScenarioHost* controller, engine::GameObject* game,
-                         engine::GameObject* player, progress::GameLevel level, int levelPart)
-        : GameScenario(controller, game, player, level, levelPart) {}
+    EpisodeWithEnemyBase(ScenarioHost* host, engine::GameObject* playfield,
+                         engine::GameObject* survivor, progress::GameLevel ofLevel, int ofPart)
+        : GameScenario(host, playfield, survivor, ofLevel, ofPart) {}
 
     // --- Fields ---
     // Everything the mission watches: each created enemy and whatever a hook appends.

@@ -126,10 +126,10 @@ const GeneratedEpisodeTable& tableOf(GameLevel level) {
 
 }  // namespace
 
-GeneratedEpisodeGame::GeneratedEpisodeGame(ScenarioHost* controller, engine::GameObject* game,
-                                           engine::GameObject* player, int part,
+GeneratedEpisodeGame::GeneratedEpisodeGame(ScenarioHost* host, engine::GameObject* playfield,
+                                           engine::GameObject* survivor, int part,
                                            const GeneratedEpisodeTable& table)
-    : EpisodeWithEnemyBase(controller, game, player, table.level, part), table_(table) {
+    : EpisodeWithEnemyBase(host, playfield, survivor, table.level, part), table_(table) {
     nextEnemyTime = 1.0f;
     extraEnemySpeed = table.extraEnemySpeed(part);
 }
