@@ -24,9 +24,9 @@ engine::Canvas* EpisodePanelController::canvas() const {
 }
 
 float EpisodePanelController::screenHeight() const {
-    const engine::Canvas* c = canvas();
+    engine::Canvas* c = canvas();
     if (c == nullptr) return static_cast<float>(world().system<engine::Input>().screenHeight());
-    return const_cast<engine::Canvas*>(c)->rectTransform().size().y;
+    return c->rectTransform().size().y;
 }
 
 float EpisodePanelController::panelY() const {
