@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "map/EpisodeMenuController.h"
 #include "market/MarketController.h"
 #include "market/WeaponsPanelController.h"
 #include "progress/GameData.h"
@@ -126,6 +127,11 @@ void AppController::openMainMenu() {
     menuScene->setActive(true);
     gameScene->setActive(false);
     menuController->activateMainMenu();
+}
+
+void AppController::openEpisodeMenu() {
+    if (engine::wired(episodeMenuController, "AppController.episodeMenuController"))
+        episodeMenuController->openEpisodesMenu();
 }
 
 void AppController::openOptionsMenu() {

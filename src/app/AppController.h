@@ -6,6 +6,7 @@
 #include "progress/GameLevel.h"
 #include "progress/WeaponType.h"
 
+class EpisodeMenuController;
 class GameController;
 class MarketController;
 class MenuController;
@@ -26,6 +27,7 @@ class AppController : public engine::ComponentT<AppController> {
     MiniGamePanelController* miniGamePanelController = nullptr;
     MarketController* marketController = nullptr;
     WeaponsPanelController* weaponPanelController = nullptr;
+    EpisodeMenuController* episodeMenuController = nullptr;  // the episode map
 
     // The engine log stays on in debug mode; set from the command line's --debug.
     bool isDebugMode = false;
@@ -53,6 +55,8 @@ class AppController : public engine::ComponentT<AppController> {
     void openMainMenu();
     void openOptionsMenu();
     void openMarketMenu();
+    // The episode map, over the screen that is open.
+    void openEpisodeMenu();
     // The weapons panel; unlocks `weaponType` when the profile does not own it yet.
     void openWeaponPanel(progress::WeaponType weaponType);
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/World.h"
-#include "scenarios/ScenarioHost.h"
 #include "progress/GameLevel.h"
 #include "progress/WeaponType.h"
+#include "scenarios/ScenarioHost.h"
 
 namespace engine {
 class Image;

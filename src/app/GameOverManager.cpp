@@ -72,7 +72,8 @@ void GameOverManager::finishGame(int score, float deltaTime, int numOfKills, int
     killsHigh->setEnabled(numOfKills == profile.maxNumOfKill);
     // The offer window opens only with a loaded video; without one nothing is offered.
     if (adsPanel != nullptr) {
-        adsPanel->openAdsWindow("Double Your Golds", "(" + std::to_string(numOfCoin) + " Golds x 2)",
+        adsPanel->openAdsWindow("Double Your Golds",
+                                "(" + std::to_string(numOfCoin) + " Golds x 2)",
                                 [this] { handleAfterVideoWatch(); });
     }
 }
@@ -109,5 +110,6 @@ engine::Routine GameOverManager::increaseTextFieldValue(int fromVal, int toVal) 
 
 void GameOverManager::openMainMenu() {
     AppController::Instance->openMainMenu();
-    // The episode map joins here with the campaign: after a mission it opens over the menu.
+    // After an episode mission the episode map opens over the main menu.
+    if (isEpisodePlaying) AppController::Instance->openEpisodeMenu();
 }

@@ -27,7 +27,8 @@ void LeaderboardsController::showLeaderBoards() {
     }
     if (screen == nullptr) return;
     ScreenStack::show(screen, [this] { closeLeaderBoards(); });
-    for (BoardView& view : boards) load(view);
+    for (BoardView& view : boards)
+        load(view);
 }
 
 void LeaderboardsController::closeLeaderBoards() {

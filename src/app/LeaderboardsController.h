@@ -31,16 +31,16 @@ class LeaderboardsController : public engine::ComponentT<LeaderboardsController>
 
     // One written line of a board.
     struct Line {
-        std::string text;   // rank and name, or a note in place of the lines
-        std::string value;  // as formatValue writes it; empty beside a note
+        std::string text;     // rank and name, or a note in place of the lines
+        std::string value;    // as formatValue writes it; empty beside a note
         bool player = false;  // the signed-in player's own line
     };
 
     // ---- scene references ----
     engine::GameObject* screen = nullptr;
     std::array<BoardView, 3> boards;
-    engine::Color lineColor;     // everyone else's lines
-    engine::Color playerColor;   // the player's line
+    engine::Color lineColor;    // everyone else's lines
+    engine::Color playerColor;  // the player's line
 
     // The main menu's leaderboards button: the screen while signed in, otherwise the
     // not-logged-in popup (and a new sign-in attempt).

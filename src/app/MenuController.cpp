@@ -44,7 +44,12 @@ void MenuController::onMerketMenuClicked() {
 }
 
 void MenuController::onFameOfGloryMenuClicked() {
-    if (engine::wired(leaderboards, "MenuController.leaderboards")) leaderboards->showLeaderBoards();
+    if (engine::wired(leaderboards, "MenuController.leaderboards"))
+        leaderboards->showLeaderBoards();
+}
+
+void MenuController::onEpisodeMenuClicked() {
+    appController->openEpisodeMenu();
 }
 
 void MenuController::onExitMenuClicked() {

@@ -9,9 +9,9 @@ class LeaderboardsController;
 class MenuController : public engine::ComponentT<MenuController> {
   public:
     // --- Scene references ---
-    AppController* appController = nullptr;   // found at creation
-    engine::GameObject* mainMenu = nullptr;   // inside the menu scene
-    engine::GameObject* pauseMenu = nullptr;  // inside the menu scene
+    AppController* appController = nullptr;          // found at creation
+    engine::GameObject* mainMenu = nullptr;          // inside the menu scene
+    engine::GameObject* pauseMenu = nullptr;         // inside the menu scene
     LeaderboardsController* leaderboards = nullptr;  // the leaderboards screen
 
     void awake() override;  // finds the application controller, shows the main menu
@@ -24,7 +24,8 @@ class MenuController : public engine::ComponentT<MenuController> {
     void onMerketMenuClicked();  // opens the weapons market
     // The leaderboards while signed in, otherwise the not-logged-in popup.
     void onFameOfGloryMenuClicked();
-    void onExitMenuClicked();  // asks before quitting
+    void onEpisodeMenuClicked();  // the episode map
+    void onExitMenuClicked();     // asks before quitting
     void quit();
 
     // --- Pause menu ---

@@ -64,4 +64,12 @@ inline constexpr std::string_view ICON_PLUS = "plus_icon";  // a round plus sign
 inline constexpr std::string_view MARKET_TAB_ACTIVE = "market_tab_active";
 inline constexpr std::string_view MARKET_TAB_PASSIVE = "market_tab_passive";
 
+// --- The episode map's pictures (MapPictures.h; planets are named by planetPicture) ---
+inline constexpr std::string_view MAP_SHIP = "map_ship";      // nose up, 128 x 128 px
+inline constexpr std::string_view MAP_FLAME = "map_flame";    // exhaust, points down, 64 x 128
+inline constexpr std::string_view MAP_FLAG = "map_flag";      // pole on the left, 96 x 128
+inline constexpr std::string_view MAP_FINGER = "map_finger";  // a hand pointing up-left, 128 px
+inline constexpr std::string_view MAP_STAR = "map_star";      // a soft five-pointed star, 128 px
+inline constexpr std::string_view MAP_ROUTE_DOT = "map_route_dot";  // faint dot of a route, 32 px
+
 }  // namespace art

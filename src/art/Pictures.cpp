@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/ArtNames.h"
+#include "art/MapPictures.h"
 
 namespace art {
 
@@ -276,6 +277,7 @@ void installPictures(engine::RenderResources& resources) {
     install(ICON_PLUS, plusIcon);
     install(MARKET_TAB_ACTIVE, [] { return marketTab(true); });
     install(MARKET_TAB_PASSIVE, [] { return marketTab(false); });
+    installMapPictures(resources);
 }
 
 }  // namespace art

@@ -13,6 +13,7 @@
 #include "content/app/AppScreens.h"
 #include "content/collectables/CollectableContent.h"
 #include "content/enemies/EnemyContent.h"
+#include "content/map/MapContent.h"
 #include "content/market/MarketContent.h"
 #include "content/player/SurvivorContent.h"
 #include "content/scenarios/LevelCatalogue.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "map/GroundTextureLoader.h"
 #include "market/UpPanelController.h"
+#include "progress/Campaign.h"
 #include "progress/OnlineManager.h"
 #include "scenarios/LevelResourceManager.h"
 
@@ -75,6 +77,8 @@ void offerCrystalsOnTopBars(engine::GameObject& scene, AdsPanelManager& ads) {
 GameContent buildGame(engine::World& world) {
     GameContent c;
     GameLevelDescription::setCatalogue(levelCatalogue());
+    // Every episode of the catalogue can be entered from the map.
+    progress::setLastActiveGameLevel(progress::GameLevel::EPISODE10);
 
     c.appObject = inactiveRoot(world, "AppController");
     c.appObject->setTag("AppController");
@@ -93,6 +97,7 @@ GameContent buildGame(engine::World& world) {
     offerCrystalsOnTopBars(*c.menuScene, *c.adsPanel);
     c.leaderboards = buildLeaderboards(world, c.menuScene);
     c.menu->leaderboards = c.leaderboards;
+    c.episodeMenu = buildEpisodeMap(world, c.menuScene);
 
     c.gameScene = inactiveRoot(world, "GameScene");
     engine::GameObject* controllerObject = world.createObject("GameController", c.gameScene);
@@ -134,6 +139,7 @@ GameContent buildGame(engine::World& world) {
     c.app->miniGamePanelController = c.panels;
     c.app->marketController = c.market;
     c.app->weaponPanelController = c.weaponsPanel;
+    c.app->episodeMenuController = c.episodeMenu;
 
     // As a loaded scene: every object wakes with its references set.
     c.appObject->setActive(true);

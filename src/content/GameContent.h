@@ -11,6 +11,7 @@
 
 class AdsPanelManager;
 class AppController;
+class EpisodeMenuController;
 class GameController;
 class GameOverManager;
 class LeaderboardsController;
@@ -35,6 +36,7 @@ struct GameContent {
     MarketController* market = nullptr;               // inside the menu scene
     WeaponsPanelController* weaponsPanel = nullptr;  // outside both scenes
     LeaderboardsController* leaderboards = nullptr;
+    EpisodeMenuController* episodeMenu = nullptr;  // the episode map and its mission board
     engine::GameObject* gameScene = nullptr;
     GameController* gameController = nullptr;
     engine::GameObject* playfield = nullptr;  // the game's root, parent of what a game creates

@@ -3,7 +3,9 @@
 #include "ads/AdsPanelManager.h"
 #include "app/AppController.h"
 #include "app/LeaderboardsController.h"
+#include "map/EpisodeMenuController.h"
 #include "player/PlayerHealth.h"
+#include "progress/GameData.h"
 
 namespace content {
 
@@ -18,7 +20,8 @@ void loseSurvivalGame(GameContent& g) {
 
 // Presses the offer window's watch button as soon as the window is open.
 engine::Routine watchWhenOffered(AdsPanelManager* panel) {
-    while (!panel->adsView->activeSelf()) co_await engine::waitSeconds(OFFER_CHECK_SECONDS);
+    while (!panel->adsView->activeSelf())
+        co_await engine::waitSeconds(OFFER_CHECK_SECONDS);
     panel->watchVideoClicked();
 }
 }  // namespace
@@ -39,6 +42,12 @@ const std::vector<StartScreen>& startScreens() {
          [](GameContent& g) {
              loseSurvivalGame(g);
              g.adsPanel->startRoutine(watchWhenOffered(g.adsPanel));
+         }},
+        {"map", "the episode map", [](GameContent& g) { g.app->openEpisodeMenu(); }},
+        {"board", "the mission board of the reached episode",
+         [](GameContent& g) {
+             g.app->openEpisodeMenu();
+             g.episodeMenu->onEpisodeClicked(progress::GameData::loadedGame->achievements->level);
          }},
     };
     return screens;

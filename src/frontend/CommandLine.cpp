@@ -76,7 +76,8 @@ const CommandLine::Option OPTIONS[] = {
          return true;
      }},
     {"--start", "", "NAME",
-     "open a screen at once: survival, tutorial, market, weapons, leaderboards, results, "
+     "open a screen at once: survival, tutorial, map, board, market, weapons, leaderboards, "
+     "results, "
      "rewarded-video",
      [](Line& l, const std::string& v, std::string& e) {
          if (content::findStartScreen(v) == nullptr) {

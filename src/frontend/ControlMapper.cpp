@@ -149,10 +149,20 @@ void ControlMapper::collectButtons(engine::World& world, std::vector<engine::But
     for (engine::Graphic* g : graphics_) {
         auto* button = g->gameObject().getComponent<engine::Button>();
         if (button != nullptr && button->interactable && button->isActiveAndEnabled() &&
-            std::find(out.begin(), out.end(), button) == out.end()) {
+            !isCovered(world, *button) && std::find(out.begin(), out.end(), button) == out.end()) {
             out.push_back(button);
         }
     }
+}
+
+bool ControlMapper::isCovered(engine::World& world, const engine::Button& button) {
+    const auto* rect = button.gameObject().getComponent<engine::RectTransform>();
+    if (rect == nullptr) return false;
+    const engine::GameObject* hit =
+        world.system<engine::EventSystem>().raycast(rect->screenRect().center());
+    if (hit == nullptr) return false;
+    const engine::GameObject& own = button.gameObject();
+    return hit != &own && !hit->isChildOf(own) && !own.isChildOf(*hit);
 }
 
 void ControlMapper::navigateMenus(engine::World& world, const engine::Input& input) {

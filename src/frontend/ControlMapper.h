@@ -54,8 +54,11 @@ class ControlMapper {
     void drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
                engine::ScrollRect* frame, engine::Vector2 value);
     void navigateMenus(engine::World& world, const engine::Input& input);
-    // Visible, interactable buttons, in drawing order.
+    // Visible, interactable buttons that nothing covers (a board or popup over a screen hides
+    // the screen's buttons), in drawing order.
     void collectButtons(engine::World& world, std::vector<engine::Button*>& out);
+    // Another widget is on top of the button's centre.
+    static bool isCovered(engine::World& world, const engine::Button& button);
 
     engine::ScrollRectFinger left_{-0x5a01}, right_{-0x5a02};
     std::vector<engine::ScrollRect*> frames_;

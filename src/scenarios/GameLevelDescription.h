@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/Campaign.h"
 #include "progress/GameLevel.h"
 
 namespace engine {
@@ -44,8 +45,8 @@ class GameLevelDescription {
                                                                     engine::GameObject* player);
     // The display name of a level; "None" for survival and levels without missions.
     static std::string getLevelName(progress::GameLevel level);
-    // The last episode the map lets the player enter, whatever the progress.
-    static progress::GameLevel getLastActiveGameLevel() { return progress::GameLevel::EPISODE2; }
+    // The last episode the map lets the player enter, whatever the progress (set by content).
+    static progress::GameLevel getLastActiveGameLevel() { return progress::lastActiveGameLevel(); }
 
   private:
     static const Entry* find(progress::GameLevel level);

@@ -37,8 +37,8 @@ struct GeneratedEpisodeTable {
 
 class GeneratedEpisodeGame : public EpisodeWithEnemyBase {
   public:
-    GeneratedEpisodeGame(ScenarioHost* controller, engine::GameObject* game,
-                         engine::GameObject* player, int levelPart,
+    GeneratedEpisodeGame(ScenarioHost* host, engine::GameObject* playfield,
+                         engine::GameObject* survivor, int part,
                          const GeneratedEpisodeTable& table);
 
     EnemyInformationList getEnemyInformationForLevel() override;

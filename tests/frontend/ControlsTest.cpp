@@ -213,6 +213,27 @@ TEST_F(Controls, TheGamepadMovesAimsFiresAndWorksTheMenus) {
     EXPECT_EQ(pauses, 1);
 }
 
+TEST_F(Controls, TheGamepadFocusSkipsButtonsUnderAnotherScreen) {
+    input.setGamepadConnected(true);
+    const auto press = [this](GamepadButton b) {
+        frame([b](Input& in) { in.pressGamepadButton(b); });
+        frame([b](Input& in) { in.releaseGamepadButton(b); });
+    };
+    // A board over the right half: its one button, and the reload button hidden beneath it.
+    GameObject* board = widget(pause->gameObject().parent(), {900, 0}, {380, 720});
+    int boardClicks = 0;
+    widget(board, {100, 300}, {100, 60})
+        ->addComponent<Button>()
+        ->onClick.addListener([&boardClicks] { ++boardClicks; });
+    for (const GamepadButton step :
+         {GamepadButton::DPAD_DOWN, GamepadButton::DPAD_DOWN, GamepadButton::DPAD_UP}) {
+        press(step);
+        press(GamepadButton::A);
+    }
+    EXPECT_EQ(boardClicks, 3) << "the board's button is the only one to focus";
+    EXPECT_EQ(reloadClicks + pauseClicks, 0);
+}
+
 TEST(InputFeeder, MapsWindowEventsToDrawablePixelsWithYUp) {
     World world;
     Input& input = world.system<Input>();

@@ -33,6 +33,7 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
         std::function<void()> onClick;
     };
     const Entry entries[] = {
+        {"Episodes", "Episodes", [menu] { menu->onEpisodeMenuClicked(); }},
         {"Survival", "Survival", [menu] { menu->onSurvivalMenuClicked(); }},
         {"Market", "Market", [menu] { menu->onMerketMenuClicked(); }},
         {"Leaderboards", "Leaderboards", [menu] { menu->onFameOfGloryMenuClicked(); }},
