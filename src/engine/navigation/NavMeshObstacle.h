@@ -1,5 +1,5 @@
 #pragma once
-// A moving body that navigation agents walk around but never push: the survivor, moved by
+// A moving body that navigation agents walk around but never push (a player's character, say), moved by
 // physics or game code. Navigation reads its object's position each frame, before the crowd
 // moves, and keeps every agent out of its circle.
 //
