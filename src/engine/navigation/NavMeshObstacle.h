@@ -1,7 +1,7 @@
 #pragma once
-// A moving body that navigation agents walk around but never push (a player's character, say), moved by
-// physics or game code. Navigation reads its object's position each frame, before the crowd
-// moves, and keeps every agent out of its circle.
+// A moving body that navigation agents walk around but never push (a player's character, say),
+// moved by physics or game code. Navigation reads its object's position each frame, before the
+// crowd moves, and keeps every agent out of its circle.
 //
 // The obstacle joins the crowd when it becomes active and enabled and leaves it when disabled,
 // deactivated or destroyed. It takes one place of the crowd's capacity.
