@@ -38,6 +38,10 @@ void MenuController::onSurvivalMenuClicked() {
     appController->startSurvivalGame();
 }
 
+void MenuController::onOptionsMenuClicked() {
+    appController->openOptionsMenu();
+}
+
 void MenuController::onExitMenuClicked() {
     PopupMessageManager::Instance->showConfirmationMessage("Are you sure you want to Quit?",
                                                            [this] { quit(); });

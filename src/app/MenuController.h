@@ -19,6 +19,7 @@ class MenuController : public engine::ComponentT<MenuController> {
 
     // --- Main menu ---
     void onSurvivalMenuClicked();
+    void onOptionsMenuClicked();
     void onExitMenuClicked();  // asks before quitting
     void quit();
 

@@ -93,6 +93,9 @@ GameContent buildGame(engine::World& world) {
     // The overlay sits outside both scenes: the options panel opens over the main menu too.
     engine::GameObject* overlayRoot = inactiveRoot(world, "Overlay");
     c.panels = buildOverlay(world, overlayRoot, c.results);
+    c.soundtrack = buildSoundtrack(world, c.appObject);
+    c.options =
+        buildOptionsPanel(world, c.panels->optionsPanel, *c.panels, c.soundtrack, c.gameScene);
 
     c.gameController->game = c.playfield;
     c.gameController->player = c.player;

@@ -15,6 +15,7 @@ class GameOverManager;
 class LevelResourceManager;
 class MenuController;
 class MiniGamePanelController;
+class OptionsManager;
 class PopupMessageManager;
 class ScreenStack;
 
@@ -34,6 +35,8 @@ struct GameContent {
     SurvivorParts survivor;                   // the survivor's components, camera and controls
     MiniGamePanelController* panels = nullptr;
     GameOverManager* results = nullptr;
+    OptionsManager* options = nullptr;           // on the overlay's options panel
+    engine::GameObject* soundtrack = nullptr;    // the music's source, under the application
     LevelResourceManager* resources = nullptr;
 };
 

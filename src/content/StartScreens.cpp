@@ -1,6 +1,7 @@
 #include "content/StartScreens.h"
 
 #include "app/AppController.h"
+#include "app/MenuController.h"
 
 namespace content {
 
@@ -9,6 +10,7 @@ const std::vector<StartScreen>& startScreens() {
         {"survival", "a survival game", [](GameContent& g) { g.app->startSurvivalGame(); }},
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
+        {"options", "the options panel", [](GameContent& g) { g.menu->onOptionsMenuClicked(); }},
     };
     return screens;
 }

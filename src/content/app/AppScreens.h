@@ -8,6 +8,7 @@ class GameController;
 class GameOverManager;
 class MenuController;
 class MiniGamePanelController;
+class OptionsManager;
 class PopupMessageManager;
 
 namespace content {
@@ -26,5 +27,15 @@ void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameContr
 // The overlay over the game scene: the results panel and the options panel.
 MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* parent,
                                       GameOverManager*& results);
+
+// The options on the overlay's `options` panel: the sliders drive the audio sources on and under
+// `audioSceneObject` (music) and `sfxSceneObject` (effects).
+OptionsManager* buildOptionsPanel(engine::World& world, engine::GameObject* options,
+                                  MiniGamePanelController& panels,
+                                  engine::GameObject* audioSceneObject,
+                                  engine::GameObject* sfxSceneObject);
+
+// The background music's player, under `parent`, with every track.
+engine::GameObject* buildSoundtrack(engine::World& world, engine::GameObject* parent);
 
 }  // namespace content

@@ -26,7 +26,10 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
         world, "Survival", mainMenu, at({0.5f, 0.5f}, {0, -50}, {420, 96}), "Survival",
         [menu] { menu->onSurvivalMenuClicked(); }, 40);
     button(
-        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -170}, {420, 96}), "Quit",
+        world, "Options", mainMenu, at({0.5f, 0.5f}, {0, -160}, {420, 96}), "Options",
+        [menu] { menu->onOptionsMenuClicked(); }, 40);
+    button(
+        world, "Quit", mainMenu, at({0.5f, 0.5f}, {0, -270}, {420, 96}), "Quit",
         [menu] { menu->onExitMenuClicked(); }, 40);
 
     engine::Canvas* pauseCanvas = canvas(world, "PauseMenu", menuScene, 10);
