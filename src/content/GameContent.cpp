@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "app/AppController.h"
+#include "app/DesktopSettingsController.h"
 #include "app/GameController.h"
 #include "app/GameOverManager.h"
 #include "app/MenuController.h"
@@ -96,6 +97,10 @@ GameContent buildGame(engine::World& world) {
     c.soundtrack = buildSoundtrack(world, c.appObject);
     c.options =
         buildOptionsPanel(world, c.panels->optionsPanel, *c.panels, c.soundtrack, c.gameScene);
+    c.settings = c.appObject->addComponent<DesktopSettingsController>();
+    c.settings->referenceResolution = ui::REFERENCE_RESOLUTION;
+    buildDesktopPages(world, c.panels->miniPanelCanvas, c.panels->optionsPanel,
+                      *c.settings);
 
     c.gameController->game = c.playfield;
     c.gameController->player = c.player;

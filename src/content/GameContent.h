@@ -10,6 +10,7 @@
 #include "engine/World.h"
 
 class AppController;
+class DesktopSettingsController;
 class GameController;
 class GameOverManager;
 class LevelResourceManager;
@@ -35,6 +36,7 @@ struct GameContent {
     SurvivorParts survivor;                   // the survivor's components, camera and controls
     MiniGamePanelController* panels = nullptr;
     GameOverManager* results = nullptr;
+    DesktopSettingsController* settings = nullptr;  // the desktop settings, on the app's object
     OptionsManager* options = nullptr;           // on the overlay's options panel
     engine::GameObject* soundtrack = nullptr;    // the music's source, under the application
     LevelResourceManager* resources = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 
 class AppController;
+class DesktopSettingsController;
 class GameController;
 class GameOverManager;
 class MenuController;
@@ -34,6 +35,11 @@ OptionsManager* buildOptionsPanel(engine::World& world, engine::GameObject* opti
                                   MiniGamePanelController& panels,
                                   engine::GameObject* audioSceneObject,
                                   engine::GameObject* sfxSceneObject);
+
+// The options' desktop pages (display, interface, focus pause, services; the controls) over
+// the overlay, reached from the `options` panel.
+void buildDesktopPages(engine::World& world, engine::GameObject* overlay,
+                       engine::GameObject* options, DesktopSettingsController& settings);
 
 // The background music's player, under `parent`, with every track.
 engine::GameObject* buildSoundtrack(engine::World& world, engine::GameObject* parent);

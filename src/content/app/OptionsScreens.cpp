@@ -1,5 +1,8 @@
+#include "app/DesktopOptionsPanel.h"
+#include "app/DesktopSettingsController.h"
 #include "app/MiniGamePanelController.h"
 #include "app/OptionsManager.h"
+#include "app/ScreenStack.h"
 #include "app/SoundtrackController.h"
 #include "art/Soundtracks.h"
 #include "content/app/AppScreens.h"
@@ -49,20 +52,130 @@ engine::Slider* volumeRow(engine::World& world, engine::GameObject* panel, const
 // A labelled switch: the whole row is a button flipping the check box, so that keys and
 // gamepads reach it; a pointer may also click the box itself.
 engine::Toggle* switchRow(engine::World& world, engine::GameObject* panel, const char* name,
-                          const char* label, float y) {
+                          const char* label, float y, float labelWidth = 220.0f) {
     using namespace ui;
     engine::Image* rowLook =
         image(world, name, panel, at({0.5f, 1.0f}, {0, y}, {720, 60}), {0.0f, 0.0f, 0.0f, 0.0f});
     engine::GameObject* row = &rowLook->gameObject();
-    text(world, "Label", row, at({0.0f, 0.5f}, {110, 0}, {220, 56}), label, 32,
-         engine::TextAnchor::MIDDLE_LEFT);
-    engine::GameObject* box =
-        placedControl(world, "Toggle", row, at({0.0f, 0.5f}, {265, 0}, {56, 56}), BOX_COLOR);
+    text(world, "Label", row, at({0.0f, 0.5f}, {labelWidth * 0.5f, 0}, {labelWidth, 56}), label,
+         labelWidth > 220.0f ? 28.0f : 32.0f, engine::TextAnchor::MIDDLE_LEFT);
+    engine::GameObject* box = placedControl(
+        world, "Toggle", row, at({0.0f, 0.5f}, {labelWidth + 45.0f, 0}, {50, 50}), BOX_COLOR);
     auto* toggle = box->addComponent<engine::Toggle>();
     row->addComponent<engine::Button>()->onClick.addListener([toggle] { toggle->click(); });
     return toggle;
 }
+// A labelled value between a - and a + button.
+engine::Text* stepperRow(engine::World& world, engine::GameObject* panel, const char* name,
+                         const char* label, float y, std::function<void(int)> step) {
+    using namespace ui;
+    engine::GameObject* row = group(world, name, panel, at({0.5f, 1.0f}, {0, y}, {720, 54}));
+    text(world, "Label", row, at({0.0f, 0.5f}, {150, 0}, {300, 50}), label, 28,
+         engine::TextAnchor::MIDDLE_LEFT);
+    button(world, "Down", row, at({0.0f, 0.5f}, {345, 0}, {50, 50}), "-", [step] { step(-1); }, 32);
+    engine::Text* value = text(world, "Value", row, at({0.0f, 0.5f}, {500, 0}, {240, 50}), "", 28,
+                               engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
+    button(world, "Up", row, at({0.0f, 0.5f}, {655, 0}, {50, 50}), "+", [step] { step(1); }, 32);
+    return value;
+}
+
+// The page `page` on top of the overlay's pages, going back to the one below.
+void showPage(engine::GameObject* page) {
+    ScreenStack::show(page, [page] { ScreenStack::hide(page); });
+}
+
+engine::GameObject* page(engine::World& world, engine::GameObject* overlay, const char* name,
+                         const char* title) {
+    using namespace ui;
+    engine::GameObject* root =
+        &image(world, name, overlay, at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)->gameObject();
+    text(world, "Title", root, at({0.5f, 1.0f}, {0, -50}, {700, 70}), title, 48,
+         engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
+    button(
+        world, "Back", root, at({1.0f, 0.0f}, {-150, 60}, {240, 64}), "Back",
+        [root] { ScreenStack::hide(root); }, 30);
+    root->setActive(false);
+    return root;
+}
+
+// The controls page: every action with its key and gamepad button in two columns; clicking one
+// waits for the new input.
+void buildControlsPage(engine::World& world, engine::GameObject* controls,
+                       DesktopOptionsPanel& view, DesktopSettingsController& settings) {
+    using namespace ui;
+    using platform::settings::Action;
+    DesktopSettingsController* controller = &settings;
+    constexpr int PER_COLUMN = 9;
+    for (int a = 0; a < platform::settings::ACTION_COUNT; ++a) {
+        const auto action = static_cast<Action>(a);
+        const float x = a < PER_COLUMN ? -205.0f : 205.0f;
+        const float y = -115.0f - 50.0f * static_cast<float>(a % PER_COLUMN);
+        const std::string name(platform::settings::actionName(action));
+        engine::GameObject* row = group(world, name, controls, at({0.5f, 1.0f}, {x, y}, {400, 46}));
+        text(world, "Label", row, at({0.0f, 0.5f}, {75, 0}, {150, 44}),
+             std::string(platform::settings::actionLabel(action)), 22,
+             engine::TextAnchor::MIDDLE_LEFT);
+        DesktopOptionsPanel::BindingRow binding{action};
+        engine::Button* key = button(
+            world, "Key", row, at({0.0f, 0.5f}, {215, 0}, {120, 42}), "",
+            [controller, action] { controller->beginRebinding(action, false); }, 22);
+        binding.keyText = key->gameObject().getComponentInChildren<engine::Text>();
+        if (settings.settings().button(action)) {
+            engine::Button* pad = button(
+                world, "Button", row, at({0.0f, 0.5f}, {340, 0}, {120, 42}), "",
+                [controller, action] { controller->beginRebinding(action, true); }, 20);
+            binding.buttonText = pad->gameObject().getComponentInChildren<engine::Text>();
+        }
+        view.bindings.push_back(binding);
+    }
+    view.messageText = text(world, "Message", controls, at({0.5f, 0.0f}, {-130, 120}, {520, 40}),
+                            "", 24, engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
+    button(
+        world, "Reset", controls, at({0.0f, 0.0f}, {170, 60}, {280, 64}), "Reset to defaults",
+        [controller] { controller->resetBindings(); }, 26);
+}
+
 }  // namespace
+
+void buildDesktopPages(engine::World& world, engine::GameObject* overlay,
+                       engine::GameObject* options, DesktopSettingsController& settings) {
+    using namespace ui;
+    engine::GameObject* desktop = page(world, overlay, "DesktopPanel", "Desktop");
+    engine::GameObject* controls = page(world, overlay, "ControlsPanel", "Controls");
+    auto* view = desktop->addComponent<DesktopOptionsPanel>();
+    view->controller = &settings;
+
+    view->windowModeText = stepperRow(world, desktop, "Window", "Display", -120,
+                                      [view](int) { view->onWindowModeClicked(); });
+    view->vsyncToggle = switchRow(world, desktop, "Vsync", "Vertical sync", -176, 300.0f);
+    view->frameCapText = stepperRow(world, desktop, "FrameCap", "Frame-rate cap", -232,
+                                    [view](int d) { view->stepFrameCap(d); });
+    view->scaleText = stepperRow(world, desktop, "Scale", "Interface scale", -288,
+                                 [view](int d) { view->stepScale(d); });
+    view->mouseAimToggle = switchRow(world, desktop, "MouseAim", "Mouse aim", -344, 300.0f);
+    view->focusPauseToggle = switchRow(world, desktop, "FocusPause", "Pause on focus loss", -400, 300.0f);
+    view->servicesToggle = switchRow(world, desktop, "Services", "Game services", -456, 300.0f);
+    text(world, "CloudLabel", desktop, at({0.5f, 1.0f}, {-210, -512}, {300, 50}), "Cloud folder", 28,
+         engine::TextAnchor::MIDDLE_LEFT);
+    view->cloudFolderText = text(world, "CloudFolder", desktop, at({0.5f, 1.0f}, {150, -512}, {420, 50}),
+                                 "", 22, engine::TextAnchor::MIDDLE_LEFT);
+    button(
+        world, "Controls", desktop, at({0.0f, 0.0f}, {170, 60}, {280, 64}), "Controls",
+        [controls] { showPage(controls); }, 30);
+    buildControlsPage(world, controls, *view, settings);
+
+    // The controls page shows the same settings through the desktop page's view.
+    auto* controlsView = controls->addComponent<DesktopOptionsPanel>();
+    controlsView->controller = &settings;
+    controlsView->bindings = std::move(view->bindings);
+    controlsView->messageText = view->messageText;
+    view->bindings.clear();
+    view->messageText = nullptr;
+
+    button(
+        world, "Desktop", options, at({0.5f, 1.0f}, {0, -470}, {360, 64}), "Desktop settings",
+        [desktop] { showPage(desktop); }, 30);
+}
 
 engine::GameObject* buildSoundtrack(engine::World& world, engine::GameObject* parent) {
     engine::GameObject* music = world.createObject("Soundtrack", parent);
