@@ -119,12 +119,12 @@ void buildControlsPage(engine::World& world, engine::GameObject* controls,
         engine::Button* key = button(
             world, "Key", row, at({0.0f, 0.5f}, {215, 0}, {120, 42}), "",
             [controller, action] { controller->beginRebinding(action, false); }, 22);
-        binding.keyText = key->gameObject().getComponentInChildren<engine::Text>();
+        binding.keyText = key->gameObject().getComponentInChildren<engine::Text>(true);
         if (settings.settings().button(action)) {
             engine::Button* pad = button(
                 world, "Button", row, at({0.0f, 0.5f}, {340, 0}, {120, 42}), "",
                 [controller, action] { controller->beginRebinding(action, true); }, 20);
-            binding.buttonText = pad->gameObject().getComponentInChildren<engine::Text>();
+            binding.buttonText = pad->gameObject().getComponentInChildren<engine::Text>(true);
         }
         view.bindings.push_back(binding);
     }
