@@ -2,6 +2,8 @@
 
 #include "app/AppController.h"
 #include "app/MenuController.h"
+#include "app/OptionsManager.h"
+#include "engine/ui/Button.h"
 
 namespace content {
 
@@ -11,6 +13,12 @@ const std::vector<StartScreen>& startScreens() {
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
         {"options", "the options panel", [](GameContent& g) { g.menu->onOptionsMenuClicked(); }},
+        {"desktop-options", "the options' desktop settings page",
+         [](GameContent& g) {
+             g.menu->onOptionsMenuClicked();
+             // As the player would: the options' Desktop settings button.
+             g.options->gameObject().findChild("Desktop")->getComponent<engine::Button>()->click();
+         }},
     };
     return screens;
 }

@@ -21,7 +21,9 @@ namespace content {
 namespace {
 constexpr float VOLUME_STEP = 0.1f;  // what the - and + beside a volume slider move it by
 const engine::Color TRACK_COLOR{0.16f, 0.20f, 0.24f, 1.0f};
-const engine::Color BOX_COLOR{0.12f, 0.16f, 0.20f, 1.0f};
+const engine::Color BOX_COLOR{0.92f, 0.94f, 0.88f, 1.0f};  // under a dark check mark
+// The options pages hide what they open over: the menu behind would crowd their rows.
+const engine::Color OPTIONS_PANEL_COLOR{0.05f, 0.07f, 0.10f, 1.0f};
 
 engine::GameObject* placedControl(engine::World& world, const std::string& name,
                                   engine::GameObject* parent, const ui::Layout& layout,
@@ -35,16 +37,16 @@ engine::Slider* volumeRow(engine::World& world, engine::GameObject* panel, const
                           const char* label, float y) {
     using namespace ui;
     engine::GameObject* row = group(world, name, panel, at({0.5f, 1.0f}, {0, y}, {720, 60}));
-    text(world, "Label", row, at({0.0f, 0.5f}, {110, 0}, {220, 56}), label, 32,
+    text(world, "Label", row, at({0.0f, 0.5f}, {10, 0}, {220, 56}), label, 32,
          engine::TextAnchor::MIDDLE_LEFT);
     engine::GameObject* track =
-        placedControl(world, "Slider", row, at({0.0f, 0.5f}, {450, 0}, {300, 24}), TRACK_COLOR);
+        placedControl(world, "Slider", row, at({0.0f, 0.5f}, {326, 0}, {290, 24}), TRACK_COLOR);
     auto* slider = track->addComponent<engine::Slider>();
     button(
-        world, "Down", row, at({0.0f, 0.5f}, {265, 0}, {56, 56}), "-",
+        world, "Down", row, at({0.0f, 0.5f}, {250, 0}, {56, 56}), "-",
         [slider] { slider->setValue(slider->value() - VOLUME_STEP); }, 36);
     button(
-        world, "Up", row, at({0.0f, 0.5f}, {635, 0}, {56, 56}), "+",
+        world, "Up", row, at({0.0f, 0.5f}, {636, 0}, {56, 56}), "+",
         [slider] { slider->setValue(slider->value() + VOLUME_STEP); }, 36);
     return slider;
 }
@@ -52,15 +54,16 @@ engine::Slider* volumeRow(engine::World& world, engine::GameObject* panel, const
 // A labelled switch: the whole row is a button flipping the check box, so that keys and
 // gamepads reach it; a pointer may also click the box itself.
 engine::Toggle* switchRow(engine::World& world, engine::GameObject* panel, const char* name,
-                          const char* label, float y, float labelWidth = 220.0f) {
+                          const char* label, float y) {
+    constexpr float LABEL_WIDTH = 300.0f;
     using namespace ui;
     engine::Image* rowLook =
         image(world, name, panel, at({0.5f, 1.0f}, {0, y}, {720, 60}), {0.0f, 0.0f, 0.0f, 0.0f});
     engine::GameObject* row = &rowLook->gameObject();
-    text(world, "Label", row, at({0.0f, 0.5f}, {labelWidth * 0.5f, 0}, {labelWidth, 56}), label,
-         labelWidth > 220.0f ? 28.0f : 32.0f, engine::TextAnchor::MIDDLE_LEFT);
+    text(world, "Label", row, at({0.0f, 0.5f}, {10, 0}, {LABEL_WIDTH, 56}), label, 30,
+         engine::TextAnchor::MIDDLE_LEFT);
     engine::GameObject* box = placedControl(
-        world, "Toggle", row, at({0.0f, 0.5f}, {labelWidth + 45.0f, 0}, {50, 50}), BOX_COLOR);
+        world, "Toggle", row, at({0.0f, 0.5f}, {LABEL_WIDTH + 20.0f, 0}, {50, 50}), BOX_COLOR);
     auto* toggle = box->addComponent<engine::Toggle>();
     row->addComponent<engine::Button>()->onClick.addListener([toggle] { toggle->click(); });
     return toggle;
@@ -70,12 +73,12 @@ engine::Text* stepperRow(engine::World& world, engine::GameObject* panel, const 
                          const char* label, float y, std::function<void(int)> step) {
     using namespace ui;
     engine::GameObject* row = group(world, name, panel, at({0.5f, 1.0f}, {0, y}, {720, 54}));
-    text(world, "Label", row, at({0.0f, 0.5f}, {150, 0}, {300, 50}), label, 28,
+    text(world, "Label", row, at({0.0f, 0.5f}, {10, 0}, {300, 50}), label, 28,
          engine::TextAnchor::MIDDLE_LEFT);
-    button(world, "Down", row, at({0.0f, 0.5f}, {345, 0}, {50, 50}), "-", [step] { step(-1); }, 32);
-    engine::Text* value = text(world, "Value", row, at({0.0f, 0.5f}, {500, 0}, {240, 50}), "", 28,
+    button(world, "Down", row, at({0.0f, 0.5f}, {320, 0}, {50, 50}), "-", [step] { step(-1); }, 32);
+    engine::Text* value = text(world, "Value", row, at({0.0f, 0.5f}, {375, 0}, {280, 50}), "", 26,
                                engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
-    button(world, "Up", row, at({0.0f, 0.5f}, {655, 0}, {50, 50}), "+", [step] { step(1); }, 32);
+    button(world, "Up", row, at({0.0f, 0.5f}, {660, 0}, {50, 50}), "+", [step] { step(1); }, 32);
     return value;
 }
 
@@ -88,11 +91,12 @@ engine::GameObject* page(engine::World& world, engine::GameObject* overlay, cons
                          const char* title) {
     using namespace ui;
     engine::GameObject* root =
-        &image(world, name, overlay, at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)->gameObject();
-    text(world, "Title", root, at({0.5f, 1.0f}, {0, -50}, {700, 70}), title, 48,
+        &image(world, name, overlay, at({0.5f, 0.5f}, {0, 0}, {820, 640}), OPTIONS_PANEL_COLOR)
+             ->gameObject();
+    text(world, "Title", root, at({0.5f, 1.0f}, {0, -30}, {700, 70}), title, 48,
          engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
     button(
-        world, "Back", root, at({1.0f, 0.0f}, {-150, 60}, {240, 64}), "Back",
+        world, "Back", root, at({1.0f, 0.0f}, {-30, 24}, {240, 60}), "Back",
         [root] { ScreenStack::hide(root); }, 30);
     root->setActive(false);
     return root;
@@ -109,29 +113,29 @@ void buildControlsPage(engine::World& world, engine::GameObject* controls,
     for (int a = 0; a < platform::settings::ACTION_COUNT; ++a) {
         const auto action = static_cast<Action>(a);
         const float x = a < PER_COLUMN ? -205.0f : 205.0f;
-        const float y = -115.0f - 50.0f * static_cast<float>(a % PER_COLUMN);
+        const float y = -100.0f - 45.0f * static_cast<float>(a % PER_COLUMN);
         const std::string name(platform::settings::actionName(action));
-        engine::GameObject* row = group(world, name, controls, at({0.5f, 1.0f}, {x, y}, {400, 46}));
-        text(world, "Label", row, at({0.0f, 0.5f}, {75, 0}, {150, 44}),
+        engine::GameObject* row = group(world, name, controls, at({0.5f, 1.0f}, {x, y}, {400, 42}));
+        text(world, "Label", row, at({0.0f, 0.5f}, {5, 0}, {150, 42}),
              std::string(platform::settings::actionLabel(action)), 22,
              engine::TextAnchor::MIDDLE_LEFT);
         DesktopOptionsPanel::BindingRow binding{action};
         engine::Button* key = button(
-            world, "Key", row, at({0.0f, 0.5f}, {215, 0}, {120, 42}), "",
+            world, "Key", row, at({0.0f, 0.5f}, {160, 0}, {120, 40}), "",
             [controller, action] { controller->beginRebinding(action, false); }, 22);
         binding.keyText = key->gameObject().getComponentInChildren<engine::Text>(true);
         if (settings.settings().button(action)) {
             engine::Button* pad = button(
-                world, "Button", row, at({0.0f, 0.5f}, {340, 0}, {120, 42}), "",
+                world, "Button", row, at({0.0f, 0.5f}, {285, 0}, {110, 40}), "",
                 [controller, action] { controller->beginRebinding(action, true); }, 20);
             binding.buttonText = pad->gameObject().getComponentInChildren<engine::Text>(true);
         }
         view.bindings.push_back(binding);
     }
-    view.messageText = text(world, "Message", controls, at({0.5f, 0.0f}, {-130, 120}, {520, 40}),
+    view.messageText = text(world, "Message", controls, at({0.5f, 0.0f}, {0, 96}, {700, 36}),
                             "", 24, engine::TextAnchor::MIDDLE_CENTER, ACCENT_COLOR);
     button(
-        world, "Reset", controls, at({0.0f, 0.0f}, {170, 60}, {280, 64}), "Reset to defaults",
+        world, "Reset", controls, at({0.0f, 0.0f}, {30, 24}, {300, 60}), "Reset to defaults",
         [controller] { controller->resetBindings(); }, 26);
 }
 
@@ -145,22 +149,23 @@ void buildDesktopPages(engine::World& world, engine::GameObject* overlay,
     auto* view = desktop->addComponent<DesktopOptionsPanel>();
     view->controller = &settings;
 
-    view->windowModeText = stepperRow(world, desktop, "Window", "Display", -120,
+    view->windowModeText = stepperRow(world, desktop, "Window", "Display", -110,
                                       [view](int) { view->onWindowModeClicked(); });
-    view->vsyncToggle = switchRow(world, desktop, "Vsync", "Vertical sync", -176, 300.0f);
-    view->frameCapText = stepperRow(world, desktop, "FrameCap", "Frame-rate cap", -232,
+    view->vsyncToggle = switchRow(world, desktop, "Vsync", "Vertical sync", -166);
+    view->frameCapText = stepperRow(world, desktop, "FrameCap", "Frame-rate cap", -222,
                                     [view](int d) { view->stepFrameCap(d); });
-    view->scaleText = stepperRow(world, desktop, "Scale", "Interface scale", -288,
+    view->scaleText = stepperRow(world, desktop, "Scale", "Interface scale", -278,
                                  [view](int d) { view->stepScale(d); });
-    view->mouseAimToggle = switchRow(world, desktop, "MouseAim", "Mouse aim", -344, 300.0f);
-    view->focusPauseToggle = switchRow(world, desktop, "FocusPause", "Pause on focus loss", -400, 300.0f);
-    view->servicesToggle = switchRow(world, desktop, "Services", "Game services", -456, 300.0f);
-    text(world, "CloudLabel", desktop, at({0.5f, 1.0f}, {-210, -512}, {300, 50}), "Cloud folder", 28,
+    view->mouseAimToggle = switchRow(world, desktop, "MouseAim", "Mouse aim", -334);
+    view->focusPauseToggle = switchRow(world, desktop, "FocusPause", "Pause on focus loss", -390);
+    view->servicesToggle = switchRow(world, desktop, "Services", "Game services", -446);
+    engine::GameObject* cloud = group(world, "Cloud", desktop, at({0.5f, 1.0f}, {0, -502}, {720, 50}));
+    text(world, "Label", cloud, at({0.0f, 0.5f}, {10, 0}, {300, 50}), "Cloud folder", 28,
          engine::TextAnchor::MIDDLE_LEFT);
-    view->cloudFolderText = text(world, "CloudFolder", desktop, at({0.5f, 1.0f}, {150, -512}, {420, 50}),
-                                 "", 22, engine::TextAnchor::MIDDLE_LEFT);
+    view->cloudFolderText = text(world, "Folder", cloud, at({0.0f, 0.5f}, {320, 0}, {390, 50}), "",
+                                 22, engine::TextAnchor::MIDDLE_LEFT);
     button(
-        world, "Controls", desktop, at({0.0f, 0.0f}, {170, 60}, {280, 64}), "Controls",
+        world, "Controls", desktop, at({0.0f, 0.0f}, {30, 24}, {300, 60}), "Controls",
         [controls] { showPage(controls); }, 30);
     buildControlsPage(world, controls, *view, settings);
 
@@ -194,6 +199,9 @@ OptionsManager* buildOptionsPanel(engine::World& world, engine::GameObject* opti
     using namespace ui;
     // Closed until opened, so that it starts with the loaded profile.
     options->setActive(false);
+    if (auto* background = options->getComponent<engine::Image>()) {
+        background->color = OPTIONS_PANEL_COLOR;
+    }
     auto* manager = options->addComponent<OptionsManager>();
     manager->miniGamePanelController = &panels;
     manager->audioSceneObject = audioSceneObject;
@@ -206,33 +214,34 @@ OptionsManager* buildOptionsPanel(engine::World& world, engine::GameObject* opti
     // The sign-in area: the player's name, then either the sign-in control or the picture.
     engine::GameObject* account =
         group(world, "Account", options, at({0.5f, 1.0f}, {0, -380}, {720, 80}));
-    manager->usernameText = text(world, "Username", account, at({0.0f, 0.5f}, {180, 0}, {360, 60}),
+    manager->usernameText = text(world, "Username", account, at({0.0f, 0.5f}, {10, 0}, {360, 60}),
                                  "", 32, engine::TextAnchor::MIDDLE_LEFT, ACCENT_COLOR);
     manager->signInButton =
         &button(
-             world, "SignIn", account, at({1.0f, 0.5f}, {-150, 0}, {280, 70}), "Sign in",
+             world, "SignIn", account, at({1.0f, 0.5f}, {-10, 0}, {280, 70}), "Sign in",
              [] {
                  if (OnlineManager::Instance != nullptr) OnlineManager::Instance->loginUser();
              },
              32)
              ->gameObject();
     manager->signInButton->setActive(false);
-    manager->loginField = group(world, "LoginField", account, at({1.0f, 0.5f}, {-150, 0}, {280, 80}));
+    manager->loginField =
+        group(world, "LoginField", account, at({1.0f, 0.5f}, {-10, 0}, {280, 80}));
     engine::GameObject* picture = group(world, "UserImage", manager->loginField,
-                                        at({1.0f, 0.5f}, {-40, 0}, {72, 72}));
+                                        at({1.0f, 0.5f}, {-4, 0}, {72, 72}));
     picture->addComponent<engine::RawImage>()->raycastTarget = false;
     manager->userImage = picture;
-    text(world, "SignedIn", manager->loginField, at({0.0f, 0.5f}, {90, 0}, {180, 60}),
-         "Signed in", 26, engine::TextAnchor::MIDDLE_LEFT);
+    text(world, "SignedIn", manager->loginField, at({0.0f, 0.5f}, {0, 0}, {190, 60}),
+         "Signed in", 26, engine::TextAnchor::MIDDLE_RIGHT);
 
     manager->applicationVersion =
-        text(world, "Version", options, at({0.0f, 0.0f}, {110, 40}, {180, 40}), "", 24,
-             engine::TextAnchor::MIDDLE_LEFT);
+        text(world, "Version", options, at({0.5f, 0.0f}, {0, 34}, {140, 40}), "", 24,
+             engine::TextAnchor::MIDDLE_CENTER);
     button(
-        world, "Privacy", options, at({0.0f, 0.0f}, {200, 110}, {320, 70}), "Privacy policy",
+        world, "Privacy", options, at({0.0f, 0.0f}, {30, 24}, {290, 60}), "Privacy policy",
         [manager] { manager->onPrivacyLinkClicked(); }, 28);
     button(
-        world, "Close", options, at({1.0f, 0.0f}, {-170, 110}, {280, 70}), "Close",
+        world, "Close", options, at({1.0f, 0.0f}, {-30, 24}, {250, 60}), "Close",
         [manager] { manager->saveCloseOptions(); }, 32);
     return manager;
 }
