@@ -316,3 +316,28 @@ TEST_F(Controls, WithMouseAimOffTheMouseLeavesTheRightJoystickAlone) {
     });
     EXPECT_FALSE(right->isDragging());
 }
+
+TEST_F(Controls, InMenusTheMenuKeysMoveTheHighlightAndSelect) {
+    // No joystick in play: a menu is in front.
+    left->gameObject().setActive(false);
+    right->gameObject().setActive(false);
+    const auto tap = [this](Key key) {
+        frame([key](Input& in) { in.pressKey(key); });
+        frame([key](Input& in) { in.releaseKey(key); });
+    };
+    tap(Key::DOWN);  // the first press picks the top-left button: pause
+    tap(Key::RETURN);
+    EXPECT_EQ(pauseClicks, 1);
+    tap(Key::DOWN);
+    tap(Key::RETURN);
+    EXPECT_EQ(reloadClicks, 1);
+
+    // Rebound, the old select key does nothing.
+    platform::settings::Settings s;
+    ASSERT_TRUE(s.bindKey(platform::settings::Action::MENU_SELECT, Key::E));
+    mapper.setSettings(s);
+    tap(Key::RETURN);
+    EXPECT_EQ(reloadClicks, 1);
+    tap(Key::E);
+    EXPECT_EQ(reloadClicks, 2);
+}
