@@ -125,7 +125,9 @@ TEST_F(Options, TheEffectsSliderReachesTheGameSceneSourcesButNotTheMusic) {
     options().sfxSlider->setValue(0.2f);
     EXPECT_FLOAT_EQ(profile().sfxVolume, 0.2f);
     for (engine::AudioSource* source : effects) {
-        if (source->gameObject().activeInHierarchy()) EXPECT_FLOAT_EQ(source->volume(), 0.2f);
+        if (source->gameObject().activeInHierarchy()) {
+            EXPECT_FLOAT_EQ(source->volume(), 0.2f);
+        }
     }
     EXPECT_FLOAT_EQ(music().volume(), profile().audioVolume);
 }
