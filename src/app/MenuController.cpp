@@ -52,6 +52,10 @@ void MenuController::onEpisodeMenuClicked() {
     appController->openEpisodeMenu();
 }
 
+void MenuController::onOptionsMenuClicked() {
+    appController->openOptionsMenu();
+}
+
 void MenuController::onExitMenuClicked() {
     PopupMessageManager::Instance->showConfirmationMessage("Are you sure you want to Quit?",
                                                            [this] { quit(); });

@@ -25,7 +25,8 @@ class MenuController : public engine::ComponentT<MenuController> {
     // The leaderboards while signed in, otherwise the not-logged-in popup.
     void onFameOfGloryMenuClicked();
     void onEpisodeMenuClicked();  // the episode map
-    void onExitMenuClicked();     // asks before quitting
+    void onOptionsMenuClicked();
+    void onExitMenuClicked();  // asks before quitting
     void quit();
 
     // --- Pause menu ---

@@ -1,6 +1,7 @@
 #include "app/MiniGamePanelController.h"
 
 #include "app/GameOverManager.h"
+#include "app/OptionsManager.h"
 #include "app/ScreenStack.h"
 #include "engine/Wiring.h"
 
@@ -36,5 +37,13 @@ void MiniGamePanelController::openOptionsPanel() {
     miniPanelCanvas->setActive(true);
     ScreenStack::hide(gameOverPanel);
     gameOverPanel->setActive(false);
-    ScreenStack::show(optionsPanel, [this] { closeMiniGamePanel(); });
+    // Going back from the options closes them as their button does, saving the profile.
+    OptionsManager* options = optionsPanel->getComponent<OptionsManager>();
+    ScreenStack::show(optionsPanel, [this, options] {
+        if (options != nullptr) {
+            options->saveCloseOptions();
+        } else {
+            closeMiniGamePanel();
+        }
+    });
 }

@@ -3,6 +3,7 @@
 #include "ads/AdsPanelManager.h"
 #include "ads/ExtraCrystalOffer.h"
 #include "app/AppController.h"
+#include "app/DesktopSettingsController.h"
 #include "app/GameController.h"
 #include "app/GameOverManager.h"
 #include "app/MenuController.h"
@@ -125,6 +126,12 @@ GameContent buildGame(engine::World& world) {
     // A won mission opens the weapons panel over the game: it too is outside both scenes.
     engine::GameObject* weaponsRoot = inactiveRoot(world, "WeaponsPanel");
     c.weaponsPanel = buildWeaponsPanel(world, weaponsRoot);
+    c.soundtrack = buildSoundtrack(world, c.appObject);
+    c.options =
+        buildOptionsPanel(world, c.panels->optionsPanel, *c.panels, c.soundtrack, c.gameScene);
+    c.settings = c.appObject->addComponent<DesktopSettingsController>();
+    c.settings->referenceResolution = ui::REFERENCE_RESOLUTION;
+    buildDesktopPages(world, c.panels->miniPanelCanvas, c.panels->optionsPanel, *c.settings);
 
     c.gameController->game = c.playfield;
     c.gameController->player = c.player;

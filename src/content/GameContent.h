@@ -12,6 +12,7 @@
 class AdsPanelManager;
 class AppController;
 class EpisodeMenuController;
+class DesktopSettingsController;
 class GameController;
 class GameOverManager;
 class LeaderboardsController;
@@ -19,6 +20,7 @@ class LevelResourceManager;
 class MarketController;
 class MenuController;
 class MiniGamePanelController;
+class OptionsManager;
 class PopupMessageManager;
 class ScreenStack;
 class WeaponsPanelController;
@@ -44,6 +46,9 @@ struct GameContent {
     SurvivorParts survivor;                   // the survivor's components, camera and controls
     MiniGamePanelController* panels = nullptr;
     GameOverManager* results = nullptr;
+    DesktopSettingsController* settings = nullptr;  // the desktop settings, on the app's object
+    OptionsManager* options = nullptr;           // on the overlay's options panel
+    engine::GameObject* soundtrack = nullptr;    // the music's source, under the application
     LevelResourceManager* resources = nullptr;
 };
 

@@ -3,6 +3,9 @@
 #include "ads/AdsPanelManager.h"
 #include "app/AppController.h"
 #include "app/LeaderboardsController.h"
+#include "app/MenuController.h"
+#include "app/OptionsManager.h"
+#include "engine/ui/Button.h"
 #include "map/EpisodeMenuController.h"
 #include "player/PlayerHealth.h"
 #include "progress/GameData.h"
@@ -48,6 +51,13 @@ const std::vector<StartScreen>& startScreens() {
          [](GameContent& g) {
              g.app->openEpisodeMenu();
              g.episodeMenu->onEpisodeClicked(progress::GameData::loadedGame->achievements->level);
+         }},
+        {"options", "the options panel", [](GameContent& g) { g.menu->onOptionsMenuClicked(); }},
+        {"desktop-options", "the options' desktop settings page",
+         [](GameContent& g) {
+             g.menu->onOptionsMenuClicked();
+             // As the player would: the options' Desktop settings button.
+             g.options->gameObject().findChild("Desktop")->getComponent<engine::Button>()->click();
          }},
     };
     return screens;

@@ -77,7 +77,7 @@ const CommandLine::Option OPTIONS[] = {
      }},
     {"--start", "", "NAME",
      "open a screen at once: survival, tutorial, map, board, market, weapons, leaderboards, "
-     "results, "
+     "options, desktop-options, results, "
      "rewarded-video",
      [](Line& l, const std::string& v, std::string& e) {
          if (content::findStartScreen(v) == nullptr) {

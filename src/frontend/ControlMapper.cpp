@@ -16,6 +16,7 @@ using engine::GamepadSide;
 using engine::isZero;
 using engine::Key;
 using engine::Vector2;
+using platform::settings::Action;
 
 namespace {
 
@@ -89,15 +90,21 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     if (input.pointerPressed() || input.mouseWheel() != 0.0f ||
         input.mousePosition() != lastMouse_) {
         gamepadLast_ = false;
+        highlight_ = false;
     }
+    if (gamepadLast_) highlight_ = true;
     lastMouse_ = input.mousePosition();
 
     // Moving: keys, or the left stick.
+    // The arrows move too, unless one of them is bound to another of the game's actions.
+    const auto moveHeld = [&](Action action, Key arrow) {
+        return input.keyHeld(settings_.key(action)) || (input.keyHeld(arrow) && !boundInPlay(arrow));
+    };
     Vector2 move{0.0f};
-    if (input.keyHeld(Key::D) || input.keyHeld(Key::RIGHT)) move.x += 1.0f;
-    if (input.keyHeld(Key::A) || input.keyHeld(Key::LEFT)) move.x -= 1.0f;
-    if (input.keyHeld(Key::W) || input.keyHeld(Key::UP)) move.y += 1.0f;
-    if (input.keyHeld(Key::S) || input.keyHeld(Key::DOWN)) move.y -= 1.0f;
+    if (moveHeld(Action::MOVE_RIGHT, Key::RIGHT)) move.x += 1.0f;
+    if (moveHeld(Action::MOVE_LEFT, Key::LEFT)) move.x -= 1.0f;
+    if (moveHeld(Action::MOVE_UP, Key::UP)) move.y += 1.0f;
+    if (moveHeld(Action::MOVE_DOWN, Key::DOWN)) move.y -= 1.0f;
     if (gamepad && isZero(move)) move = deadzone(input.gamepadStick(GamepadSide::LEFT));
     drive(events, left_, leftFrame_, move);
 
@@ -106,11 +113,23 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     const Vector2 stick =
         gamepad ? deadzone(input.gamepadStick(GamepadSide::RIGHT)) : Vector2{0.0f};
     const bool trigger = gamepad && input.gamepadTrigger(GamepadSide::RIGHT) > 0.5f;
-    if (!isZero(stick) || trigger) {
+    // The aiming keys turn the survivor, the fire key fires where it last aimed.
+    Vector2 keyAim{0.0f};
+    if (input.keyHeld(settings_.key(Action::AIM_RIGHT))) keyAim.x += 1.0f;
+    if (input.keyHeld(settings_.key(Action::AIM_LEFT))) keyAim.x -= 1.0f;
+    if (input.keyHeld(settings_.key(Action::AIM_UP))) keyAim.y += 1.0f;
+    if (input.keyHeld(settings_.key(Action::AIM_DOWN))) keyAim.y -= 1.0f;
+    const bool fireKey = input.keyHeld(settings_.key(Action::FIRE));
+    const bool fireButton = gamepad && settings_.button(Action::FIRE) &&
+                            input.gamepadButtonHeld(*settings_.button(Action::FIRE));
+    if (!isZero(stick) || trigger || fireButton) {
         if (!isZero(stick)) lastAim_ = glm::normalize(stick);
-        aim = lastAim_ * (trigger ? 1.0f : AIM_ONLY);
+        aim = lastAim_ * (trigger || fireButton ? 1.0f : AIM_ONLY);
         gamepadLast_ = true;
-    } else if (mouseInUse && !gamepadLast_) {
+    } else if (!isZero(keyAim) || fireKey) {
+        if (!isZero(keyAim)) lastAim_ = glm::normalize(keyAim);
+        aim = lastAim_ * (fireKey ? 1.0f : AIM_ONLY);
+    } else if (settings_.mouseAim && mouseInUse && !gamepadLast_) {
         if (input.mouseButtonPressed(engine::MouseButton::LEFT)) {
             mouseFireBlocked_ = events.raycast(input.mousePosition()) != nullptr;
         }
@@ -132,14 +151,25 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     const auto call = [](const std::function<void()>& action) {
         if (action) action();
     };
-    if (input.keyPressed(Key::R) || (gamepad && input.gamepadButtonPressed(GamepadButton::X)))
-        call(actions.reload);
-    if (gamepad && input.gamepadButtonPressed(GamepadButton::START)) call(actions.pause);
-    if (input.keyPressed(Key::ESCAPE) ||
-        (gamepad && input.gamepadButtonPressed(GamepadButton::B))) {
-        call(actions.back);
+    if (pressed(input, Action::RELOAD)) call(actions.reload);
+    if (pressed(input, Action::PAUSE)) call(actions.pause);
+    if (pressed(input, Action::BACK)) call(actions.back);
+    navigateMenus(world, input);
+}
+
+bool ControlMapper::pressed(const engine::Input& input, Action action, bool keys) const {
+    const auto button = settings_.button(action);
+    return (keys && input.keyPressed(settings_.key(action))) ||
+           (button && input.gamepadConnected() && input.gamepadButtonPressed(*button));
+}
+
+bool ControlMapper::boundInPlay(Key key) const {
+    for (int a = 0; a < platform::settings::ACTION_COUNT; ++a) {
+        const auto action = static_cast<Action>(a);
+        if (settings_.key(action) == key && platform::settings::sameContext(action, Action::FIRE))
+            return true;
     }
-    if (gamepad) navigateMenus(world, input);
+    return false;
 }
 
 void ControlMapper::collectButtons(engine::World& world, std::vector<engine::Button*>& out) {
@@ -166,13 +196,16 @@ bool ControlMapper::isCovered(engine::World& world, const engine::Button& button
 }
 
 void ControlMapper::navigateMenus(engine::World& world, const engine::Input& input) {
+    // Keys move the highlight only while no joystick is in play, where they move the survivor.
+    const bool keys = leftFrame_ == nullptr;
     Vector2 step{0.0f};
-    if (input.gamepadButtonPressed(GamepadButton::DPAD_RIGHT)) step = {1.0f, 0.0f};
-    if (input.gamepadButtonPressed(GamepadButton::DPAD_LEFT)) step = {-1.0f, 0.0f};
-    if (input.gamepadButtonPressed(GamepadButton::DPAD_UP)) step = {0.0f, 1.0f};
-    if (input.gamepadButtonPressed(GamepadButton::DPAD_DOWN)) step = {0.0f, -1.0f};
-    const bool clickNow = input.gamepadButtonPressed(GamepadButton::A);
+    if (pressed(input, Action::MENU_RIGHT, keys)) step = {1.0f, 0.0f};
+    if (pressed(input, Action::MENU_LEFT, keys)) step = {-1.0f, 0.0f};
+    if (pressed(input, Action::MENU_UP, keys)) step = {0.0f, 1.0f};
+    if (pressed(input, Action::MENU_DOWN, keys)) step = {0.0f, -1.0f};
+    const bool clickNow = pressed(input, Action::MENU_SELECT, keys);
     if (isZero(step) && !clickNow) return;
+    highlight_ = true;
 
     std::vector<engine::Button*> buttons;
     collectButtons(world, buttons);
@@ -213,7 +246,7 @@ void ControlMapper::navigateMenus(engine::World& world, const engine::Input& inp
 
 void ControlMapper::drawFocus(OverlayRenderer& overlay, int height) const {
     const auto focus = focus_.lock();
-    if (!gamepadLast_ || !focus || focus->isDestroyed() || !focus->isActiveAndEnabled()) return;
+    if (!highlight_ || !focus || focus->isDestroyed() || !focus->isActiveAndEnabled()) return;
     const auto* rt = focus->gameObject().getComponent<engine::RectTransform>();
     if (rt == nullptr) return;
     const engine::Rect r = rt->screenRect();

@@ -3,13 +3,17 @@
 // same joysticks and buttons a finger uses, so the knobs show what the input does:
 //   - the two joysticks are the scrolling frames with a knob smaller than their frame, the one
 //     furthest left moving, the one furthest right aiming; a virtual finger drags each;
-//   - WASD or the arrows, or the gamepad's left stick, push the left joystick;
-//   - the mouse aims the right joystick from the survivor (the object tagged "Player") toward
-//     the cursor, a little for turning, fully (firing) while the left button is held away from
-//     any widget; the gamepad's right stick aims and its right trigger fires;
-//   - R or the gamepad's X reloads, Start pauses, Escape or B go back (through GameActions: the
-//     game decides what back does on each screen);
-//   - in menus the d-pad moves a highlight between the buttons and A clicks it.
+//   - the movement keys (WASD by default; the arrows too while not bound to another action of
+//     the game), or the gamepad's left stick, push the left joystick;
+//   - the mouse (when mouse aim is on) aims the right joystick from the survivor (the object
+//     tagged "Player") toward the cursor, a little for turning, fully (firing) while the left
+//     button is held away from any widget; the aiming keys and the fire key do the same; the
+//     gamepad's right stick aims and its right trigger or fire button fires;
+//   - the reload, pause and back keys and buttons (R, P, Escape; X, Start, B by default) call
+//     GameActions: the game decides what back does on each screen;
+//   - in menus the menu keys or buttons (the arrows and Return, the d-pad and A by default) move
+//     a highlight between the buttons and click it.
+// Every key and button comes from the player's settings, rebound at once by setSettings.
 // Real fingers keep priority: a joystick a finger holds is left alone.
 
 #include <functional>
@@ -23,6 +27,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ScrollRectFinger.h"
 #include "frontend/OverlayRenderer.h"
+#include "platform/settings/DesktopSettings.h"
 
 namespace frontend {
 
@@ -45,8 +50,10 @@ class ControlMapper {
     // was used after the last touch; `height`: the window's height in pixels.
     void apply(engine::World& world, bool mouseInUse, const Projector& project,
                const GameActions& actions, int height);
-    // The gamepad's highlight of the focused button, when a gamepad was used last.
+    // The highlight of the focused button, while the gamepad or the menu keys are in use.
     void drawFocus(OverlayRenderer& overlay, int height) const;
+    // The bindings and mouse aim in use from the next frame on.
+    void setSettings(const platform::settings::Settings& settings) { settings_ = settings; }
 
   private:
     void findJoysticks(engine::World& world);
@@ -59,6 +66,13 @@ class ControlMapper {
     void collectButtons(engine::World& world, std::vector<engine::Button*>& out);
     // Another widget is on top of the button's centre.
     static bool isCovered(engine::World& world, const engine::Button& button);
+    // The action's key (when `keys`) or gamepad button went down this frame.
+    bool pressed(const engine::Input& input, platform::settings::Action action,
+                 bool keys = true) const;
+    // The key is bound to one of the game's actions.
+    bool boundInPlay(engine::Key key) const;
+
+    platform::settings::Settings settings_;
 
     engine::ScrollRectFinger left_{-0x5a01}, right_{-0x5a02};
     std::vector<engine::ScrollRect*> frames_;
@@ -70,6 +84,7 @@ class ControlMapper {
     engine::Vector2 lastAim_{0.0f, 1.0f};
     bool mouseFireBlocked_ = false;  // the left button went down on a widget
     bool gamepadLast_ = false;       // a gamepad control was used after the mouse or a finger
+    bool highlight_ = false;         // the focused button is shown: gamepad or menu keys in use
     engine::Vector2 lastMouse_{0.0f};
     std::weak_ptr<engine::Button> focus_;
 };

@@ -9,7 +9,9 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "app/DesktopSettingsController.h"
 #include "art/ArtNames.h"
 #include "art/DemoScene.h"
 #include "art/Pictures.h"
@@ -33,6 +35,7 @@
 #include "frontend/TextCache.h"
 #include "frontend/TextureCache.h"
 #include "frontend/UiRenderer.h"
+#include "platform/settings/DesktopSettings.h"
 
 namespace frontend {
 
@@ -130,6 +133,23 @@ int runFrontend(const CommandLine& options) {
         demo = art::buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
     }
     const GameActions& actions = session ? session->actions() : demoActions;
+    int frameCap = 0;  // frames per second; 0: none
+    DesktopSettingsController* desktop = session ? DesktopSettingsController::Instance : nullptr;
+    if (desktop != nullptr) {
+        // The settings take effect at once, each time they change; a display mode given on the
+        // command line wins at start.
+        bool first = true;
+        desktop->setListener([&, first](const platform::settings::Settings& s) mutable {
+            controls.setSettings(s);
+            window->setVsync(s.vsync);
+            if (!first || options.display == CommandLine::Display::DEFAULT) {
+                window->setFullscreen(s.windowMode == platform::settings::WindowMode::BORDERLESS);
+            }
+            frameCap = s.frameCap;
+            first = false;
+        });
+        desktop->load(platform::settings::settingsFile(options.dataDirectory));
+    }
 
     BenchFigures figures;
     double benchClock = 0.0;
@@ -151,9 +171,12 @@ int runFrontend(const CommandLine& options) {
             if (event.type == SDL_QUIT) running = false;
             if (window->handleWindowKey(event)) continue;
             feeder.feed(input, event);
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-                actions.pause && world.timeScale() > 0.0) {
-                actions.pause();
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (desktop != nullptr) {
+                    desktop->onFocusLost();
+                } else if (actions.pause && world.timeScale() > 0.0) {
+                    actions.pause();
+                }
             }
         }
         if (session) session->update();
@@ -208,6 +231,10 @@ int runFrontend(const CommandLine& options) {
             running = false;
         }
         window->swap();
+        if (frameCap > 0) {
+            const auto due = last + std::chrono::duration<double>(1.0 / frameCap);
+            std::this_thread::sleep_until(due);
+        }
 
         if (bench) {
             benchClock += realDelta;

@@ -37,6 +37,9 @@ class GameWindow {
     // not reach the game (the Enter of Alt+Enter included, down and up).
     bool handleWindowKey(const SDL_Event& event);
 
+    // Vertical sync on or off, as far as the driver allows.
+    void setVsync(bool vsync) { SDL_GL_SetSwapInterval(vsync ? 1 : 0); }
+
     void swap() { SDL_GL_SwapWindow(window_); }
 
   private:

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/ControlMapper.h"
 #include "frontend/InputFeeder.h"
+#include "platform/settings/DesktopSettings.h"
 
 using namespace engine;
 using frontend::ControlMapper;
@@ -282,4 +283,82 @@ TEST(InputFeeder, MapsWindowEventsToDrawablePixelsWithYUp) {
     feeder.feed(input, e);
     EXPECT_FALSE(input.keyHeld(Key::W));
     EXPECT_FALSE(input.mouseButtonHeld(MouseButton::LEFT));
+}
+
+TEST_F(Controls, ReboundKeysAndButtonsTakeEffectAtOnceAndTheOldOnesStop) {
+    mouseInUse = false;
+    platform::settings::Settings s;
+    using platform::settings::Action;
+    ASSERT_TRUE(s.bindKey(Action::RELOAD, Key::T));
+    ASSERT_TRUE(s.bindKey(Action::MOVE_UP, Key::UP));  // the arrow now moves only up, as bound
+    ASSERT_TRUE(s.bindButton(Action::RELOAD, GamepadButton::Y));
+    mapper.setSettings(s);
+    const auto tap = [this](Key key) {
+        frame([key](Input& in) { in.pressKey(key); });
+        frame([key](Input& in) { in.releaseKey(key); });
+    };
+    tap(Key::R);
+    EXPECT_EQ(reloads, 0) << "the old key does nothing";
+    tap(Key::T);
+    EXPECT_EQ(reloads, 1);
+    frame([](Input& in) {
+        in.setGamepadConnected(true);
+        in.pressGamepadButton(GamepadButton::X);
+    });
+    EXPECT_EQ(reloads, 1);
+    frame([](Input& in) { in.pressGamepadButton(GamepadButton::Y); });
+    EXPECT_EQ(reloads, 2);
+    frame([](Input& in) { in.setGamepadConnected(false); });
+
+    // The knobs follow the rebound keys: W no longer moves, the up arrow does.
+    frame([](Input& in) { in.pressKey(Key::W); });
+    EXPECT_FALSE(left->isDragging());
+    frame([](Input& in) {
+        in.releaseKey(Key::W);
+        in.pressKey(Key::UP);
+    });
+    expectNear(value(left), {0.0f, 1.0f});
+    frame([](Input& in) { in.releaseKey(Key::UP); });
+
+    // The aiming keys turn the right knob, the fire key pushes it fully.
+    frame([](Input& in) { in.pressKey(Key::L); });
+    expectNear(value(right), {ControlMapper::AIM_ONLY, 0.0f});
+    frame([](Input& in) { in.pressKey(Key::SPACE); });
+    expectNear(value(right), {1.0f, 0.0f});
+}
+
+TEST_F(Controls, WithMouseAimOffTheMouseLeavesTheRightJoystickAlone) {
+    platform::settings::Settings s;
+    s.mouseAim = false;
+    mapper.setSettings(s);
+    frame([](Input& in) {
+        in.moveMouse({900.0f, 360.0f});
+        in.pressMouseButton(MouseButton::LEFT);
+    });
+    EXPECT_FALSE(right->isDragging());
+}
+
+TEST_F(Controls, InMenusTheMenuKeysMoveTheHighlightAndSelect) {
+    // No joystick in play: a menu is in front.
+    left->gameObject().setActive(false);
+    right->gameObject().setActive(false);
+    const auto tap = [this](Key key) {
+        frame([key](Input& in) { in.pressKey(key); });
+        frame([key](Input& in) { in.releaseKey(key); });
+    };
+    tap(Key::DOWN);  // the first press picks the top-left button: pause
+    tap(Key::RETURN);
+    EXPECT_EQ(pauseClicks, 1);
+    tap(Key::DOWN);
+    tap(Key::RETURN);
+    EXPECT_EQ(reloadClicks, 1);
+
+    // Rebound, the old select key does nothing.
+    platform::settings::Settings s;
+    ASSERT_TRUE(s.bindKey(platform::settings::Action::MENU_SELECT, Key::E));
+    mapper.setSettings(s);
+    tap(Key::RETURN);
+    EXPECT_EQ(reloadClicks, 1);
+    tap(Key::E);
+    EXPECT_EQ(reloadClicks, 2);
 }

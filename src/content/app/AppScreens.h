@@ -5,11 +5,13 @@
 
 class AdsPanelManager;
 class AppController;
+class DesktopSettingsController;
 class GameController;
 class GameOverManager;
 class LeaderboardsController;
 class MenuController;
 class MiniGamePanelController;
+class OptionsManager;
 class PopupMessageManager;
 
 namespace content {
@@ -35,5 +37,20 @@ AdsPanelManager* buildAds(engine::World& world, engine::GameObject* appObject);
 
 // The leaderboards screen under `parent`, hidden.
 LeaderboardsController* buildLeaderboards(engine::World& world, engine::GameObject* parent);
+
+// The options on the overlay's `options` panel: the sliders drive the audio sources on and under
+// `audioSceneObject` (music) and `sfxSceneObject` (effects).
+OptionsManager* buildOptionsPanel(engine::World& world, engine::GameObject* options,
+                                  MiniGamePanelController& panels,
+                                  engine::GameObject* audioSceneObject,
+                                  engine::GameObject* sfxSceneObject);
+
+// The options' desktop pages (display, interface, focus pause, services; the controls) over
+// the overlay, reached from the `options` panel.
+void buildDesktopPages(engine::World& world, engine::GameObject* overlay,
+                       engine::GameObject* options, DesktopSettingsController& settings);
+
+// The background music's player, under `parent`, with every track.
+engine::GameObject* buildSoundtrack(engine::World& world, engine::GameObject* parent);
 
 }  // namespace content

@@ -37,6 +37,7 @@ MenuController* buildMenus(engine::World& world, engine::GameObject* menuScene) 
         {"Survival", "Survival", [menu] { menu->onSurvivalMenuClicked(); }},
         {"Market", "Market", [menu] { menu->onMerketMenuClicked(); }},
         {"Leaderboards", "Leaderboards", [menu] { menu->onFameOfGloryMenuClicked(); }},
+        {"Options", "Options", [menu] { menu->onOptionsMenuClicked(); }},
         {"Quit", "Quit", [menu] { menu->onExitMenuClicked(); }},
     };
     constexpr float COLUMN_X = 215.0f, FIRST_ROW_Y = -20.0f, ROW_STEP = 110.0f;
