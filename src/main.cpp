@@ -115,9 +115,10 @@ int refuse(const std::string& message) {
 }
 
 int runHeadless(const std::vector<std::string>& arguments) {
+    const auto parsed = autoplay::HeadlessCommandLine::parse(arguments);
+    if (!parsed) return refuse(parsed.error().message);
+    const autoplay::HeadlessCommandLine& line = parsed.value();
     std::string error;
-    const auto line = autoplay::HeadlessCommandLine::parse(arguments, error);
-    if (!error.empty()) return refuse(error);
     engine::Application::setDebugMode(line.debug);
     engine::Log::setEnabled(line.debug);
     if (line.leaderboards) {
@@ -148,9 +149,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (has(arguments, "--headless") || has(arguments, "--leaderboards"))
         return runHeadless(arguments);
-    std::string error;
-    const frontend::CommandLine options = frontend::CommandLine::parse(arguments, error);
-    if (!error.empty()) return refuse(error);
+    const auto parsed = frontend::CommandLine::parse(arguments);
+    if (!parsed) return refuse(parsed.error().message);
+    const frontend::CommandLine& options = parsed.value();
     if (options.help) {
         std::fputs(helpText().c_str(), stdout);
         return 0;

@@ -106,8 +106,16 @@ std::span<const HeadlessCommandLine::Option> HeadlessCommandLine::optionTable() 
     return OPTIONS;
 }
 
-HeadlessCommandLine HeadlessCommandLine::parse(const std::vector<std::string>& arguments,
-                                               std::string& error) {
+engine::Result<HeadlessCommandLine> HeadlessCommandLine::parse(
+    const std::vector<std::string>& arguments) {
+    std::string error;
+    HeadlessCommandLine line = read(arguments, error);
+    if (!error.empty()) return engine::Error{error};
+    return line;
+}
+
+HeadlessCommandLine HeadlessCommandLine::read(const std::vector<std::string>& arguments,
+                                              std::string& error) {
     HeadlessCommandLine line;
     error.clear();
     for (size_t i = 0; i < arguments.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "autoplay/AutoplayRunner.h"
+#include "engine/Result.h"
 
 namespace autoplay {
 
@@ -24,7 +25,7 @@ struct HeadlessCommandLine {
     // saved games there (each defaults to the data directory); without, it stays offline.
     std::filesystem::path scoresDirectory;
     std::filesystem::path cloudDirectory;
-    bool debug = false;     // engine log on
+    bool debug = false;  // engine log on
 
     // One row of the table.
     struct Option {
@@ -38,8 +39,11 @@ struct HeadlessCommandLine {
 
     // Every option, in the order --help lists them.
     static std::span<const Option> optionTable();
-    // Reads the arguments after the program's name; `error` says what is wrong, if anything.
-    static HeadlessCommandLine parse(const std::vector<std::string>& arguments, std::string& error);
+    // Reads the arguments after the program's name, or says what is wrong with them.
+    static engine::Result<HeadlessCommandLine> parse(const std::vector<std::string>& arguments);
+
+  private:
+    static HeadlessCommandLine read(const std::vector<std::string>& arguments, std::string& error);
 };
 
 }  // namespace autoplay

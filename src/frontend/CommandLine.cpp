@@ -131,7 +131,14 @@ std::span<const CommandLine::Option> CommandLine::optionTable() {
     return OPTIONS;
 }
 
-CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
+engine::Result<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments) {
+    std::string error;
+    CommandLine line = read(arguments, error);
+    if (!error.empty()) return engine::Error{error};
+    return line;
+}
+
+CommandLine CommandLine::read(const std::vector<std::string>& arguments, std::string& error) {
     CommandLine line;
     error.clear();
     for (size_t i = 0; i < arguments.size(); ++i) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Result.h"
+
 namespace frontend {
 
 struct CommandLine {
@@ -50,8 +52,11 @@ struct CommandLine {
 
     // Every option, in the order --help lists them.
     static std::span<const Option> optionTable();
-    // The parsed options, or an error message naming the offending argument.
-    static CommandLine parse(const std::vector<std::string>& arguments, std::string& error);
+    // The parsed options, or an error whose message names the offending argument.
+    static engine::Result<CommandLine> parse(const std::vector<std::string>& arguments);
+
+  private:
+    static CommandLine read(const std::vector<std::string>& arguments, std::string& error);
 };
 
 }  // namespace frontend

@@ -90,12 +90,12 @@ int runFrontend(const CommandLine& options) {
     settings.fullscreen = options.display == CommandLine::Display::FULLSCREEN && !bench;
     settings.vsync = !bench;
     settings.resizable = !bench;
-    std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::open(settings, error);
-    if (!window) {
-        std::fprintf(stderr, "zerathon: %s\n", error.c_str());
+    auto opened = GameWindow::open(settings);
+    if (!opened) {
+        std::fprintf(stderr, "zerathon: %s\n", opened.error().message.c_str());
         return 1;
     }
+    std::unique_ptr<GameWindow> window = std::move(opened.value());
 
     const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
     engine::World world(seed);
@@ -127,8 +127,7 @@ int runFrontend(const CommandLine& options) {
     std::unique_ptr<GameSession> session;
     art::DemoSceneStats demo;
     if (!bench && !options.demo) {
-        session =
-            std::make_unique<GameSession>(world, options.debug, options.startMode);
+        session = std::make_unique<GameSession>(world, options.debug, options.startMode);
     } else {
         demo = art::buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
     }
@@ -224,8 +223,10 @@ int runFrontend(const CommandLine& options) {
             world.unscaledTime() >= options.screenshotAfterSeconds) {
             glFinish();
             const auto pixels = readWindowPixels(width, height);
-            if (!writePng(options.screenshotFile, width, height, pixels, error)) {
-                std::fprintf(stderr, "zerathon: %s\n", error.c_str());
+            if (const engine::Status written =
+                    writePng(options.screenshotFile, width, height, pixels);
+                !written) {
+                std::fprintf(stderr, "zerathon: %s\n", written.error().message.c_str());
                 exitCode = 1;
             }
             running = false;

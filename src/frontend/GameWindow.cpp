@@ -6,7 +6,7 @@
 
 namespace frontend {
 
-std::unique_ptr<GameWindow> GameWindow::open(const Settings& settings, std::string& error) {
+engine::Result<std::unique_ptr<GameWindow>> GameWindow::open(const Settings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -20,13 +20,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const Settings& settings, std::stri
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          settings.width, settings.height, flags);
     if (window->window_ == nullptr) {
-        error = std::string("the window does not open: ") + SDL_GetError();
-        return nullptr;
+        return engine::Error{std::string("the window does not open: ") + SDL_GetError()};
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (window->context_ == nullptr) {
-        error = std::string("OpenGL 3.3 is not available: ") + SDL_GetError();
-        return nullptr;
+        return engine::Error{std::string("OpenGL 3.3 is not available: ") + SDL_GetError()};
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     // Without swap control (Xvfb) frames are simply not capped: not an error.

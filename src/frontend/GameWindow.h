@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Result.h"
+
 namespace frontend {
 
 class GameWindow {
@@ -21,8 +23,8 @@ class GameWindow {
         std::string title = "Zerathon";
     };
 
-    // A window with a current context; null and the reason in `error` when it cannot open.
-    static std::unique_ptr<GameWindow> open(const Settings& settings, std::string& error);
+    // A window with a current context, or why it cannot open.
+    static engine::Result<std::unique_ptr<GameWindow>> open(const Settings& settings);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

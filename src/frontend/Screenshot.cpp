@@ -23,19 +23,17 @@ std::vector<uint8_t> readWindowPixels(int width, int height) {
     return rows;
 }
 
-bool writePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgb,
-              std::string& error) {
+engine::Status writePng(const std::string& file, int width, int height,
+                        const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width * height * 3)) {
-        error = "no picture to write";
-        return false;
+        return engine::Error{"no picture to write"};
     }
     errno = 0;
     if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-        error =
-            "cannot write " + file + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-        return false;
+        return engine::Error{"cannot write " + file +
+                             (errno != 0 ? std::string(": ") + std::strerror(errno) : "")};
     }
-    return true;
+    return {};
 }
 
 }  // namespace frontend

@@ -13,6 +13,13 @@ using autoplay::AutoplayOptions;
 using autoplay::AutoplayResult;
 
 namespace {
+// The parsed line, and what is wrong with it ("" when nothing is).
+autoplay::HeadlessCommandLine parseLine(const std::vector<std::string>& args, std::string& error) {
+    const auto parsed = autoplay::HeadlessCommandLine::parse(args);
+    error = parsed ? std::string() : parsed.error().message;
+    return parsed ? parsed.value() : autoplay::HeadlessCommandLine{};
+}
+
 AutoplayResult play(uint64_t seed, double maxSeconds, bool invincible) {
     AutoplayOptions options;
     options.seed = seed;
@@ -66,10 +73,10 @@ TEST(Autoplay, ASeedReplaysExactly) {
 
 TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
     std::string error;
-    const auto line = autoplay::HeadlessCommandLine::parse(
-        {"--headless", "--autoplay", "survival", "--seed", "12", "--max-seconds", "90.5",
-         "--invincible", "--data-dir", "/tmp/x", "--progress", "60"},
-        error);
+    const auto line =
+        parseLine({"--headless", "--autoplay", "survival", "--seed", "12", "--max-seconds", "90.5",
+                   "--invincible", "--data-dir", "/tmp/x", "--progress", "60"},
+                  error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(line.options.seed, 12u);
     EXPECT_DOUBLE_EQ(line.options.maxSeconds, 90.5);
@@ -79,9 +86,9 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
     EXPECT_FALSE(line.leaderboards);
     EXPECT_TRUE(line.scoresDirectory.empty()) << "no game services unless asked for";
 
-    const auto boards = autoplay::HeadlessCommandLine::parse(
-        {"--leaderboards", "--data-dir", "/tmp/d", "--scores-dir", "/tmp/s", "--cloud-dir", "/tmp/c"},
-        error);
+    const auto boards = parseLine({"--leaderboards", "--data-dir", "/tmp/d", "--scores-dir",
+                                   "/tmp/s", "--cloud-dir", "/tmp/c"},
+                                  error);
     EXPECT_EQ(error, "") << "--leaderboards needs no autoplay";
     EXPECT_TRUE(boards.leaderboards);
     EXPECT_EQ(boards.scoresDirectory, "/tmp/s");
@@ -103,7 +110,7 @@ TEST(AutoplayCommandLine, ReadsItsOptionsAndRefusesBadOnes) {
     };
     for (const auto& arguments : bad) {
         error.clear();
-        autoplay::HeadlessCommandLine::parse(arguments, error);
+        parseLine(arguments, error);
         EXPECT_NE(error, "") << arguments.back();
     }
     std::string modeError;
@@ -163,8 +170,7 @@ TEST(Autoplay, AMissionIsPlayedToItsEndAndReportsItsFigures) {
 
 TEST(Autoplay, TheCommandLineTakesTheCampaignModes) {
     std::string error;
-    auto line = autoplay::HeadlessCommandLine::parse(
-        {"--headless", "--autoplay", "episode", "10", "9", "--seed", "3"}, error);
+    auto line = parseLine({"--headless", "--autoplay", "episode", "10", "9", "--seed", "3"}, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(line.options.mode, "episode");
     EXPECT_EQ(line.options.episode, 10);
@@ -175,11 +181,9 @@ TEST(Autoplay, TheCommandLineTakesTheCampaignModes) {
           {"--headless", "--autoplay", "episode", "2"},
           {"--headless", "--autoplay", "episode", "2", "10"},
           {"--headless", "--autoplay", "campaign"}}) {
-        autoplay::HeadlessCommandLine::parse(bad, error);
+        parseLine(bad, error);
         EXPECT_NE(error, "") << bad.back();
     }
-    EXPECT_EQ(autoplay::HeadlessCommandLine::parse({"--headless", "--autoplay", "tutorial"}, error)
-                  .options.mode,
-              "tutorial");
+    EXPECT_EQ(parseLine({"--headless", "--autoplay", "tutorial"}, error).options.mode, "tutorial");
     EXPECT_EQ(error, "");
 }

@@ -8,17 +8,21 @@ using frontend::CommandLine;
 namespace {
 
 CommandLine parse(std::vector<std::string> args, std::string& error) {
-    return CommandLine::parse(args, error);
+    const auto parsed = CommandLine::parse(args);
+    error = parsed ? std::string() : parsed.error().message;
+    return parsed ? parsed.value() : CommandLine{};
 }
 
 }  // namespace
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const CommandLine o = parse({"--data-dir", "/tmp/z", "--seed", "42", "--debug", "--fullscreen",
-                                 "--start", "survival", "--screenshot", "a.png", "--after-seconds",
-                                 "1.5", "--bench-render", "300", "--bench-seconds", "3", "--offline",
-                                 "--scores-dir", "/tmp/s", "--cloud-dir", "/tmp/c"},
+    const CommandLine o = parse({"--data-dir",     "/tmp/z",       "--seed",          "42",
+                                 "--debug",        "--fullscreen", "--start",         "survival",
+                                 "--screenshot",   "a.png",        "--after-seconds", "1.5",
+                                 "--bench-render", "300",          "--bench-seconds", "3",
+                                 "--offline",      "--scores-dir", "/tmp/s",          "--cloud-dir",
+                                 "/tmp/c"},
                                 error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(o.dataDirectory, "/tmp/z");
@@ -76,7 +80,7 @@ TEST(CommandLine, RefusesMistakesNamingTheArgument) {
     };
     for (const auto& c : cases) {
         std::string error;
-        CommandLine::parse(c.args, error);
+        parse(c.args, error);
         EXPECT_NE(error.find(c.errorContains), std::string::npos) << c.args[0] << ": " << error;
     }
 }
