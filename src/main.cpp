@@ -19,6 +19,7 @@
 
 #ifdef ZERATHON_HAS_FRONTEND
 #include "frontend/FrontendApp.h"
+#include "platform/settings/DesktopSettings.h"
 #endif
 
 namespace {
@@ -171,10 +172,17 @@ int main(int argc, char** argv) {
     engine::Application::setDebugMode(options.debug);
     engine::Log::setEnabled(options.debug);
     // The windowed game signs in as the local account and keeps scores and the cloud saved
-    // game on this machine, unless it is to stay offline; headless runs stay without services
-    // unless given their directories.
-    platform::services::installDesktopServices(options.scoresDirectory, options.cloudDirectory);
-    if (options.offline) platform::services::ServiceProvider::setGameServicesFactory(nullptr);
+    // game on this machine, unless it is to stay offline (--offline, or the settings' switch);
+    // the cloud folder is the command line's, else the settings'. Headless runs stay without
+    // services unless given their directories.
+    const platform::settings::Settings settings =
+        platform::settings::load(platform::settings::settingsFile(options.dataDirectory)).settings;
+    const std::string cloud =
+        options.cloudDirectory.empty() ? settings.cloudFolder : options.cloudDirectory;
+    platform::services::installDesktopServices(options.scoresDirectory, cloud);
+    if (options.offline || !settings.gameServices) {
+        platform::services::ServiceProvider::setGameServicesFactory(nullptr);
+    }
     return frontend::runFrontend(options);
 #else
     return refuse("this build has no window: run it with --headless --autoplay survival");
