@@ -68,6 +68,15 @@ void AppController::startEpisodeGame(progress::GameLevel level, int part) {
     gameController->initializeEpisodeGame(level, part);
 }
 
+void AppController::playAgain() {
+    if (!isWired()) return;
+    if (gameController->currentGameLevel == progress::GameLevel::SURVIVAL) {
+        startSurvivalGame();
+    } else {
+        startEpisodeGame(gameController->currentGameLevel, gameController->currentGameLevelPart);
+    }
+}
+
 void AppController::startGame() {
     if (!isWired()) return;
     unpauseGame();

@@ -41,6 +41,8 @@ class AppController : public engine::ComponentT<AppController> {
     void startSurvivalGame();
     void startEpisodeGame(progress::GameLevel level, int part);
     void startGame();
+    // The finished game's mode again: survival, or the same mission.
+    void playAgain();
     // Only while a game runs: its scene in front, no menu over it, the survivor alive.
     void pauseGame();
     bool isGameRunning() const;

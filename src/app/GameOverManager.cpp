@@ -108,6 +108,10 @@ engine::Routine GameOverManager::increaseTextFieldValue(int fromVal, int toVal) 
     }
 }
 
+void GameOverManager::playAgain() {
+    if (AppController::Instance != nullptr) AppController::Instance->playAgain();
+}
+
 void GameOverManager::openMainMenu() {
     AppController::Instance->openMainMenu();
     // After an episode mission the episode map opens over the main menu.

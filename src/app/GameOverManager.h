@@ -49,6 +49,7 @@ class GameOverManager : public engine::ComponentT<GameOverManager> {
     // Counts goldText up from one value to another (a timed routine).
     engine::Routine increaseTextFieldValue(int fromVal, int toVal);
     void openMainMenu();  // the panel's leave button
+    void playAgain();     // the panel's other button: the same mode (or mission) at once
 
   private:
     void applyEffectVolume();  // rewardAudio at the profile's effect volume

@@ -210,3 +210,31 @@ TEST(SceneWiring, AnApplicationControllerWithoutItsScreensSkipsEveryOperation) {
     GTEST_SKIP() << "debug builds stop at the assert";
 #endif
 }
+
+TEST_F(Screens, PlayAgainStartsTheSameModeFromTheResults) {
+    startSurvival();
+    g.seconds(3.0);
+    g.game.survivor.health->hitPlayer(g.game.survivor.health->currentHealth + 1);
+    g.seconds(7.0);
+    ASSERT_TRUE(shown(RESULTS));
+    g.click("Overlay/MiniGamePanel/GameOverPanel/PlayAgain");
+    g.frames(1);
+    EXPECT_FALSE(shown(RESULTS));
+    EXPECT_TRUE(g.game.gameScene->activeInHierarchy());
+    EXPECT_TRUE(g.game.app->isGameRunning());
+    EXPECT_EQ(g.game.gameController->currentGameLevel, progress::GameLevel::SURVIVAL);
+    EXPECT_EQ(g.game.gameController->score, 0);
+    EXPECT_TRUE(g.game.screens->empty());
+
+    // A mission is played again as the same mission.
+    g.game.app->startEpisodeGame(progress::GameLevel::EPISODE2, 3);
+    g.frames(1);
+    g.game.survivor.health->hitPlayer(g.game.survivor.health->currentHealth + 1);
+    g.seconds(7.0);
+    ASSERT_TRUE(shown(RESULTS));
+    g.click("Overlay/MiniGamePanel/GameOverPanel/PlayAgain");
+    g.frames(1);
+    EXPECT_TRUE(g.game.app->isGameRunning());
+    EXPECT_EQ(g.game.gameController->currentGameLevel, progress::GameLevel::EPISODE2);
+    EXPECT_EQ(g.game.gameController->currentGameLevelPart, 3);
+}

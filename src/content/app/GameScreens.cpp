@@ -83,8 +83,11 @@ MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* 
     results->rewardAudio = gameOver->addComponent<engine::AudioSource>();
     GameOverManager* manager = results;
     button(
-        world, "Continue", gameOver, at({0.5f, 0.0f}, {0, 60}, {360, 84}), "Continue",
+        world, "Continue", gameOver, at({0.5f, 0.0f}, {-190, 60}, {340, 84}), "Continue",
         [manager] { manager->openMainMenu(); }, 36);
+    button(
+        world, "PlayAgain", gameOver, at({0.5f, 0.0f}, {190, 60}, {340, 84}), "Play again",
+        [manager] { manager->playAgain(); }, 36);
 
     engine::GameObject* options =
         &image(world, "OptionsPanel", overlay, at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)
