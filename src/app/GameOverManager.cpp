@@ -67,9 +67,10 @@ void GameOverManager::finishGame(int score, float deltaTime, int numOfKills, int
     numOfKillsText->text = std::to_string(numOfKills);
     accuracyText->text = engine::NumberFormat::current().percent(accuracy);
     const progress::GameData& profile = *progress::GameData::loadedGame;
-    scoreHigh->setEnabled(score == profile.highScore);
-    timeHigh->setEnabled(seconds == profile.highTime);
-    killsHigh->setEnabled(numOfKills == profile.maxNumOfKill);
+    // A mark beside a new best; a zero is no record, even on a fresh profile's zeros.
+    scoreHigh->setEnabled(score > 0 && score == profile.highScore);
+    timeHigh->setEnabled(seconds > 0 && seconds == profile.highTime);
+    killsHigh->setEnabled(numOfKills > 0 && numOfKills == profile.maxNumOfKill);
     // The offer window opens only with a loaded video; without one nothing is offered.
     if (adsPanel != nullptr) {
         adsPanel->openAdsWindow("Double Your Golds",

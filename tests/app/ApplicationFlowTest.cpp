@@ -179,6 +179,14 @@ TEST_F(ApplicationFlow, TheResultsMarksCompareWithTheOverallBests) {
         << "no shot fired: accuracy 0";
 }
 
+TEST_F(ApplicationFlow, AZeroIsNoRecordEvenOnAFreshProfile) {
+    g.click("MenuScene/MainMenu/Survival");
+    controller().finishGame();  // no score, no kill, under a second
+    EXPECT_FALSE(g.game.results->scoreHigh->enabled());
+    EXPECT_FALSE(g.game.results->killsHigh->enabled());
+    EXPECT_FALSE(g.game.results->timeHigh->enabled());
+}
+
 TEST_F(ApplicationFlow, TheRewardSoundPlaysAtTheEffectVolumeOfTheProfileInUse) {
     for (const float volume : {0.25f, 0.6f}) {
         SCOPED_TRACE(volume);

@@ -66,6 +66,9 @@ MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* 
     engine::Canvas* overlayCanvas = canvas(world, "MiniGamePanel", parent, OVERLAY_SORTING_ORDER);
     engine::GameObject* overlay = &overlayCanvas->gameObject();
     auto* panels = overlay->addComponent<MiniGamePanelController>();
+    // The results and the options dim the game behind them and take every pointer, so that no
+    // joystick or button of the display shows through or answers under them.
+    image(world, "Dim", overlay, fill(), {0.0f, 0.0f, 0.0f, 0.6f});
 
     engine::GameObject* gameOver =
         &image(world, "GameOverPanel", overlay, at({0.5f, 0.5f}, {0, 0}, {820, 640}), PANEL_COLOR)
