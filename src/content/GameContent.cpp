@@ -9,6 +9,7 @@
 #include "app/MenuController.h"
 #include "app/MiniGamePanelController.h"
 #include "app/PopupMessageManager.h"
+#include "app/RadarDisplay.h"
 #include "app/ScreenStack.h"
 #include "art/ArtNames.h"
 #include "content/app/AppScreens.h"
@@ -134,6 +135,10 @@ GameContent buildGame(engine::World& world) {
     buildDesktopPages(world, c.panels->miniPanelCanvas, c.panels->optionsPanel, *c.settings);
 
     c.gameController->game = c.playfield;
+    if (auto* radar = c.gameController->radar->getComponent<RadarDisplay>()) {
+        radar->playfield = c.playfield;
+        radar->survivor = c.player;
+    }
     c.gameController->player = c.player;
     c.gameController->miniGamePanelController = c.panels;
     c.gameController->gameOverManager = c.results;

@@ -11,7 +11,10 @@
 #include "app/GameController.h"
 #include "app/MiniGamePanelController.h"
 #include "app/PopupMessageManager.h"
+#include "app/RadarDisplay.h"
 #include "app/ScreenStack.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyHubController.h"
 #include "engine/Application.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerHealth.h"
@@ -237,4 +240,23 @@ TEST_F(Screens, PlayAgainStartsTheSameModeFromTheResults) {
     EXPECT_TRUE(g.game.app->isGameRunning());
     EXPECT_EQ(g.game.gameController->currentGameLevel, progress::GameLevel::EPISODE2);
     EXPECT_EQ(g.game.gameController->currentGameLevelPart, 3);
+}
+
+TEST_F(Screens, TheRadarShowsTheEnemiesAndNestsWithinItsRange) {
+    startSurvival();
+    g.game.survivor.health->currentHealth = 100000000;
+    g.seconds(20.0);
+    auto* radar = g.game.gameController->radar->getComponent<RadarDisplay>();
+    ASSERT_NE(radar, nullptr);
+    const engine::Vector3 me = g.game.player->transform().position();
+    int enemies = 0, nests = 0;
+    for (const auto& child : g.game.playfield->children()) {
+        const engine::Vector3 d = child->transform().position() - me;
+        if (glm::length(engine::Vector2{d.x, d.z}) > radar->range) continue;
+        if (const auto* e = child->getComponent<EnemyController>(); e && e->isAlive) ++enemies;
+        if (const auto* n = child->getComponent<EnemyHubController>(); n && n->isAlive) ++nests;
+    }
+    ASSERT_GT(enemies + nests, 0) << "nothing near to show";
+    EXPECT_EQ(radar->shownEnemies(), std::min(enemies, RadarDisplay::ENEMY_MARKS));
+    EXPECT_EQ(radar->shownNests(), nests);
 }

@@ -2,6 +2,7 @@
 #include "app/GameController.h"
 #include "app/GameOverManager.h"
 #include "app/MiniGamePanelController.h"
+#include "app/RadarDisplay.h"
 #include "content/app/AppScreens.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioSource.h"
@@ -58,6 +59,7 @@ void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameContr
                               {0.1f, 0.3f, 0.2f, 0.45f}, "radar")
                             ->gameObject();
     controller.radar->getComponent<engine::Image>()->raycastTarget = false;
+    controller.radar->addComponent<RadarDisplay>();
 }
 
 MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* parent,
