@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,8 @@ constexpr double BENCH_WARM_UP = 1.0;  // seconds of a benchmark not measured
 struct BenchFigures {
     int frames = 0;
     double seconds = 0.0;
+    std::clock_t cpuStart = 0;  // processor time of all threads when measuring began
+    double cpuSeconds = 0.0;
     int64_t triangles = 0;
     int drawCalls = 0;
 };
@@ -77,6 +80,14 @@ class SdlSession {
 }  // namespace
 
 int runFrontend(const CommandLine& options) {
+    // The pictures are painted on other threads while SDL and the window start.
+    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
+    engine::World world(seed);
+    auto& resources = world.system<engine::RenderResources>();
+    std::future<void> art = std::async(std::launch::async, [&resources] {
+        art::installTextures(resources);
+        art::installPictures(resources);
+    });
     SdlSession sdl;
     if (!sdl.ready()) {
         std::fprintf(stderr, "zerathon: SDL does not start: %s\n", SDL_GetError());
@@ -94,11 +105,8 @@ int runFrontend(const CommandLine& options) {
         return 1;
     }
 
-    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
-    engine::World world(seed);
-    art::installTextures(world.system<engine::RenderResources>());
-    art::installPictures(world.system<engine::RenderResources>());
     const art::ModelLibrary library;
+    art.get();
     TextureCache textures;
     SceneRenderer renderer(library, textures);
     if (!renderer.valid()) {
@@ -212,12 +220,17 @@ int runFrontend(const CommandLine& options) {
         if (bench) {
             benchClock += realDelta;
             if (benchClock > BENCH_WARM_UP) {
+                if (figures.frames == 0) figures.cpuStart = std::clock();
                 figures.frames += 1;
                 figures.seconds += realDelta;
                 figures.triangles = renderer.stats().triangles;
                 figures.drawCalls = renderer.stats().drawCalls;
             }
-            if (figures.seconds >= options.benchSeconds) running = false;
+            if (figures.seconds >= options.benchSeconds) {
+                figures.cpuSeconds =
+                    static_cast<double>(std::clock() - figures.cpuStart) / CLOCKS_PER_SEC;
+                running = false;
+            }
         }
     }
     if (bench) {
@@ -226,11 +239,12 @@ int runFrontend(const CommandLine& options) {
         window->drawableSize(width, height);
         std::printf(
             "bench-render: %d enemies at %dx%d on %s, %d cores: %.1f fps (%.2f ms a frame), "
-            "%lld triangles, %d draws a frame\n",
+            "%lld triangles, %d draws a frame, %.2f ms of processor time a frame\n",
             options.benchRenderEnemies, width, height,
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCPUCount(), fps,
             fps > 0.0 ? 1000.0 / fps : 0.0, static_cast<long long>(figures.triangles),
-            figures.drawCalls);
+            figures.drawCalls,
+            figures.frames > 1 ? 1000.0 * figures.cpuSeconds / (figures.frames - 1) : 0.0);
     }
     return exitCode;
 }

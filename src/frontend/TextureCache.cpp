@@ -1,6 +1,7 @@
 #include "frontend/TextureCache.h"
 
 #include "engine/render/RenderResources.h"
+#include "frontend/gl/Mipmaps.h"
 
 namespace frontend {
 
@@ -26,14 +27,12 @@ GLuint TextureCache::get(const engine::World& world, std::string_view name) {
     if (cached.id == 0) glGenTextures(1, &cached.id);
     cached.revision = revision;
     glBindTexture(GL_TEXTURE_2D, cached.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, data->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(data->width, data->height, data->rgba.data());
     const GLint wrap = data->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    data->repeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return cached.id;
 }
