@@ -24,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "frontend/AudioMixer.h"
 #include "frontend/ControlMapper.h"
+#include "frontend/FramePacer.h"
 #include "frontend/GameSession.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputFeeder.h"
@@ -139,6 +140,8 @@ int runFrontend(const CommandLine& options) {
     }
     const GameActions& actions = session ? session->actions() : demoActions;
 
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0);
     BenchFigures figures;
     double benchClock = 0.0;
     double lastFps = 0.0;
@@ -216,6 +219,7 @@ int runFrontend(const CommandLine& options) {
             running = false;
         }
         window->swap();
+        if (!bench) pacer.pace();
 
         if (bench) {
             benchClock += realDelta;
