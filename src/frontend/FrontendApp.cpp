@@ -133,8 +133,7 @@ int runFrontend(const CommandLine& options) {
     std::unique_ptr<GameSession> session;
     art::DemoSceneStats demo;
     if (!bench && !options.demo) {
-        session =
-            std::make_unique<GameSession>(world, options.debug, options.startMode);
+        session = std::make_unique<GameSession>(world, options.debug, options.startMode);
     } else {
         demo = art::buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
     }

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/RenderScene.h"
+#include "frontend/gl/FlatFaces.h"
 
 namespace frontend {
 
@@ -28,6 +29,7 @@ constexpr float LOD_APPARENT_SIZE = 0.045f;
 // software renderer on every pixel, so each kind gets only the work it needs.
 const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
@@ -36,14 +38,26 @@ uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
-out vec3 vWorld;
+uniform vec3 uGround;
+uniform vec3 uEye;
 out vec4 vColor;
 out vec2 vUv;
 out vec2 vMacroUv;
+flat out vec3 vLight;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vColor = aColor * iTint;
+#if LIT
+    // Each triangle by its own face: the normal its last corner carries, placed by the model's
+    // cofactor matrix and turned toward the eye (so the world's handedness does not matter).
+    mat3 m = mat3(iModel);
+    vec3 n = normalize(cross(m[1], m[2]) * aNormal.x + cross(m[2], m[0]) * aNormal.y +
+                       cross(m[0], m[1]) * aNormal.z);
+    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+    vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uLightDirection), 0.0);
+#else
+    vLight = vec3(1.0);
+#endif
 #if GROUND
     // The ground faces straight up: its light is the same everywhere, worked out here once.
     vColor.rgb *= uSky + uLightColor * max(uLightDirection.y, 0.0);
@@ -57,22 +71,16 @@ void main() {
 }
 )";
 
-// Lit surfaces: each triangle by its own face, the normal from the screen-space slopes of the
-// world position turned toward the eye (so the world's handedness does not matter). The ground
-// comes lit from the vertices, and the same texture at a much larger scale shades it unevenly
+// Lit surfaces take their light from the vertex stage, one value a triangle. The ground comes
+// lit from the vertices too, and the same texture at a much larger scale shades it unevenly
 // so that its repeats do not show. Blob shadows need no texture: their darkness falls off with
 // the distance from the middle of the quad.
 const char* FRAGMENT_SHADER = R"(
-in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
 in vec2 vMacroUv;
+flat in vec3 vLight;
 uniform sampler2D uTexture;
-uniform vec3 uEye;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
 #if SHADOW
@@ -87,10 +95,7 @@ void main() {
 #if GROUND
     colour.rgb *= 0.7 + 0.6 * texture(uTexture, vMacroUv).g;
 #elif LIT
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    colour.rgb *= mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    colour.rgb *= vLight;
 #endif
     fragColor = colour;
 #endif
@@ -200,6 +205,7 @@ SceneRenderer::~SceneRenderer() {
     for (GpuMesh& mesh : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.normalBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
@@ -210,8 +216,12 @@ SceneRenderer::~SceneRenderer() {
 int SceneRenderer::uploadMesh(const engine::MeshData& data, GpuMesh mesh) {
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.normalBuffer);
     glGenBuffers(1, &mesh.indexBuffer);
     glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.normalBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     const GLsizei stride = sizeof(engine::MeshVertex);
@@ -235,15 +245,19 @@ int SceneRenderer::uploadMesh(const engine::MeshData& data, GpuMesh mesh) {
 }
 
 void SceneRenderer::updateMesh(GpuMesh& mesh, const engine::MeshData& data) {
+    const FlatFaces flat = layOutFlatFaces(data);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(engine::MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(flat.vertices.size() * sizeof(engine::MeshVertex)),
+                 flat.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.normalBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat.normals.size() * sizeof(Vector3)),
+                 flat.normals.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+                 static_cast<GLsizeiptr>(flat.indices.size() * sizeof(uint32_t)),
+                 flat.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(flat.indices.size());
     mesh.emissive = data.emissive;
     mesh.worldTexture = data.worldTextureSpace;
     mesh.doubleSided = data.doubleSided;
@@ -387,8 +401,8 @@ void SceneRenderer::collectVisible(engine::World& world) {
                      [](const Visible& a, const Visible& b) { return a.key < b.key; });
 }
 
-void SceneRenderer::addObject(engine::World& world, const Visible& visible,
-                              const PoseReader& poses, float clock) {
+void SceneRenderer::addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
+                              float clock) {
     engine::MeshRenderer* renderer = visible.renderer;
     const engine::GameObject& object = renderer->gameObject();
     const Matrix4& toWorld = visible.toWorld;
@@ -400,8 +414,8 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible,
     const float key = visible.key;
     if (const art::Model* model = visible.model) {
         art::PoseInput pose = poses.read(object, clock);
-        const float apparent = model->standingRadius * scale /
-                               std::max(0.01f, glm::length(position - eye_));
+        const float apparent =
+            model->standingRadius * scale / std::max(0.01f, glm::length(position - eye_));
         pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
         parts_.clear();
         model->pose(pose, parts_);
@@ -419,8 +433,8 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible,
             const float r = model->shadowRadius * scale * (0.6f + 0.4f * lift);
             Matrix4 shadow = glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
             shadow = glm::scale(shadow, Vector3{r, 1.0f, r});
-            add(library_.shadowMesh(), 0, true, {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}},
-                key);
+            add(library_.shadowMesh(), 0, true,
+                {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}}, key);
         }
         return;
     }
@@ -431,8 +445,8 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible,
         const float r = data->shadowRadius * scale;
         const Matrix4 shadow =
             glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
-        add(library_.shadowMesh(), 0, true, {glm::scale(shadow, Vector3{r, 1.0f, r}), Vector4{1.0f}},
-            key);
+        add(library_.shadowMesh(), 0, true,
+            {glm::scale(shadow, Vector3{r, 1.0f, r}), Vector4{1.0f}}, key);
     }
 }
 
@@ -483,10 +497,9 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
             if (buckets_[i].pass == pass && !buckets_[i].instances.empty()) order_.push_back(i);
         }
         if (pass == Pass::OPAQUE) {
-            std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
-                             [this](size_t a, size_t b) {
-                                 return buckets_[a].nearest < buckets_[b].nearest;
-                             });
+            std::stable_sort(
+                order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+                [this](size_t a, size_t b) { return buckets_[a].nearest < buckets_[b].nearest; });
         }
     }
     // One upload for the frame, bucket after bucket in the order they are drawn.
@@ -560,10 +573,10 @@ void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
                               reinterpret_cast<const void*>(
                                   offset + static_cast<GLsizeiptr>(offsetof(Instance, tint))));
         const bool textured = bucket.texture != 0;
-        const int shading = pass == Pass::SHADOW                ? SHADOW
+        const int shading = pass == Pass::SHADOW            ? SHADOW
                             : mesh.worldTexture && textured ? GROUND
-                            : mesh.emissive ? (textured ? UNLIT_TEXTURED : UNLIT)
-                                            : (textured ? LIT_TEXTURED : LIT);
+                            : mesh.emissive                 ? (textured ? UNLIT_TEXTURED : UNLIT)
+                                                            : (textured ? LIT_TEXTURED : LIT);
         if (shading != current_) {
             shadings_[static_cast<size_t>(shading)].program->use();
             current_ = shading;

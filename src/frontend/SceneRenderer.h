@@ -54,7 +54,7 @@ class SceneRenderer {
 
   private:
     struct GpuMesh {
-        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLuint vao = 0, vertexBuffer = 0, normalBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
         bool emissive = false, additive = false, worldTexture = false, doubleSided = false;
         std::string texture;

@@ -21,8 +21,7 @@ std::vector<uint8_t> halfLevel(const std::vector<uint8_t>& rgba, int width, int 
             for (int c = 0; c < 4; ++c) {
                 const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
                                      at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
-                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
-                        4 +
+                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
                     static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
             }
         }
@@ -33,15 +32,15 @@ std::vector<uint8_t> halfLevel(const std::vector<uint8_t>& rgba, int width, int 
 void uploadMipmapped(int width, int height, const uint8_t* rgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(width) *
-                                                static_cast<size_t>(height) * 4);
+    std::vector<uint8_t> level(rgba,
+                               rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     GLint index = 0;
     while (width > 1 || height > 1) {
         level = halfLevel(level, width, height);
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
-        glTexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, width, height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, level.data());
+        glTexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
 }
