@@ -85,7 +85,7 @@ int runFrontend(const CommandLine& options) {
     const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
     engine::World world(seed);
     auto& resources = world.system<engine::RenderResources>();
-    std::future<void> art = std::async(std::launch::async, [&resources] {
+    std::future<void> painting = std::async(std::launch::async, [&resources] {
         art::installTextures(resources);
         art::installPictures(resources);
     });
@@ -107,7 +107,7 @@ int runFrontend(const CommandLine& options) {
     }
 
     const art::ModelLibrary library;
-    art.get();
+    painting.get();
     TextureCache textures;
     SceneRenderer renderer(library, textures);
     if (!renderer.valid()) {
