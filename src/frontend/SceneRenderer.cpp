@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/RenderScene.h"
+#include "frontend/GroundTexture.h"
 #include "frontend/gl/FlatFaces.h"
 
 namespace frontend {
@@ -42,7 +43,6 @@ uniform vec3 uGround;
 uniform vec3 uEye;
 out vec4 vColor;
 out vec2 vUv;
-out vec2 vMacroUv;
 flat out vec3 vLight;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -61,24 +61,21 @@ void main() {
 #if GROUND
     // The ground faces straight up: its light is the same everywhere, worked out here once.
     vColor.rgb *= uSky + uLightColor * max(uLightDirection.y, 0.0);
-    vUv = world.xz / 8.0;  // ground textures repeat every 8 world units
-    vMacroUv = vUv * 0.11 + 0.37;
+    vUv = world.xz / GROUND_SPAN;
 #else
     vUv = aUv;
-    vMacroUv = vec2(0.0);
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Lit surfaces take their light from the vertex stage, one value a triangle. The ground comes
-// lit from the vertices too, and the same texture at a much larger scale shades it unevenly
-// so that its repeats do not show. Blob shadows need no texture: their darkness falls off with
-// the distance from the middle of the quad.
+// lit from the vertices too, its texture baked with the unevenness that hides the repeats (and
+// scaled down so that it does not clip). Blob shadows need no texture: their darkness falls off
+// with the distance from the middle of the quad.
 const char* FRAGMENT_SHADER = R"(
 in vec4 vColor;
 in vec2 vUv;
-in vec2 vMacroUv;
 flat in vec3 vLight;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -93,7 +90,7 @@ void main() {
     colour *= texture(uTexture, vUv);
 #endif
 #if GROUND
-    colour.rgb *= 0.7 + 0.6 * texture(uTexture, vMacroUv).g;
+    colour.rgb *= GROUND_BRIGHTEST;
 #elif LIT
     colour.rgb *= vLight;
 #endif
@@ -155,7 +152,11 @@ bool sphereVisible(const std::array<Vector4, 6>& planes, const Vector3& center, 
 SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& textures)
     : library_(library), textures_(textures) {
     for (size_t i = 0; i < shadings_.size(); ++i) {
-        const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i];
+        // A ground texture repeats every 8 world units, its bake every GROUND_TILES of those.
+        const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i] +
+                                   "#define GROUND_SPAN " + std::to_string(8.0f * GROUND_TILES) +
+                                   "\n#define GROUND_BRIGHTEST " +
+                                   std::to_string(GROUND_BRIGHTEST) + "\n";
         Shading& shading = shadings_[i];
         shading.program = std::make_unique<GlProgram>((header + VERTEX_SHADER).c_str(),
                                                       (header + FRAGMENT_SHADER).c_str());
@@ -423,9 +424,13 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
             art::addHeldParts(*model, library_.find(renderer->heldMesh), pose, parts_);
         for (const art::PartInstance& part : parts_) {
             const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
-            const GLuint tex = overrideTexture != 0 && !gpu.additive
-                                   ? overrideTexture
-                                   : textures_.get(world, gpu.texture);
+            const bool overridden = overrideTexture != 0 && !gpu.additive;
+            GLuint tex = overridden ? overrideTexture : textures_.get(world, gpu.texture);
+            if (gpu.worldTexture && tex != 0) {
+                tex = textures_.ground(world, overridden
+                                                  ? std::string_view(renderer->material.mainTexture)
+                                                  : std::string_view(gpu.texture));
+            }
             add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour}, key);
         }
         if (model->shadowRadius > 0.0f) {
@@ -440,7 +445,10 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
     }
     const auto* resources = world.findSystem<engine::RenderResources>();
     const engine::MeshData* data = resources->mesh(renderer->mesh);
-    add(visible.contentMesh, overrideTexture, blend, {toWorld, colour}, key);
+    const GLuint tex = meshes_[static_cast<size_t>(visible.contentMesh)].worldTexture
+                           ? textures_.ground(world, renderer->material.mainTexture)
+                           : overrideTexture;
+    add(visible.contentMesh, tex, blend, {toWorld, colour}, key);
     if (data->shadowRadius > 0.0f) {
         const float r = data->shadowRadius * scale;
         const Matrix4 shadow =
