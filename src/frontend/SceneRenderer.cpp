@@ -59,8 +59,9 @@ void main() {
     vLight = vec3(1.0);
 #endif
 #if GROUND
-    // The ground faces straight up: its light is the same everywhere, worked out here once.
-    vColor.rgb *= uSky + uLightColor * max(uLightDirection.y, 0.0);
+    // The ground faces straight up: its light is the same everywhere, worked out here once,
+    // with the scale its baked texture was divided by.
+    vColor.rgb *= (uSky + uLightColor * max(uLightDirection.y, 0.0)) * GROUND_BRIGHTEST;
     vUv = world.xz / GROUND_SPAN;
 #else
     vUv = aUv;
@@ -70,8 +71,8 @@ void main() {
 )";
 
 // Lit surfaces take their light from the vertex stage, one value a triangle. The ground comes
-// lit from the vertices too, its texture baked with the unevenness that hides the repeats (and
-// scaled down so that it does not clip). Blob shadows need no texture: their darkness falls off
+// lit from the vertices too, its texture baked with the unevenness that hides the repeats.
+// Blob shadows need no texture: their darkness falls off
 // with the distance from the middle of the quad.
 const char* FRAGMENT_SHADER = R"(
 in vec4 vColor;
@@ -89,9 +90,7 @@ void main() {
 #if TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
-#if GROUND
-    colour.rgb *= GROUND_BRIGHTEST;
-#elif LIT
+#if LIT
     colour.rgb *= vLight;
 #endif
     fragColor = colour;
