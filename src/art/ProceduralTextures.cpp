@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -219,9 +220,15 @@ TextureData makeGlow(int size) {
 }
 
 void installTextures(engine::RenderResources& resources) {
-    const auto install = [&resources](std::string_view name,
-                                      const std::function<TextureData()>& make) {
-        if (resources.texture(name) == nullptr) resources.setTexture(std::string(name), make());
+    // Each picture is made on a thread of its own (they share nothing), then added in order.
+    const auto make = [](TextureData (*paint)()) { return std::async(std::launch::async, paint); };
+    struct Pending {
+        std::string_view name;
+        std::future<TextureData> pixels;
+    };
+    std::vector<Pending> pending;
+    const auto install = [&](std::string_view name, TextureData (*paint)()) {
+        if (resources.texture(name) == nullptr) pending.push_back({name, make(paint)});
     };
     install(GROUND_DESERT, [] { return makeGroundDesert(256); });
     install(GROUND_ROCK, [] { return makeGroundRock(256); });
@@ -230,6 +237,8 @@ void installTextures(engine::RenderResources& resources) {
     install(SPACE_BACKDROP, [] { return makeSpaceBackdrop(512, 288); });
     install(TEXTURE_BLOB, [] { return makeBlobShadow(64); });
     install(TEXTURE_GLOW, [] { return makeGlow(64); });
+    for (Pending& p : pending)
+        resources.setTexture(std::string(p.name), p.pixels.get());
 }
 
 }  // namespace art

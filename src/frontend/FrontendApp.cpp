@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "frontend/AudioMixer.h"
 #include "frontend/ControlMapper.h"
+#include "frontend/FramePacer.h"
 #include "frontend/GameSession.h"
 #include "frontend/GameWindow.h"
 #include "frontend/InputFeeder.h"
@@ -47,6 +49,8 @@ constexpr double BENCH_WARM_UP = 1.0;  // seconds of a benchmark not measured
 struct BenchFigures {
     int frames = 0;
     double seconds = 0.0;
+    std::clock_t cpuStart = 0;  // processor time of all threads when measuring began
+    double cpuSeconds = 0.0;
     int64_t triangles = 0;
     int drawCalls = 0;
 };
@@ -80,6 +84,14 @@ class SdlSession {
 }  // namespace
 
 int runFrontend(const CommandLine& options) {
+    // The pictures are painted on other threads while SDL and the window start.
+    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
+    engine::World world(seed);
+    auto& resources = world.system<engine::RenderResources>();
+    std::future<void> painting = std::async(std::launch::async, [&resources] {
+        art::installTextures(resources);
+        art::installPictures(resources);
+    });
     SdlSession sdl;
     if (!sdl.ready()) {
         std::fprintf(stderr, "zerathon: SDL does not start: %s\n", SDL_GetError());
@@ -97,11 +109,8 @@ int runFrontend(const CommandLine& options) {
     }
     std::unique_ptr<GameWindow> window = std::move(opened.value());
 
-    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
-    engine::World world(seed);
-    art::installTextures(world.system<engine::RenderResources>());
-    art::installPictures(world.system<engine::RenderResources>());
     const art::ModelLibrary library;
+    painting.get();
     TextureCache textures;
     SceneRenderer renderer(library, textures);
     if (!renderer.valid()) {
@@ -150,6 +159,8 @@ int runFrontend(const CommandLine& options) {
         desktop->load(platform::settings::settingsFile(options.dataDirectory));
     }
 
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0);
     BenchFigures figures;
     double benchClock = 0.0;
     double lastFps = 0.0;
@@ -232,20 +243,27 @@ int runFrontend(const CommandLine& options) {
             running = false;
         }
         window->swap();
+        // The player's cap, if any, and without vertical sync the display's rate.
         if (frameCap > 0) {
             const auto due = last + std::chrono::duration<double>(1.0 / frameCap);
             std::this_thread::sleep_until(due);
         }
+        if (!bench) pacer.pace();
 
         if (bench) {
             benchClock += realDelta;
             if (benchClock > BENCH_WARM_UP) {
+                if (figures.frames == 0) figures.cpuStart = std::clock();
                 figures.frames += 1;
                 figures.seconds += realDelta;
                 figures.triangles = renderer.stats().triangles;
                 figures.drawCalls = renderer.stats().drawCalls;
             }
-            if (figures.seconds >= options.benchSeconds) running = false;
+            if (figures.seconds >= options.benchSeconds) {
+                figures.cpuSeconds =
+                    static_cast<double>(std::clock() - figures.cpuStart) / CLOCKS_PER_SEC;
+                running = false;
+            }
         }
     }
     if (bench) {
@@ -254,11 +272,12 @@ int runFrontend(const CommandLine& options) {
         window->drawableSize(width, height);
         std::printf(
             "bench-render: %d enemies at %dx%d on %s, %d cores: %.1f fps (%.2f ms a frame), "
-            "%lld triangles, %d draws a frame\n",
+            "%lld triangles, %d draws a frame, %.2f ms of processor time a frame\n",
             options.benchRenderEnemies, width, height,
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCPUCount(), fps,
             fps > 0.0 ? 1000.0 / fps : 0.0, static_cast<long long>(figures.triangles),
-            figures.drawCalls);
+            figures.drawCalls,
+            figures.frames > 1 ? 1000.0 * figures.cpuSeconds / (figures.frames - 1) : 0.0);
     }
     return exitCode;
 }

@@ -11,6 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/RenderScene.h"
+#include "frontend/GroundTexture.h"
+#include "frontend/gl/FlatFaces.h"
 
 namespace frontend {
 
@@ -28,20 +30,39 @@ constexpr float LOD_APPARENT_SIZE = 0.045f;
 // software renderer on every pixel, so each kind gets only the work it needs.
 const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
 out vec4 vColor;
 out vec2 vUv;
+flat out vec3 vLight;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vColor = aColor * iTint;
+#if LIT
+    // Each triangle by its own face: the normal its last corner carries, placed by the model's
+    // cofactor matrix and turned toward the eye (so the world's handedness does not matter).
+    mat3 m = mat3(iModel);
+    vec3 n = normalize(cross(m[1], m[2]) * aNormal.x + cross(m[2], m[0]) * aNormal.y +
+                       cross(m[0], m[1]) * aNormal.z);
+    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+    vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uLightDirection), 0.0);
+#else
+    vLight = vec3(1.0);
+#endif
 #if GROUND
-    vUv = world.xz / 8.0;  // ground textures repeat every 8 world units
+    // The ground faces straight up: its light is the same everywhere, worked out here once,
+    // with the scale its baked texture was divided by.
+    vColor.rgb *= (uSky + uLightColor * max(uLightDirection.y, 0.0)) * GROUND_BRIGHTEST;
+    vUv = world.xz / GROUND_SPAN;
 #else
     vUv = aUv;
 #endif
@@ -49,49 +70,56 @@ void main() {
 }
 )";
 
-// Lit surfaces: each triangle by its own face, the normal from the screen-space slopes of the
-// world position turned toward the eye (so the world's handedness does not matter); the ground
-// faces up, and the same texture at a much larger scale shades it unevenly so that its repeats
-// do not show.
+// Lit surfaces take their light from the vertex stage, one value a triangle. The ground comes
+// lit from the vertices too, its texture baked with the unevenness that hides the repeats.
+// Blob shadows need no texture: their darkness falls off
+// with the distance from the middle of the quad.
 const char* FRAGMENT_SHADER = R"(
-in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
+flat in vec3 vLight;
 uniform sampler2D uTexture;
-uniform vec3 uEye;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
+#if SHADOW
+    vec2 p = vUv * 2.0 - 1.0;
+    float inside = max(1.0 - dot(p, p), 0.0);
+    fragColor = vec4(0.0, 0.0, 0.0, inside * sqrt(inside) * 0.75 * vColor.a);
+#else
     vec4 colour = vColor;
 #if TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
-#if GROUND
-    colour.rgb *= 0.7 + 0.6 * texture(uTexture, vUv * 0.11 + 0.37).g;
-    vec3 n = vec3(0.0, 1.0, 0.0);
-#elif LIT
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
-#endif
 #if LIT
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    colour.rgb *= mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    colour.rgb *= vLight;
 #endif
     fragColor = colour;
+#endif
 }
 )";
 
 // The defines of each Shading, in its order.
 const char* SHADING_DEFINES[] = {
-    "#define LIT 1\n#define TEXTURED 0\n#define GROUND 0\n",
-    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 0\n",
-    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n",
-    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 0\n",
-    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 1\n",
+    "#define LIT 1\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n",
+    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n",
+    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n",
+    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 1\n#define SHADOW 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 1\n",
 };
+
+// Light from high above, a little from the left and the bottom of the screen, and the ambient
+// that blends from the sky above to the ground below.
+const Vector3 TO_LIGHT = glm::normalize(Vector3{-0.35f, 0.85f, -0.4f});
+constexpr Vector3 LIGHT_COLOR{0.95f, 0.88f, 0.78f};
+constexpr Vector3 SKY{0.42f, 0.45f, 0.55f};
+constexpr Vector3 GROUND_AMBIENT{0.22f, 0.17f, 0.16f};
+
+// The light on a face of normal `n` (turned toward the eye), as the lit shader works it out.
+Vector3 faceLight(const Vector3& n) {
+    const float diffuse = std::max(glm::dot(n, TO_LIGHT), 0.0f);
+    return glm::mix(GROUND_AMBIENT, SKY, n.y * 0.5f + 0.5f) + LIGHT_COLOR * diffuse;
+}
 
 float maxScale(const Matrix4& m) {
     return std::max(
@@ -99,7 +127,7 @@ float maxScale(const Matrix4& m) {
 }
 
 // The six planes of the view volume (inward normals), from a view-projection matrix.
-void frustumPlanes(const Matrix4& vp, Vector4 planes[6]) {
+void frustumPlanes(const Matrix4& vp, std::array<Vector4, 6>& planes) {
     const Matrix4 t = glm::transpose(vp);
     planes[0] = t[3] + t[0];
     planes[1] = t[3] - t[0];
@@ -107,13 +135,13 @@ void frustumPlanes(const Matrix4& vp, Vector4 planes[6]) {
     planes[3] = t[3] - t[1];
     planes[4] = t[3] + t[2];
     planes[5] = t[3] - t[2];
-    for (int i = 0; i < 6; ++i)
-        planes[i] /= glm::length(Vector3(planes[i]));
+    for (Vector4& plane : planes)
+        plane /= glm::length(Vector3(plane));
 }
 
-bool sphereVisible(const Vector4 planes[6], const Vector3& center, float radius) {
-    for (int i = 0; i < 6; ++i) {
-        if (glm::dot(Vector3(planes[i]), center) + planes[i].w < -radius) return false;
+bool sphereVisible(const std::array<Vector4, 6>& planes, const Vector3& center, float radius) {
+    for (const Vector4& plane : planes) {
+        if (glm::dot(Vector3(plane), center) + plane.w < -radius) return false;
     }
     return true;
 }
@@ -123,7 +151,11 @@ bool sphereVisible(const Vector4 planes[6], const Vector3& center, float radius)
 SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& textures)
     : library_(library), textures_(textures) {
     for (size_t i = 0; i < shadings_.size(); ++i) {
-        const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i];
+        // A ground texture repeats every 8 world units, its bake every GROUND_TILES of those.
+        const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i] +
+                                   "#define GROUND_SPAN " + std::to_string(8.0f * GROUND_TILES) +
+                                   "\n#define GROUND_BRIGHTEST " +
+                                   std::to_string(GROUND_BRIGHTEST) + "\n";
         Shading& shading = shadings_[i];
         shading.program = std::make_unique<GlProgram>((header + VERTEX_SHADER).c_str(),
                                                       (header + FRAGMENT_SHADER).c_str());
@@ -139,10 +171,8 @@ SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& tex
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVertexBuffer_);
-    glGenBuffers(1, &streamIndexBuffer_);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer_);
     {
         const GLsizei stride = sizeof(engine::MeshVertex);
         const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
@@ -175,19 +205,23 @@ SceneRenderer::~SceneRenderer() {
     for (GpuMesh& mesh : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.normalBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &streamVertexBuffer_);
-    glDeleteBuffers(1, &streamIndexBuffer_);
     glDeleteVertexArrays(1, &streamVao_);
 }
 
 int SceneRenderer::uploadMesh(const engine::MeshData& data, GpuMesh mesh) {
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.normalBuffer);
     glGenBuffers(1, &mesh.indexBuffer);
     glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.normalBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     const GLsizei stride = sizeof(engine::MeshVertex);
@@ -211,15 +245,19 @@ int SceneRenderer::uploadMesh(const engine::MeshData& data, GpuMesh mesh) {
 }
 
 void SceneRenderer::updateMesh(GpuMesh& mesh, const engine::MeshData& data) {
+    const FlatFaces flat = layOutFlatFaces(data);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(engine::MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(flat.vertices.size() * sizeof(engine::MeshVertex)),
+                 flat.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.normalBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat.normals.size() * sizeof(Vector3)),
+                 flat.normals.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+                 static_cast<GLsizeiptr>(flat.indices.size() * sizeof(uint32_t)),
+                 flat.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(flat.indices.size());
     mesh.emissive = data.emissive;
     mesh.worldTexture = data.worldTextureSpace;
     mesh.doubleSided = data.doubleSided;
@@ -248,7 +286,8 @@ int SceneRenderer::contentMesh(const engine::World& world, const std::string& na
     return index;
 }
 
-void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& instance) {
+void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& instance,
+                        float key) {
     const GpuMesh& gpu = meshes_[static_cast<size_t>(mesh)];
     Pass pass = Pass::OPAQUE;
     if (gpu.additive) {
@@ -264,63 +303,157 @@ void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& 
             return;
         }
     }
-    const uint64_t key = (static_cast<uint64_t>(mesh) << 34) |
-                         (static_cast<uint64_t>(textureId) << 2) | static_cast<uint64_t>(pass);
-    auto [it, inserted] = bucketIndex_.try_emplace(key, buckets_.size());
-    if (inserted) buckets_.push_back({mesh, textureId, pass, {}});
-    buckets_[it->second].instances.push_back(instance);
+    const uint64_t key64 = (static_cast<uint64_t>(mesh) << 34) |
+                           (static_cast<uint64_t>(textureId) << 2) | static_cast<uint64_t>(pass);
+    auto [it, inserted] = bucketIndex_.try_emplace(key64, buckets_.size());
+    if (inserted) buckets_.push_back({mesh, textureId, pass, {}, key});
+    Bucket& bucket = buckets_[it->second];
+    if (bucket.instances.empty()) bucket.nearest = key;
+    bucket.instances.push_back(instance);
 }
 
 void SceneRenderer::stream(const engine::MeshData& data, bool doubleSided,
                            const Instance& instance) {
     Stream& out = streams_[doubleSided ? 1 : 0];
-    const auto base = static_cast<uint32_t>(out.vertices.size());
     const Vector4 tint = glm::clamp(instance.tint, Vector4{0.0f}, Vector4{1.0f});
-    for (const engine::MeshVertex& v : data.vertices) {
-        engine::MeshVertex placed = v;
-        placed.position = Vector3(instance.model * Vector4(v.position, 1.0f));
-        uint32_t colour = 0;
-        for (int c = 0; c < 4; ++c) {
-            const auto channel = static_cast<float>((v.color >> (8 * c)) & 0xffu) * tint[c];
-            colour |= static_cast<uint32_t>(channel + 0.5f) << (8 * c);
+    std::array<Vector3, STREAM_MAX_VERTICES> placed;
+    for (size_t i = 0; i < data.vertices.size(); ++i)
+        placed[i] = Vector3(instance.model * Vector4(data.vertices[i].position, 1.0f));
+    for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        const uint32_t corners[3] = {data.indices[t], data.indices[t + 1], data.indices[t + 2]};
+        const Vector3& a = placed[corners[0]];
+        const Vector3& b = placed[corners[1]];
+        const Vector3& c = placed[corners[2]];
+        const Vector3 across = glm::cross(b - a, c - a);
+        const float length = glm::length(across);
+        Vector3 n = length > 1e-12f ? across / length : engine::VECTOR_UP;
+        if (glm::dot(n, eye_ - (a + b + c) / 3.0f) < 0.0f) n = -n;
+        const Vector4 light = tint * Vector4(faceLight(n), 1.0f);
+        for (const uint32_t corner : corners) {
+            engine::MeshVertex v = data.vertices[corner];
+            v.position = placed[corner];
+            uint32_t colour = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                const float channel =
+                    std::min(255.0f, static_cast<float>((v.color >> (8 * ch)) & 0xffu) * light[ch]);
+                colour |= static_cast<uint32_t>(channel + 0.5f) << (8 * ch);
+            }
+            v.color = colour;
+            out.vertices.push_back(v);
         }
-        placed.color = colour;
-        out.vertices.push_back(placed);
     }
-    for (const uint32_t index : data.indices)
-        out.indices.push_back(base + index);
 }
 
 void SceneRenderer::drawStreams() {
-    // The streamed vertices are already in the world: the instance attributes read as the
-    // identity and white.
+    // The streamed vertices are already in the world and lit: the instance attributes read as
+    // the identity and white.
     glBindVertexArray(streamVao_);
     glVertexAttrib4f(4, 1.0f, 0.0f, 0.0f, 0.0f);
     glVertexAttrib4f(5, 0.0f, 1.0f, 0.0f, 0.0f);
     glVertexAttrib4f(6, 0.0f, 0.0f, 1.0f, 0.0f);
     glVertexAttrib4f(7, 0.0f, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (current_ != LIT) {
-        shadings_[LIT].program->use();
-        current_ = LIT;
+    if (current_ != UNLIT) {
+        shadings_[UNLIT].program->use();
+        current_ = UNLIT;
     }
     for (size_t i = 0; i < streams_.size(); ++i) {
         const Stream& s = streams_[i];
-        if (s.indices.empty()) continue;
+        if (s.vertices.empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, streamVertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(s.vertices.size() * sizeof(engine::MeshVertex)),
                      s.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(s.indices.size() * sizeof(uint32_t)), s.indices.data(),
-                     GL_STREAM_DRAW);
         if (i == 1) glDisable(GL_CULL_FACE);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indices.size()), GL_UNSIGNED_INT,
-                       nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.vertices.size()));
         if (i == 1) glEnable(GL_CULL_FACE);
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<int64_t>(s.indices.size() / 3);
+        stats_.triangles += static_cast<int64_t>(s.vertices.size() / 3);
+    }
+}
+
+void SceneRenderer::collectVisible(engine::World& world) {
+    const auto* scene = world.findSystem<engine::RenderScene>();
+    const auto* resources = world.findSystem<engine::RenderResources>();
+    visible_.clear();
+    for (engine::MeshRenderer* renderer : scene->renderers()) {
+        if (renderer->mesh.empty()) continue;
+        const Matrix4 toWorld = renderer->gameObject().transform().localToWorldMatrix();
+        const Vector3 position(toWorld[3]);
+        Visible entry;
+        entry.renderer = renderer;
+        entry.toWorld = toWorld;
+        entry.model = library_.find(renderer->mesh);
+        float radius = 0.0f;
+        if (entry.model != nullptr) {
+            radius = entry.model->boundingRadius;
+        } else {
+            entry.contentMesh = contentMesh(world, renderer->mesh);
+            if (entry.contentMesh < 0) continue;
+            radius = resources->mesh(renderer->mesh)->boundingRadius;
+        }
+        radius *= maxScale(toWorld);
+        if (!sphereVisible(planes_, position, radius)) continue;
+        entry.key = glm::length(position - eye_) + radius;
+        visible_.push_back(entry);
+    }
+    std::stable_sort(visible_.begin(), visible_.end(),
+                     [](const Visible& a, const Visible& b) { return a.key < b.key; });
+}
+
+void SceneRenderer::addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
+                              float clock) {
+    engine::MeshRenderer* renderer = visible.renderer;
+    const engine::GameObject& object = renderer->gameObject();
+    const Matrix4& toWorld = visible.toWorld;
+    const Vector3 position(toWorld[3]);
+    const float scale = maxScale(toWorld);
+    const Vector4 colour = renderer->material.color;
+    const bool blend = colour.w < 0.999f;
+    const GLuint overrideTexture = textures_.get(world, renderer->material.mainTexture);
+    const float key = visible.key;
+    if (const art::Model* model = visible.model) {
+        art::PoseInput pose = poses.read(object, clock);
+        const float apparent =
+            model->standingRadius * scale / std::max(0.01f, glm::length(position - eye_));
+        pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
+        parts_.clear();
+        model->pose(pose, parts_);
+        if (!renderer->heldMesh.empty())
+            art::addHeldParts(*model, library_.find(renderer->heldMesh), pose, parts_);
+        for (const art::PartInstance& part : parts_) {
+            const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
+            const bool overridden = overrideTexture != 0 && !gpu.additive;
+            GLuint tex = overridden ? overrideTexture : textures_.get(world, gpu.texture);
+            if (gpu.worldTexture && tex != 0) {
+                tex = textures_.ground(world, overridden
+                                                  ? std::string_view(renderer->material.mainTexture)
+                                                  : std::string_view(gpu.texture));
+            }
+            add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour}, key);
+        }
+        if (model->shadowRadius > 0.0f) {
+            const float lift = std::clamp(1.0f - position.y / 4.0f, 0.2f, 1.0f);
+            const float r = model->shadowRadius * scale * (0.6f + 0.4f * lift);
+            Matrix4 shadow = glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
+            shadow = glm::scale(shadow, Vector3{r, 1.0f, r});
+            add(library_.shadowMesh(), 0, true,
+                {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}}, key);
+        }
+        return;
+    }
+    const auto* resources = world.findSystem<engine::RenderResources>();
+    const engine::MeshData* data = resources->mesh(renderer->mesh);
+    const GLuint tex = meshes_[static_cast<size_t>(visible.contentMesh)].worldTexture
+                           ? textures_.ground(world, renderer->material.mainTexture)
+                           : overrideTexture;
+    add(visible.contentMesh, tex, blend, {toWorld, colour}, key);
+    if (data->shadowRadius > 0.0f) {
+        const float r = data->shadowRadius * scale;
+        const Matrix4 shadow =
+            glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
+        add(library_.shadowMesh(), 0, true,
+            {glm::scale(shadow, Vector3{r, 1.0f, r}), Vector4{1.0f}}, key);
     }
 }
 
@@ -351,78 +484,35 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     viewProjection_ = projection * view;
     eye_ = eyePosition;
     tanHalfFov_ = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
-    Vector4 planes[6];
-    frustumPlanes(viewProjection_, planes);
+    frustumPlanes(viewProjection_, planes_);
 
     for (Bucket& bucket : buckets_)
         bucket.instances.clear();
-    for (Stream& st : streams_) {
+    for (Stream& st : streams_)
         st.vertices.clear();
-        st.indices.clear();
-    }
+    collectVisible(world);
     const float clock = static_cast<float>(world.time());
-    for (engine::MeshRenderer* renderer : scene->renderers()) {
-        if (renderer->mesh.empty()) continue;
-        const engine::GameObject& object = renderer->gameObject();
-        const Matrix4 toWorld = object.transform().localToWorldMatrix();
-        const Vector3 position(toWorld[3]);
-        const float scale = maxScale(toWorld);
-        const art::Model* model = library_.find(renderer->mesh);
-        const Vector4 colour = renderer->material.color;
-        const bool blend = colour.w < 0.999f;
-        const GLuint overrideTexture = textures_.get(world, renderer->material.mainTexture);
-        if (model != nullptr) {
-            if (!sphereVisible(planes, position, model->boundingRadius * scale)) continue;
-            art::PoseInput pose = poses.read(object, clock);
-            const float apparent = model->standingRadius * scale /
-                                   std::max(0.01f, glm::length(position - eyePosition));
-            pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
-            parts_.clear();
-            model->pose(pose, parts_);
-            if (!renderer->heldMesh.empty())
-                art::addHeldParts(*model, library_.find(renderer->heldMesh), pose, parts_);
-            for (const art::PartInstance& part : parts_) {
-                const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
-                const GLuint tex = overrideTexture != 0 && !gpu.additive
-                                       ? overrideTexture
-                                       : textures_.get(world, gpu.texture);
-                add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour});
-            }
-            if (model->shadowRadius > 0.0f) {
-                const float lift = std::clamp(1.0f - position.y / 4.0f, 0.2f, 1.0f);
-                const float r = model->shadowRadius * scale * (0.6f + 0.4f * lift);
-                Matrix4 shadow =
-                    glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
-                shadow = glm::scale(shadow, Vector3{r, 1.0f, r});
-                add(library_.shadowMesh(), textures_.get(world, art::TEXTURE_BLOB), true,
-                    {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}});
-            }
-        } else {
-            const int mesh = contentMesh(world, renderer->mesh);
-            if (mesh < 0) continue;
-            const auto* resources = world.findSystem<engine::RenderResources>();
-            const engine::MeshData* data = resources->mesh(renderer->mesh);
-            if (!sphereVisible(planes, position, data->boundingRadius * scale)) continue;
-            add(mesh, overrideTexture, blend, {toWorld, colour});
-            if (data->shadowRadius > 0.0f) {
-                const float r = data->shadowRadius * scale;
-                Matrix4 shadow =
-                    glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
-                add(library_.shadowMesh(), textures_.get(world, art::TEXTURE_BLOB), true,
-                    {glm::scale(shadow, Vector3{r, 1.0f, r}), Vector4{1.0f}});
-            }
-        }
-        ++stats_.objects;
-    }
+    for (const Visible& visible : visible_)
+        addObject(world, visible, poses, clock);
+    stats_.objects = static_cast<int>(visible_.size());
 
-    // One upload for the frame, bucket after bucket in the order the passes draw them.
-    upload_.clear();
+    // Pass after pass; opaque buckets nearest first (the ground, widest of all, comes last).
+    order_.clear();
     for (const Pass pass : {Pass::OPAQUE, Pass::SHADOW, Pass::BLEND, Pass::ADDITIVE}) {
-        for (const Bucket& bucket : buckets_) {
-            if (bucket.pass == pass)
-                upload_.insert(upload_.end(), bucket.instances.begin(), bucket.instances.end());
+        const size_t first = order_.size();
+        for (size_t i = 0; i < buckets_.size(); ++i) {
+            if (buckets_[i].pass == pass && !buckets_[i].instances.empty()) order_.push_back(i);
+        }
+        if (pass == Pass::OPAQUE) {
+            std::stable_sort(
+                order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+                [this](size_t a, size_t b) { return buckets_[a].nearest < buckets_[b].nearest; });
         }
     }
+    // One upload for the frame, bucket after bucket in the order they are drawn.
+    upload_.clear();
+    for (const size_t i : order_)
+        upload_.insert(upload_.end(), buckets_[i].instances.begin(), buckets_[i].instances.end());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
     if (bytes > instanceCapacity_) {
@@ -433,16 +523,14 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
 
-    // Light from high above, a little from the left and the bottom of the screen.
-    const Vector3 toLight = glm::normalize(Vector3{-0.35f, 0.85f, -0.4f});
     for (const Shading& shading : shadings_) {
         shading.program->use();
         glUniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-        glUniform3f(shading.lightDirection, toLight.x, toLight.y, toLight.z);
+        glUniform3f(shading.lightDirection, TO_LIGHT.x, TO_LIGHT.y, TO_LIGHT.z);
         glUniform3f(shading.eye, eyePosition.x, eyePosition.y, eyePosition.z);
-        glUniform3f(shading.lightColor, 0.95f, 0.88f, 0.78f);
-        glUniform3f(shading.sky, 0.42f, 0.45f, 0.55f);
-        glUniform3f(shading.ground, 0.22f, 0.17f, 0.16f);
+        glUniform3f(shading.lightColor, LIGHT_COLOR.x, LIGHT_COLOR.y, LIGHT_COLOR.z);
+        glUniform3f(shading.sky, SKY.x, SKY.y, SKY.z);
+        glUniform3f(shading.ground, GROUND_AMBIENT.x, GROUND_AMBIENT.y, GROUND_AMBIENT.z);
         glUniform1i(shading.texture, 0);
     }
     current_ = -1;
@@ -456,8 +544,8 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     GLsizeiptr offset = 0;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawPass(Pass::OPAQUE, offset);
     drawStreams();
+    drawPass(Pass::OPAQUE, offset);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -476,8 +564,9 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
 }
 
 void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
-    for (const Bucket& bucket : buckets_) {
-        if (bucket.pass != pass || bucket.instances.empty()) continue;
+    for (const size_t index : order_) {
+        const Bucket& bucket = buckets_[index];
+        if (bucket.pass != pass) continue;
         const GpuMesh& mesh = meshes_[static_cast<size_t>(bucket.mesh)];
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -491,9 +580,10 @@ void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
                               reinterpret_cast<const void*>(
                                   offset + static_cast<GLsizeiptr>(offsetof(Instance, tint))));
         const bool textured = bucket.texture != 0;
-        const int shading = mesh.worldTexture && textured ? GROUND
-                            : mesh.emissive               ? (textured ? UNLIT_TEXTURED : UNLIT)
-                                                          : (textured ? LIT_TEXTURED : LIT);
+        const int shading = pass == Pass::SHADOW            ? SHADOW
+                            : mesh.worldTexture && textured ? GROUND
+                            : mesh.emissive                 ? (textured ? UNLIT_TEXTURED : UNLIT)
+                                                            : (textured ? LIT_TEXTURED : LIT);
         if (shading != current_) {
             shadings_[static_cast<size_t>(shading)].program->use();
             current_ = shading;

@@ -1,9 +1,10 @@
 #pragma once
 // Draws a world's scene through its main camera with OpenGL 3.3: one directional light and a
 // sky/ground ambient, mesh parts drawn with instanced indexed draws grouped by mesh and texture
-// (the tiny limb parts placed on the CPU and drawn in one batch instead), blob shadows under
-// moving things, additive halos for glowing things. Objects outside the view are skipped and
-// small-looking ones use fewer triangles.
+// (the tiny limb parts placed and lit on the CPU and drawn in one batch instead), blob shadows
+// under moving things, additive halos for glowing things. Objects outside the view are skipped
+// and small-looking ones use fewer triangles. Opaque things are drawn nearest first, the ground
+// last, so that a software renderer shades as few hidden pixels as it can.
 
 #include <epoxy/gl.h>
 
@@ -16,6 +17,7 @@
 
 #include "art/models/ModelLibrary.h"
 #include "engine/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "frontend/PoseReader.h"
 #include "frontend/TextureCache.h"
 #include "frontend/gl/GlProgram.h"
@@ -52,7 +54,7 @@ class SceneRenderer {
 
   private:
     struct GpuMesh {
-        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLuint vao = 0, vertexBuffer = 0, normalBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
         bool emissive = false, additive = false, worldTexture = false, doubleSided = false;
         std::string texture;
@@ -68,17 +70,30 @@ class SceneRenderer {
         GLuint texture = 0;
         Pass pass = Pass::OPAQUE;
         std::vector<Instance> instances;
+        float nearest = 0.0f;  // the depth key of its first (nearest) instance this frame
+    };
+    // An object in view, with the key that orders the frame nearest first: its distance from
+    // the eye plus its size, so that a wide object behind small ones comes after them.
+    struct Visible {
+        engine::MeshRenderer* renderer = nullptr;
+        const art::Model* model = nullptr;
+        int contentMesh = -1;
+        engine::Matrix4 toWorld{1.0f};
+        float key = 0.0f;
     };
 
     int uploadMesh(const engine::MeshData& data, GpuMesh mesh);
     void updateMesh(GpuMesh& mesh, const engine::MeshData& data);
     int contentMesh(const engine::World& world, const std::string& name);
-    void add(int mesh, GLuint texture, bool blend, const Instance& instance);
+    void collectVisible(engine::World& world);
+    void addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
+                   float clock);
+    void add(int mesh, GLuint texture, bool blend, const Instance& instance, float key);
     void drawPass(Pass pass, GLsizeiptr& offset);
 
     const art::ModelLibrary& library_;
     // The kinds of surface, each with its own program.
-    enum ShadingKind { LIT, LIT_TEXTURED, UNLIT, UNLIT_TEXTURED, GROUND, SHADING_COUNT };
+    enum ShadingKind { LIT, LIT_TEXTURED, UNLIT, UNLIT_TEXTURED, GROUND, SHADOW, SHADING_COUNT };
     struct Shading {
         std::unique_ptr<GlProgram> program;
         GLint viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1,
@@ -92,21 +107,24 @@ class SceneRenderer {
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
 
-    // Small limb meshes are placed on the CPU and drawn in one go per kind (opaque, lit, single-
-    // or double-sided): hundreds of tiny instances cost a software renderer far more.
+    // Small limb meshes are placed and lit on the CPU, three corners of their own per triangle
+    // coloured by its face, and drawn unlit in one go per kind (single- or double-sided):
+    // hundreds of tiny instances, and lighting every pixel, cost a software renderer far more.
     static constexpr size_t STREAM_MAX_VERTICES = 12;
     struct Stream {
-        std::vector<engine::MeshVertex> vertices;  // world positions, tinted colours
-        std::vector<uint32_t> indices;
+        std::vector<engine::MeshVertex> vertices;  // world positions, lit colours
     };
     std::array<Stream, 2> streams_;                    // single-sided, double-sided
     std::vector<const engine::MeshData*> streamable_;  // per mesh: its geometry, or null
-    GLuint streamVao_ = 0, streamVertexBuffer_ = 0, streamIndexBuffer_ = 0;
+    GLuint streamVao_ = 0, streamVertexBuffer_ = 0;
     void stream(const engine::MeshData& data, bool doubleSided, const Instance& instance);
     void drawStreams();
 
     std::vector<Bucket> buckets_;
     std::unordered_map<uint64_t, size_t> bucketIndex_;
+    std::vector<size_t> order_;  // bucket indices in drawing order, pass after pass
+    std::vector<Visible> visible_;
+    std::array<engine::Vector4, 6> planes_{};  // the view volume's, inward
     std::vector<art::PartInstance> parts_;
     std::vector<Instance> upload_;
     engine::Matrix4 viewProjection_{1.0f};

@@ -22,13 +22,16 @@ class TextureCache {
 
     // The texture named `name` in the world's RenderResources; 0 for an empty or unknown name.
     GLuint get(const engine::World& world, std::string_view name);
+    // The same texture as a ground, its unevenness baked in (see GroundTexture.h).
+    GLuint ground(const engine::World& world, std::string_view name);
 
   private:
     struct Entry {
         GLuint id = 0;
         uint64_t revision = 0;
     };
-    std::unordered_map<std::string, Entry> textures_;
+    GLuint find(const engine::World& world, std::string_view name, bool asGround);
+    std::unordered_map<std::string, Entry> textures_, grounds_;
 };
 
 }  // namespace frontend
