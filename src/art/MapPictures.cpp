@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/ArtNames.h"
+#include "art/PictureCanvas.h"
 
 namespace art {
 
@@ -15,67 +16,6 @@ using engine::Vector3;
 using engine::Vector4;
 
 namespace {
-
-// Signed distance to a shape, in pixels: negative inside.
-using Shape = std::function<float(Vector2)>;
-
-class Sheet {
-  public:
-    Sheet(int width, int height)
-        : w_(width), h_(height), pixels_(static_cast<size_t>(width * height), Vector4{0.0f}) {}
-
-    int width() const { return w_; }
-    int height() const { return h_; }
-
-    // Paints over the picture with `colour` at each pixel's centre (rows from the top); the
-    // colour's alpha is the cover.
-    void paint(const std::function<Vector4(Vector2)>& colour) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                blend(pixels_[static_cast<size_t>(y * w_ + x)],
-                      colour({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
-            }
-        }
-    }
-    // Fills a shape, its edge smoothed over a pixel; `grow` widens it (outlines).
-    void fill(const Shape& shape, Vector4 colour, float grow = 0.0f) {
-        paint([&](Vector2 p) {
-            const float cover = std::clamp(0.5f - (shape(p) - grow), 0.0f, 1.0f);
-            return Vector4{colour.x, colour.y, colour.z, colour.w * cover};
-        });
-    }
-    engine::TextureData texture() const {
-        engine::TextureData t;
-        t.width = w_;
-        t.height = h_;
-        t.repeat = false;
-        t.rgba.reserve(pixels_.size() * 4);
-        for (const Vector4& p : pixels_) {
-            for (int i = 0; i < 4; ++i) {
-                t.rgba.push_back(
-                    static_cast<uint8_t>(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255.0f)));
-            }
-        }
-        return t;
-    }
-
-  private:
-    static void blend(Vector4& p, Vector4 c) {
-        const float cover = std::clamp(c.w, 0.0f, 1.0f);
-        if (cover <= 0.0f) return;
-        const float a = cover + p.w * (1.0f - cover);
-        const Vector3 rgb =
-            (Vector3(c) * cover + Vector3(p) * p.w * (1.0f - cover)) / std::max(a, 1e-6f);
-        p = {rgb.x, rgb.y, rgb.z, a};
-    }
-
-    int w_, h_;
-    std::vector<Vector4> pixels_;
-};
-
-Shape circle(Vector2 c, float r) {
-    return [=](Vector2 p) { return glm::length(p - c) - r; };
-}
 
 Shape ellipse(Vector2 c, Vector2 radii) {
     return [=](Vector2 p) {
@@ -146,7 +86,9 @@ float fbm(Vector2 p, int seed) {
            0.15f * noise(p * 4.3f, seed + 13);
 }
 
-Vector3 mix(Vector3 a, Vector3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+Vector3 mix(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 // --- Planets ---
 
@@ -161,7 +103,12 @@ struct PlanetLook {
 };
 
 const std::array<PlanetLook, MAP_PLANET_COUNT> PLANETS = {{
-    {Surface::CONTINENTS, {0.12f, 0.35f, 0.75f}, {0.25f, 0.62f, 0.25f}, {0.5f, 0.8f, 1.0f}, false, 0},
+    {Surface::CONTINENTS,
+     {0.12f, 0.35f, 0.75f},
+     {0.25f, 0.62f, 0.25f},
+     {0.5f, 0.8f, 1.0f},
+     false,
+     0},
     {Surface::BANDS, {0.85f, 0.55f, 0.25f}, {0.98f, 0.82f, 0.52f}, {1.0f, 0.8f, 0.5f}, false, 0},
     {Surface::CRATERS, {0.72f, 0.28f, 0.16f}, {0.42f, 0.13f, 0.08f}, {1.0f, 0.5f, 0.35f}, false, 0},
     {Surface::BANDS, {0.45f, 0.25f, 0.7f}, {0.78f, 0.6f, 0.95f}, {0.75f, 0.6f, 1.0f}, true, -18},
@@ -189,11 +136,14 @@ Vector3 surfaceColour(const PlanetLook& look, Vector3 n, Vector2 p, int seed) {
         case Surface::CRATERS: {
             Vector3 c = mix(look.first, look.second, fbm(p * 0.04f, seed) * 0.8f);
             for (int i = 0; i < 9; ++i) {
-                const Vector2 at{60.0f + 136.0f * hash(i, 1, seed), 60.0f + 136.0f * hash(i, 2, seed)};
+                const Vector2 at{60.0f + 136.0f * hash(i, 1, seed),
+                                 60.0f + 136.0f * hash(i, 2, seed)};
                 const float r = 8.0f + 16.0f * hash(i, 3, seed);
                 const float d = glm::length(p - at) / r;
-                if (d < 1.0f) c = mix(c, look.second, 0.55f - 0.35f * d);
-                else if (d < 1.15f) c = mix(c, look.first * 1.2f, 0.5f);
+                if (d < 1.0f)
+                    c = mix(c, look.second, 0.55f - 0.35f * d);
+                else if (d < 1.15f)
+                    c = mix(c, look.first * 1.2f, 0.5f);
             }
             return c;
         }
@@ -217,7 +167,7 @@ Vector3 surfaceColour(const PlanetLook& look, Vector3 n, Vector2 p, int seed) {
 engine::TextureData planet(int episode) {
     const PlanetLook& look = PLANETS[static_cast<size_t>(episode - 1)];
     const int seed = episode * 31;
-    Sheet s(256, 256);
+    PictureCanvas s(256, 256);
     const Vector2 centre{128.0f, 128.0f};
     const float radius = look.ring ? 78.0f : 100.0f;
     const float tilt = look.tilt * engine::DEG2RAD;
@@ -268,7 +218,7 @@ engine::TextureData planet(int episode) {
 const Vector4 OUTLINE{0.06f, 0.07f, 0.1f, 1.0f};
 
 engine::TextureData ship() {
-    Sheet s(128, 128);
+    PictureCanvas s(128, 128);
     const std::vector<Shape> parts = {
         polygon({{64, 8}, {84, 60}, {80, 104}, {48, 104}, {44, 60}}),  // hull
         polygon({{48, 60}, {14, 100}, {20, 110}, {50, 96}}),           // left wing
@@ -288,21 +238,22 @@ engine::TextureData ship() {
 }
 
 engine::TextureData flame() {
-    Sheet s(64, 128);
+    PictureCanvas s(64, 128);
     s.paint([](Vector2 p) {
         const float t = p.y / 128.0f;  // 0 at the engine, 1 at the tip
         const float half = 22.0f * (1.0f - t) * std::sqrt(std::max(t, 0.0f) + 0.15f);
         const float d = std::abs(p.x - 32.0f);
         if (d > half) return Vector4{0.0f};
         const float core = 1.0f - d / std::max(half, 1e-3f);
-        const Vector3 c = mix(Vector3{1.0f, 0.35f, 0.05f}, Vector3{1.0f, 0.95f, 0.6f}, core * (1.0f - t));
+        const Vector3 c =
+            mix(Vector3{1.0f, 0.35f, 0.05f}, Vector3{1.0f, 0.95f, 0.6f}, core * (1.0f - t));
         return Vector4{c, std::clamp(core * 1.5f, 0.0f, 1.0f) * (1.0f - t * 0.7f)};
     });
     return s.texture();
 }
 
 engine::TextureData flag() {
-    Sheet s(96, 128);
+    PictureCanvas s(96, 128);
     const Shape pole = capsule({14, 10}, {14, 122}, 3.5f);
     s.fill(pole, OUTLINE, 2.0f);
     s.fill(pole, {0.82f, 0.84f, 0.88f, 1.0f});
@@ -319,11 +270,11 @@ engine::TextureData flag() {
 }
 
 engine::TextureData finger() {
-    Sheet s(128, 128);
+    PictureCanvas s(128, 128);
     const Vector4 skin{1.0f, 0.8f, 0.62f, 1.0f};
     const std::vector<Shape> parts = {
-        capsule({28, 28}, {70, 70}, 11.0f),   // the pointing finger, up and to the left
-        ellipse({86, 88}, {28, 24}),          // the fist
+        capsule({28, 28}, {70, 70}, 11.0f),     // the pointing finger, up and to the left
+        ellipse({86, 88}, {28, 24}),            // the fist
         capsule({80, 110}, {106, 118}, 10.0f),  // the sleeve's edge of the hand
     };
     for (const Shape& part : parts)
@@ -339,7 +290,7 @@ engine::TextureData finger() {
 }
 
 engine::TextureData starPicture() {
-    Sheet s(128, 128);
+    PictureCanvas s(128, 128);
     s.paint([](Vector2 p) {
         const float d = glm::length(p - Vector2{64.0f, 64.0f});
         return Vector4{0.8f, 0.9f, 1.0f, 0.35f * std::exp(-d * d / 700.0f)};
@@ -350,7 +301,7 @@ engine::TextureData starPicture() {
 }
 
 engine::TextureData routeDot() {
-    Sheet s(32, 32);
+    PictureCanvas s(32, 32);
     s.paint([](Vector2 p) {
         const float d = glm::length(p - Vector2{16.0f, 16.0f}) / 14.0f;
         return Vector4{0.85f, 0.9f, 1.0f, std::clamp(1.0f - d * d, 0.0f, 1.0f)};
@@ -360,7 +311,9 @@ engine::TextureData routeDot() {
 
 }  // namespace
 
-std::string planetPicture(int episode) { return "map_planet_" + std::to_string(episode); }
+std::string planetPicture(int episode) {
+    return "map_planet_" + std::to_string(episode);
+}
 
 void installMapPictures(engine::RenderResources& resources) {
     const auto install = [&resources](const std::string& name,

@@ -8,6 +8,7 @@
 
 #include "art/ArtNames.h"
 #include "art/MapPictures.h"
+#include "art/PictureCanvas.h"
 
 namespace art {
 
@@ -15,13 +16,6 @@ using engine::Vector2;
 using engine::Vector4;
 
 namespace {
-
-// Signed distance from p to a shape: negative inside, in pixels.
-using Shape = std::function<float(Vector2 p)>;
-
-Shape circle(Vector2 c, float r) {
-    return [=](Vector2 p) { return glm::length(p - c) - r; };
-}
 
 Shape ring(Vector2 c, float r, float width) {
     return [=](Vector2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; };
@@ -38,71 +32,11 @@ Shape box(Vector2 c, Vector2 h, float degrees = 0.0f, float round = 0.0f) {
     };
 }
 
-class Painter {
-  public:
-    Painter(int width, int height)
-        : w_(width), h_(height), pixels_(static_cast<size_t>(width * height), Vector4{0.0f}) {}
-
-    // Paints `colour` over the picture where the shape is, smoothing its edge over a pixel;
-    // `grow` widens the shape (outlines).
-    void fill(const Shape& shape, Vector4 colour, float grow = 0.0f) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                const float d =
-                    shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) - grow;
-                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * colour.w;
-                if (cover <= 0.0f) continue;
-                Vector4& p = pixels_[static_cast<size_t>(y * w_ + x)];
-                const float a = cover + p.w * (1.0f - cover);
-                const Vector4 rgb = (Vector4(colour.x, colour.y, colour.z, 0.0f) * cover +
-                                     Vector4(p.x, p.y, p.z, 0.0f) * p.w * (1.0f - cover)) /
-                                    std::max(a, 1e-6f);
-                p = {rgb.x, rgb.y, rgb.z, a};
-            }
-        }
-    }
-    // A drawing: every shape outlined in `outline`, then filled, so touching shapes read as one.
-    void drawing(const std::vector<Shape>& shapes, Vector4 body, Vector4 outline, float width) {
-        for (const Shape& s : shapes)
-            fill(s, outline, width);
-        for (const Shape& s : shapes)
-            fill(s, body);
-    }
-    // Any pixel rule, for gradients.
-    void each(const std::function<Vector4(Vector2 uv)>& colour) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                pixels_[static_cast<size_t>(y * w_ + x)] =
-                    colour({(static_cast<float>(x) + 0.5f) / static_cast<float>(w_),
-                            (static_cast<float>(y) + 0.5f) / static_cast<float>(h_)});
-            }
-        }
-    }
-    engine::TextureData texture() const {
-        engine::TextureData t;
-        t.width = w_;
-        t.height = h_;
-        t.repeat = false;
-        t.rgba.reserve(pixels_.size() * 4);
-        for (const Vector4& p : pixels_) {
-            for (int i = 0; i < 4; ++i) {
-                t.rgba.push_back(
-                    static_cast<uint8_t>(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255.0f)));
-            }
-        }
-        return t;
-    }
-
-  private:
-    int w_, h_;
-    std::vector<Vector4> pixels_;
-};
-
 const Vector4 LIGHT{0.92f, 0.93f, 0.95f, 1.0f};
 const Vector4 DARK{0.08f, 0.09f, 0.12f, 0.9f};
 
 engine::TextureData joystickBase() {
-    Painter p(192, 192);
+    PictureCanvas p(192, 192);
     p.fill(circle({96, 96}, 90), {0.05f, 0.07f, 0.1f, 0.35f});
     p.fill(ring({96, 96}, 86, 5), {0.85f, 0.9f, 1.0f, 0.6f});
     p.fill(ring({96, 96}, 60, 2), {0.85f, 0.9f, 1.0f, 0.25f});
@@ -115,7 +49,7 @@ engine::TextureData joystickBase() {
 }
 
 engine::TextureData joystickKnob() {
-    Painter p(128, 128);
+    PictureCanvas p(128, 128);
     p.fill(circle({64, 66}, 60), {0.0f, 0.0f, 0.0f, 0.35f});
     p.fill(circle({64, 64}, 58), {0.75f, 0.8f, 0.88f, 0.9f});
     p.fill(circle({58, 56}, 40), {0.9f, 0.93f, 0.97f, 0.8f});
@@ -124,7 +58,7 @@ engine::TextureData joystickKnob() {
 }
 
 engine::TextureData damageOverlay() {
-    Painter p(256, 256);
+    PictureCanvas p(256, 256);
     p.each([](Vector2 uv) {
         const Vector2 d = (uv - Vector2{0.5f}) * 2.0f;
         const float edge = std::clamp((glm::length(d) - 0.45f) / 0.95f, 0.0f, 1.0f);
@@ -134,7 +68,7 @@ engine::TextureData damageOverlay() {
 }
 
 engine::TextureData coinIcon() {
-    Painter p(64, 64);
+    PictureCanvas p(64, 64);
     p.fill(circle({32, 32}, 29), {0.55f, 0.35f, 0.05f, 1.0f});
     p.fill(circle({32, 32}, 25), {1.0f, 0.8f, 0.2f, 1.0f});
     p.fill(circle({28, 27}, 14), {1.0f, 0.92f, 0.55f, 0.7f});
@@ -143,7 +77,7 @@ engine::TextureData coinIcon() {
 }
 
 engine::TextureData crystalIcon() {
-    Painter p(64, 64);
+    PictureCanvas p(64, 64);
     const auto gem = [](Vector2 c, float w, float h) {
         return [=](Vector2 q) {  // a rhombus
             const Vector2 d = glm::abs(q - c);
@@ -159,13 +93,13 @@ engine::TextureData crystalIcon() {
 }
 
 engine::TextureData pauseIcon() {
-    Painter p(64, 64);
+    PictureCanvas p(64, 64);
     p.drawing({box({23, 32}, {6, 19}, 0, 2), box({41, 32}, {6, 19}, 0, 2)}, LIGHT, DARK, 3.0f);
     return p.texture();
 }
 
 engine::TextureData reloadIcon() {
-    Painter p(64, 64);
+    PictureCanvas p(64, 64);
     // Three quarters of a ring, open at the upper right, with an arrow head at its top end.
     const Shape arc = [](Vector2 q) {
         const Vector2 d = q - Vector2{32, 34};
@@ -181,7 +115,7 @@ engine::TextureData reloadIcon() {
 }
 
 engine::TextureData recordMark() {
-    Painter p(64, 64);
+    PictureCanvas p(64, 64);
     const Shape star = [](Vector2 q) {
         // A five-pointed star: the distance to its outline, by the angle around the centre.
         const Vector2 d = q - Vector2{32, 33};
@@ -197,7 +131,7 @@ engine::TextureData recordMark() {
 }
 
 engine::TextureData radar() {
-    Painter p(192, 192);
+    PictureCanvas p(192, 192);
     p.fill(circle({96, 96}, 92), {0.05f, 0.2f, 0.12f, 0.55f});
     for (const float r : {30.0f, 60.0f, 88.0f})
         p.fill(ring({96, 96}, r, 2.0f), {0.45f, 1.0f, 0.6f, 0.45f});
@@ -208,7 +142,7 @@ engine::TextureData radar() {
 }
 
 engine::TextureData weapon(int kind) {
-    Painter p(256, 128);
+    PictureCanvas p(256, 128);
     std::vector<Shape> parts;
     if (kind == 0) {  // pistol
         parts = {box({118, 46}, {62, 13}, 0, 4), box({92, 80}, {15, 30}, -14, 5),
@@ -230,7 +164,7 @@ engine::TextureData weapon(int kind) {
 
 // Twice as wide as high, like the weapons' drawings, so it can stand in for one.
 engine::TextureData lockIcon() {
-    Painter p(128, 64);
+    PictureCanvas p(128, 64);
     // Rows run from the top: the shackle above, the body below with its keyhole.
     p.drawing({ring({64, 24}, 12, 6), box({64, 42}, {17, 13}, 0, 3)}, LIGHT, DARK, 3.0f);
     p.fill(box({64, 42}, {3, 6}, 0, 2), DARK);
@@ -238,7 +172,7 @@ engine::TextureData lockIcon() {
 }
 
 engine::TextureData plusIcon() {
-    Painter p(64, 64);
+    PictureCanvas p(64, 64);
     p.fill(circle({32, 32}, 29), {1.0f, 1.0f, 1.0f, 1.0f});
     p.fill(box({32, 32}, {17, 5}, 0, 2), DARK);
     p.fill(box({32, 32}, {5, 17}, 0, 2), DARK);
@@ -246,9 +180,11 @@ engine::TextureData plusIcon() {
 }
 
 engine::TextureData marketTab(bool active) {
-    Painter p(256, 96);
-    const Vector4 edge = active ? Vector4{1.0f, 0.78f, 0.22f, 1.0f} : Vector4{0.4f, 0.45f, 0.5f, 1.0f};
-    const Vector4 body = active ? Vector4{0.25f, 0.2f, 0.08f, 0.95f} : Vector4{0.1f, 0.12f, 0.15f, 0.9f};
+    PictureCanvas p(256, 96);
+    const Vector4 edge =
+        active ? Vector4{1.0f, 0.78f, 0.22f, 1.0f} : Vector4{0.4f, 0.45f, 0.5f, 1.0f};
+    const Vector4 body =
+        active ? Vector4{0.25f, 0.2f, 0.08f, 0.95f} : Vector4{0.1f, 0.12f, 0.15f, 0.9f};
     p.fill(box({128, 48}, {124, 44}, 0, 14), edge);
     p.fill(box({128, 48}, {118, 38}, 0, 10), body);
     return p.texture();
