@@ -121,21 +121,14 @@ Episode2LinesMission::Episode2LinesMission(ScenarioHost* c, engine::GameObject* 
 }
 
 engine::Routine Episode2LinesMission::createLevelEnemies(EnemyInformationList enemyInfoList) {
-    const int numOfSpider = getTotalNumOfEnemy(enemyInfoList);
-    engine::Routine before = beforeCreatingEnemies();
-    co_await before;
-    for (int i = 0; i < numOfSpider; i += 10) {
-        const int k = i / 10;
-        watchAll(
-            enemyCreator->createEnemyGroupInFiveStraightLine(enemyInfoList, k, extraEnemySpeed));
-        // The second line from the opposite side: sides 0 and 1, or 2 and 3.
-        watchAll(enemyCreator->createEnemyGroupInFiveStraightLine(
-            enemyInfoList, k % 2 == 0 ? k + 1 : k - 1, extraEnemySpeed));
-        co_await engine::waitSeconds(nextEnemyTime);
-    }
-    engine::Routine after = afterCreatingEnemies();
-    co_await after;
-    watchKillingEnemiesBeforeBoss();
+    return createInWaves(
+        std::move(enemyInfoList), 10, [this](const EnemyInformationList& list, int i) {
+            const int k = i / 10;
+            watchAll(enemyCreator->createEnemyGroupInFiveStraightLine(list, k, extraEnemySpeed));
+            // The second line from the opposite side: sides 0 and 1, or 2 and 3.
+            watchAll(enemyCreator->createEnemyGroupInFiveStraightLine(
+                list, k % 2 == 0 ? k + 1 : k - 1, extraEnemySpeed));
+        });
 }
 
 Episode2Part6Game::Episode2Part6Game(ScenarioHost* c, engine::GameObject* g, engine::GameObject* p)
@@ -166,16 +159,10 @@ EnemyInformationList Episode2Part8Game::getEnemyInformationForLevel() {
 }
 
 engine::Routine Episode2Part8Game::createLevelEnemies(EnemyInformationList enemyInfoList) {
-    const int numOfSpider = getTotalNumOfEnemy(enemyInfoList);
-    engine::Routine before = beforeCreatingEnemies();
-    co_await before;
-    for (int i = 0; i < numOfSpider; i += 9) {
-        watchAll(enemyCreator->createEnemyGroupInTeamOfNine(enemyInfoList, i / 9, extraEnemySpeed));
-        co_await engine::waitSeconds(nextEnemyTime);
-    }
-    engine::Routine after = afterCreatingEnemies();
-    co_await after;
-    watchKillingEnemiesBeforeBoss();
+    return createInWaves(
+        std::move(enemyInfoList), 9, [this](const EnemyInformationList& list, int i) {
+            watchAll(enemyCreator->createEnemyGroupInTeamOfNine(list, i / 9, extraEnemySpeed));
+        });
 }
 
 // --- Lines, ten nests and the boss step (mission 9) ---
@@ -192,20 +179,22 @@ EnemyInformationList Episode2Part9Game::getEnemyInformationForLevel() {
 }
 
 engine::Routine Episode2Part9Game::createLevelEnemies(EnemyInformationList enemyInfoList) {
-    const int numOfSpider = getTotalNumOfEnemy(enemyInfoList);
-    engine::Routine before = beforeCreatingEnemies();
-    co_await before;
-    startRoutine(whileCreatingEnemies());
-    for (int i = 0; i < numOfSpider; i += 5) {
-        watchAll(enemyCreator->createEnemyGroupInFiveStraightLine(enemyInfoList, i / 5,
-                                                                  extraEnemySpeed));
-        co_await engine::waitSeconds(nextEnemyTime);
-    }
-    while (!isNestCreationCompleted)
-        co_await engine::waitSeconds(1.0);
-    engine::Routine after = afterCreatingEnemies();
-    co_await after;
-    watchKillingEnemiesBeforeBoss();
+    // The nests come beside the lines; the watch waits for the last of them.
+    bool nestsStarted = false;
+    return createInWaves(
+        std::move(enemyInfoList), 5,
+        [this, nestsStarted](const EnemyInformationList& list, int i) mutable {
+            if (!nestsStarted) {
+                startRoutine(whileCreatingEnemies());
+                nestsStarted = true;
+            }
+            watchAll(
+                enemyCreator->createEnemyGroupInFiveStraightLine(list, i / 5, extraEnemySpeed));
+        },
+        [this]() -> engine::Routine {
+            while (!isNestCreationCompleted)
+                co_await engine::waitSeconds(1.0);
+        });
 }
 
 engine::Routine Episode2Part9Game::whileCreatingEnemies() {

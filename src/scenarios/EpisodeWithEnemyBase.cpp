@@ -72,6 +72,26 @@ engine::Routine EpisodeWithEnemyBase::createLevelEnemies(EnemyInformationList en
     watchKillingEnemiesBeforeBoss();
 }
 
+engine::Routine EpisodeWithEnemyBase::createInWaves(
+    EnemyInformationList enemyInfoList, int step,
+    std::function<void(const EnemyInformationList&, int)> wave,
+    std::function<engine::Routine()> beforeWatch) {
+    const int numOfEnemy = getTotalNumOfEnemy(enemyInfoList);
+    engine::Routine before = beforeCreatingEnemies();
+    co_await before;
+    for (int i = 0; i < numOfEnemy; i += step) {
+        wave(enemyInfoList, i);
+        co_await engine::waitSeconds(nextEnemyTime);
+    }
+    if (beforeWatch) {
+        engine::Routine waiting = beforeWatch();
+        co_await waiting;
+    }
+    engine::Routine after = afterCreatingEnemies();
+    co_await after;
+    watchKillingEnemiesBeforeBoss();
+}
+
 engine::Routine EpisodeWithEnemyBase::beforeCreatingEnemies() {
     co_await engine::nextFrame();
 }

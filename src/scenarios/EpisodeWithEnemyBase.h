@@ -67,6 +67,13 @@ class EpisodeWithEnemyBase : public GameScenario {
     virtual int getLastLevelPart() const { return LAST_LEVEL_PART; }
 
   protected:
+    // A wave loop of formations, in place of the one-by-one loop: runs beforeCreatingEnemies,
+    // then `wave(i)` for i = 0, step, 2 step, ... below the table's total, waiting
+    // nextEnemyTime after each; then afterCreatingEnemies and the watch. `beforeWatch` (when
+    // set) runs between the last wave and afterCreatingEnemies.
+    engine::Routine createInWaves(EnemyInformationList enemyInfoList, int step,
+                                  std::function<void(const EnemyInformationList&, int i)> wave,
+                                  std::function<engine::Routine()> beforeWatch = {});
     // Appends what a group creator made to enemyList.
     template <class List>
     void watchAll(const List& enemies) {
