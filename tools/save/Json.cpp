@@ -182,40 +182,45 @@ class Parser {
         return true;
     }
 
+    // Steps over `c` when it is the next character.
+    bool eat(char c) {
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    // After an item of an array or object: true to read another, false at the closing
+    // character; `closed` tells which.
+    bool nextItem(char close, bool& closed) {
+        skipSpace();
+        if (eat(',')) return true;
+        closed = eat(close);
+        return false;
+    }
+
     bool parseArray(Json& out, std::size_t depth) {
         out.kind = Json::Kind::Array;
         ++pos_;
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == ']') {
-            ++pos_;
-            return true;
-        }
-        for (;;) {
+        if (eat(']')) return true;
+        bool closed = false;
+        do {
             skipSpace();
             out.items.emplace_back();
             if (!parseValue(out.items.back(), depth + 1)) return false;
-            skipSpace();
-            if (pos_ < text_.size() && text_[pos_] == ',') {
-                ++pos_;
-                continue;
-            }
-            if (pos_ < text_.size() && text_[pos_] == ']') {
-                ++pos_;
-                return true;
-            }
-            return fail("an array without ',' or ']'");
-        }
+        } while (nextItem(']', closed));
+        return closed || fail("an array without ',' or ']'");
     }
 
     bool parseObject(Json& out, std::size_t depth) {
         out.kind = Json::Kind::Object;
         ++pos_;
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == '}') {
-            ++pos_;
-            return true;
-        }
-        for (;;) {
+        if (eat('}')) return true;
+        bool closed = false;
+        do {
             skipSpace();
             if (pos_ == text_.size() || text_[pos_] != '"')
                 return fail("an object key that is no string");
@@ -227,23 +232,13 @@ class Parser {
                 return fail("the key \"" + key + "\" twice");
             }
             skipSpace();
-            if (pos_ == text_.size() || text_[pos_] != ':') return fail("a key without ':'");
-            ++pos_;
+            if (!eat(':')) return fail("a key without ':'");
             skipSpace();
             out.keys.push_back(std::move(key));
             out.items.emplace_back();
             if (!parseValue(out.items.back(), depth + 1)) return false;
-            skipSpace();
-            if (pos_ < text_.size() && text_[pos_] == ',') {
-                ++pos_;
-                continue;
-            }
-            if (pos_ < text_.size() && text_[pos_] == '}') {
-                ++pos_;
-                return true;
-            }
-            return fail("an object without ',' or '}'");
-        }
+        } while (nextItem('}', closed));
+        return closed || fail("an object without ',' or '}'");
     }
 
     std::string_view text_;
