@@ -156,10 +156,11 @@ void buildDesktopPages(engine::World& world, engine::GameObject* overlay,
                                     [view](int d) { view->stepFrameCap(d); });
     view->scaleText = stepperRow(world, desktop, "Scale", "Interface scale", -278,
                                  [view](int d) { view->stepScale(d); });
-    view->mouseAimToggle = switchRow(world, desktop, "MouseAim", "Mouse aim", -334);
-    view->focusPauseToggle = switchRow(world, desktop, "FocusPause", "Pause on focus loss", -390);
-    view->servicesToggle = switchRow(world, desktop, "Services", "Game services", -446);
-    engine::GameObject* cloud = group(world, "Cloud", desktop, at({0.5f, 1.0f}, {0, -502}, {720, 50}));
+    view->shakeToggle = switchRow(world, desktop, "ScreenShake", "Screen shake", -334);
+    view->mouseAimToggle = switchRow(world, desktop, "MouseAim", "Mouse aim", -390);
+    view->focusPauseToggle = switchRow(world, desktop, "FocusPause", "Pause on focus loss", -446);
+    view->servicesToggle = switchRow(world, desktop, "Services", "Game services", -502);
+    engine::GameObject* cloud = group(world, "Cloud", desktop, at({0.5f, 1.0f}, {0, -558}, {720, 50}));
     text(world, "Label", cloud, at({0.0f, 0.5f}, {10, 0}, {300, 50}), "Cloud folder", 28,
          engine::TextAnchor::MIDDLE_LEFT);
     view->cloudFolderText = text(world, "Folder", cloud, at({0.0f, 0.5f}, {320, 0}, {390, 50}), "",
