@@ -74,7 +74,7 @@ void showDeath(engine::GameObject& body) {
     remains.position = {at.x, 0.0f, at.z};
     remains.radius = 1.1f;
     remains.angle = at.x;
-    remains.color = {0.16f, 0.2f, 0.05f, 0.8f};
+    remains.color = {0.42f, 0.52f, 0.08f, 0.85f};
     remains.hold = 9.0f;
     remains.fade = 4.0f;
     effects.decal(remains);

@@ -7,7 +7,7 @@ namespace {
 const engine::Vector4 FLASH_PEAK{3.0f, 2.7f, 2.3f, 1.0f};  // brighter than white: a glow
 constexpr float FLASH_SECONDS = 0.12f;
 const engine::Vector4 DROPS{0.7f, 1.0f, 0.25f, 0.9f};     // the spiders' glowing ichor
-const engine::Vector4 REMAINS{0.16f, 0.2f, 0.05f, 0.8f};  // dried dark on any ground
+const engine::Vector4 REMAINS{0.42f, 0.52f, 0.08f, 0.85f};  // ichor soaking in
 constexpr float REMAINS_SECONDS = 9.0f;
 constexpr float REMAINS_FADE_SECONDS = 4.0f;
 constexpr float BIG_KILL_SHAKE = 0.35f;

@@ -47,7 +47,8 @@ void main() {
 }
 )";
 
-// A splat: a lumpy disc, darker towards its middle, with a rim that softens into the ground.
+// A splat: a lumpy disc, dark in its middle and wet and bright towards its rim (so that it
+// reads on dark and light grounds alike), softening into the ground.
 const char* DECAL_FRAGMENT = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -58,7 +59,8 @@ void main() {
     float edge = 0.72 + 0.14 * sin(a * 5.0) + 0.08 * sin(a * 11.0 + 1.3);
     float inside = 1.0 - smoothstep(edge - 0.12, edge, r);
     float blob = 1.0 - smoothstep(0.06, 0.16, length(vUv - vec2(-0.58, 0.55)));  // a splash
-    fragColor = vColor * max(inside * (1.0 - 0.35 * r), blob * 0.8);
+    float shade = 0.5 + 0.7 * smoothstep(0.2, edge, r);
+    fragColor = vColor * max(inside, blob * 0.8) * vec4(vec3(shade), 1.0);
 }
 )";
 
