@@ -8,7 +8,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
