@@ -14,8 +14,8 @@ constexpr float FLASH_FADE_PER_STEP = 0.8f;
 
 const engine::Vector4 HURT_BODY{3.0f, 0.35f, 0.3f, 1.0f};  // the body glows red
 constexpr float HURT_BODY_SECONDS = 0.25f;
-const engine::Vector4 HURT_EDGES{0.85f, 0.0f, 0.0f, 0.7f};  // the screen's edges, at the hit
-constexpr float HURT_EDGES_SECONDS = 0.55f;
+const engine::Vector4 HURT_EDGES{0.85f, 0.0f, 0.0f, 0.55f};  // the screen's edges, at the hit
+constexpr float HURT_EDGES_SECONDS = 0.45f;
 constexpr float SHAKE_PER_HIT_POINT = 0.022f;
 constexpr float MAX_HIT_SHAKE = 0.8f;
 }  // namespace

@@ -27,7 +27,7 @@ const char* const INFINITE_AMMO_TEXT = "\u221e";
 // The flash at the muzzle: a hot glow, a few sparks thrown forward.
 const engine::Vector4 MUZZLE_GLOW{1.0f, 0.8f, 0.35f, 0.95f};
 constexpr float MUZZLE_GLOW_SIZE = 0.55f;
-constexpr float MUZZLE_GLOW_SECONDS = 0.06f;
+constexpr float MUZZLE_GLOW_SECONDS = 0.08f;
 // The tracer: a bright streak riding with the shot, this many seconds of its flight long.
 const engine::Vector4 TRACER_COLOR{1.0f, 0.9f, 0.55f, 0.9f};
 constexpr float TRACER_SIZE = 0.1f;

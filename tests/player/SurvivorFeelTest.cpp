@@ -61,7 +61,7 @@ TEST(SurvivorFeel, AHitFlashesTheBodyPulsesTheEdgesAndHurtsAloud) {
     game.health().hitPlayer(5);
     EXPECT_GT(game.body().material.color.x, 1.0f) << "glowing red";
     EXPECT_LT(game.body().material.color.y, own.y);
-    EXPECT_GT(game.effects().screenPulse().w, 0.5f);
+    EXPECT_GT(game.effects().screenPulse().w, 0.4f);
     ASSERT_NE(game.health().hurtSource, nullptr);
     EXPECT_TRUE(game.health().hurtSource->isPlaying());
     EXPECT_EQ(game.health().hurtSource->clip(), game.health().hurtAudio);
