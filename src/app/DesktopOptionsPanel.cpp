@@ -12,6 +12,7 @@ namespace settings = platform::settings;
 
 void DesktopOptionsPanel::start() {
     bindToggle(vsyncToggle, &settings::Settings::vsync);
+    bindToggle(shakeToggle, &settings::Settings::screenShake);
     bindToggle(mouseAimToggle, &settings::Settings::mouseAim);
     bindToggle(focusPauseToggle, &settings::Settings::pauseOnFocusLoss);
     bindToggle(servicesToggle, &settings::Settings::gameServices);
@@ -32,6 +33,7 @@ void DesktopOptionsPanel::update() {
         if (toggle != nullptr) toggle->setIsOnWithoutNotify(on);
     };
     show(vsyncToggle, s.vsync);
+    show(shakeToggle, s.screenShake);
     show(mouseAimToggle, s.mouseAim);
     show(focusPauseToggle, s.pauseOnFocusLoss);
     show(servicesToggle, s.gameServices);

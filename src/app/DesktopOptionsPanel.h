@@ -35,6 +35,7 @@ class DesktopOptionsPanel : public engine::ComponentT<DesktopOptionsPanel> {
     engine::Text* cloudFolderText = nullptr;
     engine::Text* messageText = nullptr;  // a refused rebinding, or what to press
     engine::Toggle* vsyncToggle = nullptr;
+    engine::Toggle* shakeToggle = nullptr;
     engine::Toggle* mouseAimToggle = nullptr;
     engine::Toggle* focusPauseToggle = nullptr;
     engine::Toggle* servicesToggle = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/AppController.h"
 #include "engine/Log.h"
+#include "engine/effects/Effects.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 
@@ -37,6 +38,7 @@ void DesktopSettingsController::setListener(Listener listener) {
 
 void DesktopSettingsController::applied() {
     applyInterfaceScale();
+    world().system<engine::Effects>().setShakeEnabled(settings_.screenShake);
     if (listener_) listener_(settings_);
 }
 

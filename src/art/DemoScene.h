@@ -1,7 +1,9 @@
 #pragma once
-// The render demo: the textured ground, the survivor firing glowing shots, a crowd of animated
-// spiders and monsters of every kind running around it (some biting, some dying and coming
-// back), nests and pickups. Shown by --demo and measured by --bench-render.
+// The render demo: the textured ground, the survivor firing glowing shots with their muzzle
+// flashes and tracers, a crowd of animated spiders and monsters of every kind running around it
+// (some biting, every one struck now and then, flashing and spraying, some dying in a burst
+// that leaves remains, and coming back), nests and pickups. Shown by --demo and measured by
+// --bench-render.
 
 #include <cstdint>
 

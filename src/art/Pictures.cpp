@@ -61,8 +61,10 @@ engine::TextureData damageOverlay() {
     PictureCanvas p(256, 256);
     p.each([](Vector2 uv) {
         const Vector2 d = (uv - Vector2{0.5f}) * 2.0f;
-        const float edge = std::clamp((glm::length(d) - 0.45f) / 0.95f, 0.0f, 1.0f);
-        return Vector4{0.85f, 0.05f, 0.02f, edge * edge};
+        // Red from a third of the way out, deep at the edges and corners: plain on sand, grass
+        // and rock alike.
+        const float edge = std::clamp((glm::length(d) - 0.3f) / 0.9f, 0.0f, 1.0f);
+        return Vector4{0.8f, 0.02f, 0.02f, std::min(1.0f, edge * std::sqrt(edge) * 1.25f)};
     });
     return p.texture();
 }

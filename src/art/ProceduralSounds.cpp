@@ -224,6 +224,15 @@ const std::map<std::string_view, Maker>& makers() {
     static const std::map<std::string_view, Maker> table = {
         {FOOTSTEPS, [] { return footsteps(); }},
         {PLAYER_DEATH, [] { return cry(420.0f, 120.0f, 1.2, Wave::SAW, 0.15f); }},
+        {PLAYER_HURT,
+         [] {
+             Synth s(0.32);
+             s.tone(0.0, 0.12, 110.0f, 50.0f, 0.9f, Wave::SINE, 0.04f);  // the blow
+             s.noise(0.0, 0.08, 0.7f, 0.02f, 0.35f);
+             s.tone(0.03, 0.29, 310.0f, 180.0f, 0.5f, Wave::SAW, 0.1f, 0.015f);  // the grunt
+             s.tone(0.03, 0.29, 465.0f, 250.0f, 0.2f, Wave::SQUARE, 0.08f, 0.015f);
+             return s.finish(1.5f);
+         }},
         {PISTOL_SHOT, [] { return shot(1.2f, 0.7f, 0.25f); }},
         {AK47_SHOT, [] { return shot(0.8f, 1.0f, 0.3f); }},
         {UZI_SHOT, [] { return shot(1.6f, 0.5f, 0.14f); }},

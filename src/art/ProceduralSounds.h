@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, synthesized on first use (so the build needs no recordings) and shared
-// read-only after: weapon shots, the empty click, the reload, hits, the survivor's footsteps
-// and death, the enemies' run, bite and death, pickups, interface clicks and two music tracks.
+// read-only after: weapon shots, the empty click, the reload, hits, the survivor's footsteps,
+// hurt and death, the enemies' run, bite and death, pickups, interface clicks and two music tracks.
 // Clips are mono at SAMPLE_RATE; their lengths are real, so headless playback lasts as long
 // as the sound would.
 
@@ -18,6 +18,7 @@ inline constexpr int SAMPLE_RATE = 22050;  // samples per second of every clip
 // --- Names (AudioClip::name) ---
 inline constexpr std::string_view FOOTSTEPS = "footsteps";  // loop, two steps in 0.5 s
 inline constexpr std::string_view PLAYER_DEATH = "playerDeath";
+inline constexpr std::string_view PLAYER_HURT = "playerHurt";  // a thud and a pained grunt
 inline constexpr std::string_view PISTOL_SHOT = "pistolShot";
 inline constexpr std::string_view AK47_SHOT = "ak47Shot";
 inline constexpr std::string_view UZI_SHOT = "uziShot";

@@ -1,13 +1,16 @@
 #include "enemies/EnemyController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameReports.h"
+#include "enemies/HitEffects.h"
 #include "enemies/PlayerSlotController.h"
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "player/PlayerController.h"
 #include "player/ShotController.h"
@@ -50,6 +53,7 @@ void EnemyController::onTriggerEnter(engine::Collider& other) {
     auto* shot = other.gameObject().getComponentInParent<ShotController>();
     if (shot == nullptr) return;
     shot->destroyShotAfterHit();
+    showShotHit(gameObject(), other.transform().position());
     if (afterHitMethod) afterHitMethod();
     takeHit(shot->hitpoint);
 }
@@ -68,6 +72,14 @@ void EnemyController::takeHit(int hitPoint) {
     health -= hitPoint;
     if (health <= 0) isAlive = false;
     startRoutine(stop());
+}
+
+void EnemyController::showDeath() {
+    const auto* body = gameObject().getComponent<engine::CapsuleCollider>();
+    const engine::Vector3 scale = transform().lossyScale();
+    const float radius =
+        (body != nullptr ? body->radius : DEFAULT_BODY_RADIUS) * std::max(scale.x, scale.z);
+    showKill(gameObject(), radius, enemyLevel >= BIG_ENEMY_LEVEL);
 }
 
 // --- Per-frame steps ---
@@ -185,6 +197,7 @@ engine::Routine EnemyController::die() {
     giveBackSlot();
     if (gameController != nullptr) gameController->addScore(killScore);
     setTrigger("die");
+    showDeath();
     if (sound != nullptr) {
         sound->stop();
         sound->setClip(enemyDie);

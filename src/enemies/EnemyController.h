@@ -56,6 +56,9 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     static constexpr float ARRIVAL_TOLERANCE = 0.1f;
     // How long a hit stops the agent, seconds of game time.
     static constexpr double FLINCH_SECONDS = 0.1;
+    // The death's remains are as wide as the body; kinds of this level and above die big.
+    static constexpr float DEFAULT_BODY_RADIUS = 0.6f;
+    static constexpr int BIG_ENEMY_LEVEL = 3;
 
     // Volume factor shared by all enemies, on top of the profile's effect volume.
     static inline float enemy_sfx = 1.0f;
@@ -142,6 +145,7 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
 
   private:
     void setTrigger(std::string_view name);
+    void showDeath();  // the burst and the remains
     // Gives the held slot back, if any; attachedSlotIndex = -1.
     void giveBackSlot();
 };

@@ -2,12 +2,14 @@
 
 #include "core/GameReports.h"
 #include "enemies/EnemyController.h"
+#include "enemies/HitEffects.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "player/PlayerController.h"
 #include "player/ShotController.h"
 
 namespace {
+constexpr float NEST_REMAINS_RADIUS = 2.0f;  // the crater it leaves, world units
 constexpr float FIRST_ENEMY_MIN_SECONDS = 0.1f;
 constexpr float FIRST_ENEMY_MAX_SECONDS = 5.0f;
 }  // namespace
@@ -41,6 +43,7 @@ void EnemyHubController::onTriggerEnter(engine::Collider& other) {
     auto* shot = other.gameObject().getComponentInParent<ShotController>();
     if (shot == nullptr) return;
     shot->destroyShotAfterHit();
+    showShotHit(gameObject(), other.transform().position());
     takeHit(shot->hitpoint);
 }
 
@@ -98,6 +101,7 @@ bool EnemyHubController::isAllRelatedEnemiesDead() const {
 engine::Routine EnemyHubController::destroyHub() {
     float h = transform().position().y;
     if (gameController != nullptr) gameController->addScore(killScore);
+    showKill(gameObject(), NEST_REMAINS_RADIUS, true);
     while (h >= SINK_BOTTOM) {
         const engine::Vector3 p = transform().position();
         transform().setPosition({p.x, h, p.z});

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/DesktopSettingsController.h"
 #include "art/ArtNames.h"
@@ -21,11 +22,13 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/effects/Effects.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderResources.h"
 #include "engine/ui/EventSystem.h"
 #include "frontend/AudioMixer.h"
 #include "frontend/ControlMapper.h"
+#include "frontend/EffectsRenderer.h"
 #include "frontend/FramePacer.h"
 #include "frontend/GameSession.h"
 #include "frontend/GameWindow.h"
@@ -118,6 +121,7 @@ int runFrontend(const CommandLine& options) {
                      "zerathon: the renderer does not start (run with --debug for the log)\n");
         return 1;
     }
+    EffectsRenderer effects;
     OverlayRenderer overlay;
     TextCache text;
     UiRenderer ui(overlay, text, textures);
@@ -204,11 +208,14 @@ int runFrontend(const CommandLine& options) {
         mixer.update(world);
 
         const bool drewScene = renderer.render(world, width, height, poses);
+        if (drewScene) effects.render(world, renderer);
         overlay.begin(width, height);
         if (!drewScene) {
             // Menus without a scene behind them show deep space.
             overlay.rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height),
                          {1.0f, 1.0f, 1.0f, 1.0f}, textures.get(world, art::SPACE_BACKDROP));
+        } else {
+            effects.drawScreen(world, overlay, width, height);
         }
         ui.draw(world, renderer, height);
         controls.drawFocus(overlay, height);
@@ -257,7 +264,7 @@ int runFrontend(const CommandLine& options) {
                 figures.frames += 1;
                 figures.seconds += realDelta;
                 figures.triangles = renderer.stats().triangles;
-                figures.drawCalls = renderer.stats().drawCalls;
+                figures.drawCalls = renderer.stats().drawCalls + effects.drawCalls();
             }
             if (figures.seconds >= options.benchSeconds) {
                 figures.cpuSeconds =
@@ -267,17 +274,22 @@ int runFrontend(const CommandLine& options) {
         }
     }
     if (bench) {
+        const auto* shown = world.findSystem<engine::Effects>();
+        const std::pair<size_t, size_t> liveEffects{shown ? shown->liveParticles() : 0,
+                                                    shown ? shown->liveDecals() : 0};
         const double fps = figures.seconds > 0.0 ? figures.frames / figures.seconds : 0.0;
         int width = 0, height = 0;
         window->drawableSize(width, height);
         std::printf(
             "bench-render: %d enemies at %dx%d on %s, %d cores: %.1f fps (%.2f ms a frame), "
-            "%lld triangles, %d draws a frame, %.2f ms of processor time a frame\n",
+            "%lld triangles, %d draws a frame, %.2f ms of processor time a frame, "
+            "%zu particles and %zu decals live\n",
             options.benchRenderEnemies, width, height,
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCPUCount(), fps,
             fps > 0.0 ? 1000.0 / fps : 0.0, static_cast<long long>(figures.triangles),
             figures.drawCalls,
-            figures.frames > 1 ? 1000.0 * figures.cpuSeconds / (figures.frames - 1) : 0.0);
+            figures.frames > 1 ? 1000.0 * figures.cpuSeconds / (figures.frames - 1) : 0.0,
+            liveEffects.first, liveEffects.second);
     }
     return exitCode;
 }

@@ -51,6 +51,7 @@ class SceneRenderer {
     bool worldToScreen(const engine::Vector3& world, engine::Vector2& pixel) const;
     // Window pixels that one world unit spans at a point, seen face on.
     float pixelsPerUnitAt(const engine::Vector3& world) const;
+    const engine::Matrix4& viewProjection() const { return viewProjection_; }
 
   private:
     struct GpuMesh {

@@ -1,6 +1,7 @@
 #pragma once
 // Follows the survivor with the camera: keeps the offset the scene placed it at, closing in on
-// it smoothly each physics step. The camera's rotation is never changed.
+// it smoothly each physics step. The camera's rotation is never changed. The view's shake (of
+// the world's effects) is laid over the followed place each frame, never into it.
 
 #include "engine/World.h"
 
@@ -12,4 +13,9 @@ class CameraFollow : public engine::ComponentT<CameraFollow> {
 
     void start() override;
     void fixedUpdate() override;
+    void lateUpdate() override;
+
+  private:
+    engine::Vector3 followed_{0.0f};  // where the camera is without shake
+    bool following_ = false;
 };

@@ -5,6 +5,7 @@
 #include "core/GameReports.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/effects/Effects.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "player/TouchController.h"
@@ -16,6 +17,9 @@ constexpr float GROUND_TOLERANCE = 0.05f;       // heights beyond this are put b
 constexpr float DEATH_CRY_VOLUME_FACTOR = 0.2f;
 constexpr double FINISH_DELAY_SECONDS = 6.0;  // game time from the death to the game's end
 constexpr int DEATH_ANIMATIONS = 4;           // triggers "death1" to "death4"
+// While the survivor falls, the screen darkens this far before the results come.
+constexpr float DEATH_DIM = 0.5f;
+constexpr float DEATH_DIM_SECONDS = 4.0f;
 }  // namespace
 
 void PlayerController::awake() {
@@ -33,6 +37,8 @@ void PlayerController::initializePlayer() {
     transform().setRotation(engine::lookRotation(lookDirectionVector));
     transform().setPosition(START_POSITION);
     moveTarget_ = START_POSITION;
+    // Nothing seen of the last game (its remains, its darkened screen) carries into this one.
+    world().system<engine::Effects>().clear();
     // A survivor that died in the last game must not start this one lying on the ground.
     if (anim != nullptr && anim->controller() != nullptr) anim->setController(anim->controller());
     if (audioSource != nullptr) {
@@ -159,12 +165,14 @@ void PlayerController::killPlayer() {
         audioSource->setVolume(oldVolume * DEATH_CRY_VOLUME_FACTOR);
         audioSource->play();
     }
+    world().system<engine::Effects>().dimScreen(DEATH_DIM, DEATH_DIM_SECONDS);
     startRoutine(waitAndFinishGame());
 }
 
 engine::Routine PlayerController::waitAndFinishGame() {
     co_await engine::waitSeconds(FINISH_DELAY_SECONDS);
     if (audioSource != nullptr) audioSource->setVolume(oldVolume);
+    world().system<engine::Effects>().dimScreen(0.0f, 0.0f);  // the results dim the game
     if (GameReports* controller = findGameController()) controller->finishGame();
 }
 

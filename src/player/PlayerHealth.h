@@ -1,12 +1,18 @@
 #pragma once
 // The survivor's hit points: the health bar, a short flash of the damage overlay on each hit,
-// and the death once the hit points fall below zero (exactly zero is still alive).
+// and the death once the hit points fall below zero (exactly zero is still alive). Each hit
+// is also felt: the body flashes red, the screen's edges pulse, a hurt sound plays and a big
+// hit shakes the view.
+
+#include <memory>
 
 #include "engine/World.h"
 
 namespace engine {
+class AudioSource;
 class Image;
-}
+struct AudioClip;
+}  // namespace engine
 class PlayerController;
 
 class PlayerHealth : public engine::ComponentT<PlayerHealth> {
@@ -19,6 +25,11 @@ class PlayerHealth : public engine::ComponentT<PlayerHealth> {
     engine::Image* damageImage = nullptr;    // the damage overlay; disabled between flashes
     float damageImageAlpha = 0.4f;           // opacity of the overlay as a flash starts
     bool takingDamage = false;               // a flash is running
+    std::shared_ptr<const engine::AudioClip> hurtAudio;  // played on each hit
+    engine::AudioSource* hurtSource = nullptr;           // its own source; none: silent
+
+    // Hits of this many hit points and more shake the view, harder the bigger they are.
+    static constexpr int BIG_HIT = 15;
 
     // --- Hooks ---
     void awake() override;
@@ -34,5 +45,7 @@ class PlayerHealth : public engine::ComponentT<PlayerHealth> {
     engine::Routine showDamageImage();
 
   private:
+    void showHurt(int hitPoint);  // what the survivor feels of a hit beside the overlay
+
     engine::RoutineHandle flash_;  // the running flash, if any
 };

@@ -16,10 +16,15 @@ void ShotController::start() {
     if (controller != nullptr) controller->addShot();
 }
 
+void ShotController::onDestroy() {
+    if (auto* effects = world().findSystem<engine::Effects>()) effects->end(tracer);
+}
+
 void ShotController::destroyShotAfterHit() {
     // A shot hits once: the game's hits can never outnumber its shots.
     if (hit_) return;
     hit_ = true;
+    world().system<engine::Effects>().end(tracer);
     startRoutine(destroyShotInTime());
 }
 

@@ -3,6 +3,7 @@
 // at the velocity given when fired and is gone 3 s after, or 0.4 s after its first hit.
 
 #include "engine/World.h"
+#include "engine/effects/Effects.h"
 
 class GameReports;
 
@@ -10,6 +11,9 @@ class ShotController : public engine::ComponentT<ShotController> {
   public:
     int hitpoint = 20;                     // damage, set to the weapon's when fired
     GameReports* controller = nullptr;  // found by its tag when the shot starts
+    engine::ParticleHandle tracer;      // the streak flying with it, ended when it hits
+
+    void onDestroy() override;  // the tracer ends with the shot
 
     void start() override;  // counts the shot in the game's shots
 

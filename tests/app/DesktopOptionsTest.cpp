@@ -1,6 +1,6 @@
 // The options' desktop pages: every setting is saved to the settings file and takes effect at
 // once: the interface scale on every canvas, a rebound key (clashes refused), pausing when the
-// window loses focus.
+// window loses focus, the screen's shake.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "app/AppController.h"
 #include "app/DesktopSettingsController.h"
+#include "engine/effects/Effects.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -139,6 +140,22 @@ TEST_F(DesktopOptions, LosingTheFocusPausesARunningGameUnlessSwitchedOff) {
     settings().onFocusLost();
     EXPECT_EQ(g.world.timeScale(), 1.0);
     EXPECT_NE(saved().find("pause_on_focus_loss = off"), std::string::npos);
+}
+
+TEST_F(DesktopOptions, TheScreenShakeSwitchReachesTheGameAtOnceAndIsSaved) {
+    auto& effects = g.world.system<engine::Effects>();
+    EXPECT_TRUE(effects.shakeEnabled());
+    g.click(std::string(DESKTOP) + "/ScreenShake");
+    EXPECT_FALSE(settings().settings().screenShake);
+    EXPECT_FALSE(effects.shakeEnabled());
+    EXPECT_NE(saved().find("screen_shake = off"), std::string::npos);
+    effects.shake(1.0f);
+    g.frames(1);
+    EXPECT_EQ(effects.shakeOffset(), engine::Vector3{0.0f});
+
+    std::ofstream(file()) << "[interface]\nscreen_shake = on\n";
+    settings().load(file());
+    EXPECT_TRUE(effects.shakeEnabled()) << "read back from the file";
 }
 
 TEST_F(DesktopOptions, ThePageSwitchesFollowTheSettingsBothWays) {

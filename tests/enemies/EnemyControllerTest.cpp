@@ -1,12 +1,14 @@
 // Enemy behaviour: where it walks, when it runs or attacks, how it turns, its speed, shot
-// contact, the flinch and the single death sequence.
+// contact, the flinch and the single death sequence, and what a hit and a death look like.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "enemies/EnemyTestWorld.h"
 #include "engine/Log.h"
+#include "engine/effects/Effects.h"
 
 namespace {
 
@@ -303,3 +305,29 @@ TEST_F(EnemyBehaviour, AMissingSoundSourceIsLoggedAndCreationGoesOn) {
 }
 
 }  // namespace
+
+TEST_F(EnemyBehaviour, AHitFlashesAndSpraysAndADeathLeavesRemainsThatFade) {
+    const auto enemy = spiderSouth(30.0f);
+    enemy->health = 40;
+    auto& effects = game.world.system<engine::Effects>();
+    const auto shot = game.makeShot(15);
+    shot->transform().setPosition(enemy->transform().position() + Vector3{0.0f, 1.0f, 0.5f});
+    enemy->onTriggerEnter(*shot);
+    EXPECT_TRUE(effects.flashing(enemy->gameObject()));
+    EXPECT_GT(effects.liveParticles(), 0u) << "drops sprayed from the wound";
+    EXPECT_EQ(effects.liveDecals(), 0u) << "no remains while alive";
+
+    const auto killing = game.makeShot(25);
+    enemy->onTriggerEnter(*killing);
+    game.run(0.15);
+    ASSERT_TRUE(enemy->dieHappened);
+    ASSERT_EQ(effects.liveDecals(), 1u);
+    const auto remains = std::find_if(effects.decals().begin(), effects.decals().end(),
+                                      [](const engine::Decal& d) { return d.alive(); });
+    EXPECT_LT(glm::distance(remains->position, enemy->transform().position()), 0.1f);
+    game.run(3.0);
+    EXPECT_TRUE(enemy->isDestroyed());
+    EXPECT_EQ(effects.liveDecals(), 1u) << "the remains outlast the body";
+    game.run(15.0);
+    EXPECT_EQ(effects.liveDecals(), 0u) << "then fade away";
+}

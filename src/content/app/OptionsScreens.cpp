@@ -149,17 +149,18 @@ void buildDesktopPages(engine::World& world, engine::GameObject* overlay,
     auto* view = desktop->addComponent<DesktopOptionsPanel>();
     view->controller = &settings;
 
-    view->windowModeText = stepperRow(world, desktop, "Window", "Display", -110,
+    view->windowModeText = stepperRow(world, desktop, "Window", "Display", -105,
                                       [view](int) { view->onWindowModeClicked(); });
-    view->vsyncToggle = switchRow(world, desktop, "Vsync", "Vertical sync", -166);
-    view->frameCapText = stepperRow(world, desktop, "FrameCap", "Frame-rate cap", -222,
+    view->vsyncToggle = switchRow(world, desktop, "Vsync", "Vertical sync", -155);
+    view->frameCapText = stepperRow(world, desktop, "FrameCap", "Frame-rate cap", -205,
                                     [view](int d) { view->stepFrameCap(d); });
-    view->scaleText = stepperRow(world, desktop, "Scale", "Interface scale", -278,
+    view->scaleText = stepperRow(world, desktop, "Scale", "Interface scale", -255,
                                  [view](int d) { view->stepScale(d); });
-    view->mouseAimToggle = switchRow(world, desktop, "MouseAim", "Mouse aim", -334);
-    view->focusPauseToggle = switchRow(world, desktop, "FocusPause", "Pause on focus loss", -390);
-    view->servicesToggle = switchRow(world, desktop, "Services", "Game services", -446);
-    engine::GameObject* cloud = group(world, "Cloud", desktop, at({0.5f, 1.0f}, {0, -502}, {720, 50}));
+    view->shakeToggle = switchRow(world, desktop, "ScreenShake", "Screen shake", -305);
+    view->mouseAimToggle = switchRow(world, desktop, "MouseAim", "Mouse aim", -355);
+    view->focusPauseToggle = switchRow(world, desktop, "FocusPause", "Pause on focus loss", -405);
+    view->servicesToggle = switchRow(world, desktop, "Services", "Game services", -455);
+    engine::GameObject* cloud = group(world, "Cloud", desktop, at({0.5f, 1.0f}, {0, -500}, {720, 50}));
     text(world, "Label", cloud, at({0.0f, 0.5f}, {10, 0}, {300, 50}), "Cloud folder", 28,
          engine::TextAnchor::MIDDLE_LEFT);
     view->cloudFolderText = text(world, "Folder", cloud, at({0.0f, 0.5f}, {320, 0}, {390, 50}), "",

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "player/CameraFollow.h"
@@ -205,6 +206,10 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     auto* health = survivor->addComponent<PlayerHealth>();
     health->healthBar = parts.healthBar;
     health->damageImage = parts.damageOverlay;
+    health->damageImageAlpha = parts.damageOverlay->color.a;
+    engine::GameObject* voice = world.createObject("HurtVoice", survivor);
+    health->hurtSource = voice->addComponent<engine::AudioSource>();
+    health->hurtAudio = art::sounds::clip(art::sounds::PLAYER_HURT);
 
     survivor->setActive(true);
     parts.controller = controller;

@@ -30,7 +30,7 @@ const engine::Color GAUGE_BACK_COLOR{0.0f, 0.0f, 0.0f, 0.45f};
 const engine::Color AMMO_COLOR{1.0f, 0.8f, 0.25f, 0.95f};
 const engine::Color SHOT_GAUGE_COLOR{0.85f, 0.85f, 0.85f, 0.9f};
 const engine::Color HEALTH_COLOR{0.85f, 0.12f, 0.1f, 0.95f};
-const engine::Color DAMAGE_COLOR{1.0f, 1.0f, 1.0f, 0.4f};  // the picture is red
+const engine::Color DAMAGE_COLOR{1.0f, 1.0f, 1.0f, 0.75f};  // the picture is red
 const engine::Color RELOAD_COLOR{1.0f, 1.0f, 1.0f, 0.9f};
 
 // A widget under `parent`, placed by an anchor corner of the parent and the same corner of

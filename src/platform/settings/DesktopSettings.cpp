@@ -152,6 +152,8 @@ struct Reader {
             }
         } else if (section == "interface" && name == "scale") {
             number(s.interfaceScale, Settings::MIN_SCALE, Settings::MAX_SCALE, "from 75 to 200");
+        } else if (section == "interface" && name == "screen_shake") {
+            flag(s.screenShake);
         } else if (section == "controls" && name == "mouse_aim") {
             flag(s.mouseAim);
         } else if (section == "controls" && name == "pause_on_focus_loss") {
@@ -311,7 +313,9 @@ std::string format(const Settings& s) {
     out += "# frames per second, 30 to 360; 0 for no cap\n";
     out += "frame_cap = " + std::to_string(s.frameCap) + "\n\n";
     out += "[interface]\n# percent, 75 to 200\n";
-    out += "scale = " + std::to_string(s.interfaceScale) + "\n\n";
+    out += "scale = " + std::to_string(s.interfaceScale) + "\n";
+    out += "# the view shakes a little on big hits\n";
+    out += "screen_shake = " + std::string(boolText(s.screenShake)) + "\n\n";
     out += "[controls]\n";
     out += "mouse_aim = " + std::string(boolText(s.mouseAim)) + "\n";
     out += "pause_on_focus_loss = " + std::string(boolText(s.pauseOnFocusLoss)) + "\n\n";

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop player's settings, kept outside the profile in a small INI file a person can read
-// and edit: the display, the interface scale, the key and gamepad bindings, mouse aim, pausing
-// when the window loses focus and the game services. Reading never fails: a missing file gives
-// the defaults, and every unknown key or bad value is reported and replaced by its default.
+// and edit: the display, the interface scale and the screen's shake, the key and gamepad
+// bindings, mouse aim, pausing when the window loses focus and the game services. Reading never
+// fails: a missing file gives the defaults, and every unknown key or bad value is reported and
+// replaced by its default.
 // Writing is atomic, so a crash leaves the old file or the new one.
 
 #include <array>
@@ -66,6 +67,7 @@ struct Settings {
     bool vsync = true;
     int frameCap = 0;
     int interfaceScale = 100;
+    bool screenShake = true;  // the view shakes a little on big hits
     bool mouseAim = true;
     bool pauseOnFocusLoss = true;
     bool gameServices = true;  // sign in to the game services at start

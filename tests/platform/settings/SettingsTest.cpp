@@ -31,6 +31,7 @@ TEST(DesktopSettings, EverySettingRoundTripsThroughTheFile) {
     s.vsync = false;
     s.frameCap = 144;
     s.interfaceScale = 150;
+    s.screenShake = false;
     s.mouseAim = false;
     s.pauseOnFocusLoss = false;
     s.gameServices = false;
