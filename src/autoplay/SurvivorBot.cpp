@@ -38,7 +38,7 @@ constexpr float WANDER_COST = 0.01f;         // campaign: cost per unit away fro
 constexpr float WANDER_RADIUS = 12.0f;       // campaign: the wander point's circle, units
 constexpr float WANDER_TURN = 0.3f;          // campaign: its turn, radians per second
 constexpr float BOX_RANGE = 30.0f;           // campaign: a better weapon's box it walks to
-constexpr float BOX_COST = 0.05f;            // campaign: cost per unit away from that box
+constexpr float BOX_COST = 0.15f;            // campaign: cost per unit away from that box
 constexpr float BOX_SHUN = 0.5f;             // campaign: the weight of a worse weapon's box
 constexpr float NEST_RUSH_COST = 0.2f;       // fearless: cost per unit away from a nest
 
