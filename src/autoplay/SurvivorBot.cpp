@@ -9,6 +9,7 @@
 #include "collectables/AmmoController.h"
 #include "collectables/CollectableAnimation.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyHit.h"
 #include "enemies/EnemyHubController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -41,6 +42,7 @@ constexpr float BOX_RANGE = 30.0f;           // campaign: a better weapon's box 
 constexpr float BOX_COST = 0.15f;            // campaign: cost per unit away from that box
 constexpr float BOX_SHUN = 0.5f;             // campaign: the weight of a worse weapon's box
 constexpr float NEST_RUSH_COST = 0.2f;       // fearless: cost per unit away from a nest
+constexpr float BITE_RANGE = 6.0f;           // campaign: enemies this near are about to bite
 
 // How much a weapon is worth holding against the campaign's crowds: the AK47 takes most hit
 // points a second over a magazine and its reload, then the UZI, then the pistol.
@@ -97,6 +99,7 @@ void SurvivorBot::play() {
     census_ = {};
     threats_.clear();
     float nearestEnemy = std::numeric_limits<float>::max();
+    float bestWorth = -std::numeric_limits<float>::max();
     float nearestNest = std::numeric_limits<float>::max();
     float nearestPickup = PICKUP_RANGE;
     float nearestBox = BOX_RANGE;
@@ -115,7 +118,21 @@ void SurvivorBot::play() {
             if (d < THREAT_RANGE) threats_.push_back(at);
             if (d < nearestEnemy) {
                 nearestEnemy = d;
-                enemyTarget = at;
+                if (!campaign_) enemyTarget = at;
+            }
+            // In a mission, of the enemies about to bite, the one whose bite is dearest for the
+            // hit points it takes to stop it goes first: the bites taken add up least that way.
+            if (campaign_) {
+                const auto* bite = child->getComponent<EnemyHit>();
+                const float worth =
+                    d < BITE_RANGE && bite != nullptr
+                        ? static_cast<float>(bite->spiderHitPoint) /
+                              static_cast<float>(std::max(enemy->health, 1))
+                        : -d;
+                if (worth > bestWorth) {
+                    bestWorth = worth;
+                    enemyTarget = at;
+                }
             }
         } else if (child->getComponent<CollectableAnimation>() != nullptr) {
             const engine::Vector2 at = ground(child->transform().position());

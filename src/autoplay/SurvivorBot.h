@@ -1,7 +1,9 @@
 #pragma once
 // A fair player for autoplay: it sees the playfield, keeps away from enemies, aims at the
 // nearest one, fires, reloads when the magazine is empty and walks over pickups, using only
-// the two joysticks and the reload button.
+// the two joysticks and the reload button. In a mission it also shoots first, of the enemies
+// about to bite, the one whose bite costs most for the hit points it takes to stop it, and
+// changes weapons only for a better one.
 
 #include <vector>
 
