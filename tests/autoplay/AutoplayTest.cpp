@@ -228,3 +228,21 @@ TEST(Autoplay, APlayerAtALaterMissionOwnsItsWeaponsWithTheMagazinesItCouldBuy) {
     autoplay::armLikeAPlayerAt(profile, GameLevel::EPISODE4, 1);
     EXPECT_EQ(profile.weapons->getWeapon(progress::WeaponType::AK47)->ammoLevel, 5);
 }
+
+TEST(Autoplay, AnUntouchableSurvivorClearsALastMissionsBossStepNestsAndAll) {
+    // Episode 6's last mission ends in a boss step with two nests that breed on until they are
+    // destroyed: a bot that leaves them standing, or fights on with the pistol, is still at it
+    // after half an hour of game time.
+    AutoplayOptions options;
+    options.mode = "episode";
+    options.episode = 6;
+    options.part = 9;
+    options.invincible = true;
+    options.maxSeconds = 1800.0;
+    std::string error;
+    const AutoplayResult r = autoplay::runAutoplay(options, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(r.outcome, "completed");
+    EXPECT_TRUE(r.bossStep);
+    EXPECT_LT(r.gameSeconds, 900.0);
+}
