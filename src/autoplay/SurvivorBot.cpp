@@ -34,6 +34,7 @@ constexpr float TURN_LOYALTY = 0.01f;    // bonus for keeping the last direction
 constexpr int DIRECTIONS = 16;
 constexpr float NEST_HUNT_COST = 0.02f;      // campaign: cost per unit away from a far nest
 constexpr float NEST_HUNT_DISTANCE = 10.0f;  // campaign: how near it walks to a nest
+constexpr size_t NEST_HUNT_THREATS = 2;      // campaign: it hunts a far nest past this many
 constexpr float NEST_FIRST_DISTANCE = 4.0f;  // campaign: the nest before enemies farther than this
 constexpr float WANDER_COST = 0.01f;         // campaign: cost per unit away from the wander point
 constexpr float WANDER_RADIUS = 12.0f;       // campaign: the wander point's circle, units
@@ -167,8 +168,8 @@ void SurvivorBot::play() {
     // The move: of standing still and a step in each of DIRECTIONS ways, the one whose end
     // point is least threatened, inside the area, near a pickup, and like the last choice.
     const bool calm = threats_.empty() && nearestEnemy >= AIM_RANGE;
-    const bool huntNest =
-        campaign_ && calm && census_.nests > 0 && nearestNest > NEST_AIM_RANGE * 0.6f;
+    const bool huntNest = campaign_ && threats_.size() <= NEST_HUNT_THREATS && census_.nests > 0 &&
+                          nearestNest > NEST_AIM_RANGE * 0.6f;
     // A survivor that takes no damage runs for the nearest nest whatever stands between, and
     // ignores the bites on its way.
     const bool rushNest = campaign_ && fearless_ && census_.nests > 0;
