@@ -40,9 +40,9 @@
 namespace {
 
 constexpr double FRAME = 1.0 / 60;
-constexpr int TIMED_FRAMES = 3600;      // 60 s of the boss step
-constexpr double WAVE_LIMIT = 1800.0;   // game seconds the wave may take to reach the boss step
-constexpr int LOOK_FRAMES = 30;         // frames the bot reads a message before its OK
+constexpr int TIMED_FRAMES = 3600;       // a minute of the boss step
+constexpr double WAVE_LIMIT = 1800.0;    // game seconds the wave may take to reach the boss step
+constexpr int LOOK_FRAMES = 30;          // frames the bot reads a message before its OK
 constexpr int UNTOUCHABLE = 1000000000;  // the survivor's health, topped up every frame
 
 void BM_BossStep(benchmark::State& state) {

@@ -199,8 +199,9 @@ void armLikeAPlayerAt(progress::GameData& profile, progress::GameLevel level, in
     const auto own = [&weapons](progress::WeaponType type, int ammoLevel) {
         if (!weapons.hasWeapon(type)) weapons.addWeapon(type);
         auto* owned = weapons.getWeapon(type);
-        owned->ammoLevel = std::max(owned->ammoLevel,
-                                    std::clamp(ammoLevel, 0, progress::GameData::WeaponData::maxAmmoLevel));
+        owned->ammoLevel =
+            std::max(owned->ammoLevel,
+                     std::clamp(ammoLevel, 0, progress::GameData::WeaponData::maxAmmoLevel));
     };
     const int episodes = static_cast<int>(level) - static_cast<int>(progress::GameLevel::EPISODE3);
     own(progress::WeaponType::PISTOL, episodes);

@@ -125,11 +125,10 @@ void SurvivorBot::play() {
             // hit points it takes to stop it goes first: the bites taken add up least that way.
             if (campaign_) {
                 const auto* bite = child->getComponent<EnemyHit>();
-                const float worth =
-                    d < BITE_RANGE && bite != nullptr
-                        ? static_cast<float>(bite->spiderHitPoint) /
-                              static_cast<float>(std::max(enemy->health, 1))
-                        : -d;
+                const float worth = d < BITE_RANGE && bite != nullptr
+                                        ? static_cast<float>(bite->spiderHitPoint) /
+                                              static_cast<float>(std::max(enemy->health, 1))
+                                        : -d;
                 if (worth > bestWorth) {
                     bestWorth = worth;
                     enemyTarget = at;

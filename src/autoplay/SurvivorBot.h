@@ -50,7 +50,7 @@ class SurvivorBot {
     engine::ScrollRectFinger move_{MOVE_FINGER};
     engine::ScrollRectFinger aim_{AIM_FINGER};
     PlayfieldCensus census_;
-    std::vector<engine::Vector2> threats_;  // enemies near enough to weigh, this frame
+    std::vector<engine::Vector2> threats_;      // enemies near enough to weigh, this frame
     std::vector<engine::Vector2> boxesToShun_;  // ammo boxes of no better weapon, this frame
     engine::Vector2 lastMove_{0.0f};
     bool campaign_ = false;

@@ -214,8 +214,8 @@ TEST(Autoplay, APlayerAtALaterMissionOwnsItsWeaponsWithTheMagazinesItCouldBuy) {
             const auto* owned = profile.weapons->getWeapon(type);
             return owned != nullptr ? owned->ammoLevel : NOT_OWNED;
         };
-        const std::string at = std::to_string(static_cast<int>(c.level)) + "/" +
-                               std::to_string(c.part);
+        const std::string at =
+            std::to_string(static_cast<int>(c.level)) + "/" + std::to_string(c.part);
         EXPECT_EQ(levelOf(WeaponType::PISTOL), c.pistol) << at;
         EXPECT_EQ(levelOf(WeaponType::AK47), c.ak47) << at;
         EXPECT_EQ(levelOf(WeaponType::UZI), c.uzi) << at;

@@ -33,8 +33,8 @@ class MissionBot : public ::testing::Test {
         weapons.addWeapon(WeaponType::AK47);
         weapons.addWeapon(WeaponType::UZI);
         w.game.app->startGame();
-        w.game.gameController->initializeGame(std::make_shared<EmptyMission>(
-            w.game.gameController, w.game.playfield, w.game.player));
+        w.game.gameController->initializeGame(
+            std::make_shared<EmptyMission>(w.game.gameController, w.game.playfield, w.game.player));
         bot.setCampaignPlay(true);
         w.frames(10);
     }
@@ -50,8 +50,7 @@ class MissionBot : public ::testing::Test {
     }
     // A box of the weapon `offset` away from the survivor.
     void dropBox(WeaponType type, engine::Vector3 offset) {
-        w.game.gameController->createCoins(1, w.game.player->transform().position() + offset,
-                                           type);
+        w.game.gameController->createCoins(1, w.game.player->transform().position() + offset, type);
     }
     WeaponType held() const { return w.game.survivor.shoot->getActiveWeapon(); }
 
