@@ -192,7 +192,8 @@ class CampaignHelper {
 // ammo boxes of a mission drop them as they would for that player. From episode 4 on it has
 // also spent the gold of the episodes behind it on bigger magazines, one level an episode up to
 // the market's last: the AK47 and the pistol first (episodes 4 to 8), the dearer UZI two
-// episodes later (6 to 10). The whole set costs about what episodes 3 to 9 drop in coins.
+// episodes later (6 to 10). The whole set, 23,750 gold at the market's prices, is about half
+// the coins that the kills of episodes 3 to 9 drop.
 void armLikeAPlayerAt(progress::GameData& profile, progress::GameLevel level, int part) {
     const int at = static_cast<int>(level) * 10 + part;
     auto& weapons = *profile.weapons;
