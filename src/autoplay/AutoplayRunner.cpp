@@ -154,22 +154,6 @@ std::string progressOf(const progress::GameData& profile) {
            std::to_string(campaign.levelPart);
 }
 
-// A player who reaches a mission has won the weapons of the missions before it (episode 2's
-// first mission gives the AK47, its third the UZI): the run's profile owns them too, so the
-// ammo boxes of a mission drop them as they would for that player. The progress is left as it
-// is.
-void armLikeAPlayerAt(progress::GameData& profile, progress::GameLevel level, int part) {
-    const int at = static_cast<int>(level) * 10 + part;
-    auto& weapons = *profile.weapons;
-    const auto own = [&weapons](progress::WeaponType type) {
-        if (!weapons.hasWeapon(type)) weapons.addWeapon(type);
-    };
-    if (at > static_cast<int>(progress::GameLevel::EPISODE2) * 10 + 1)
-        own(progress::WeaponType::AK47);
-    if (at > static_cast<int>(progress::GameLevel::EPISODE2) * 10 + 3)
-        own(progress::WeaponType::UZI);
-}
-
 // What a player of the campaign does besides fighting: reads each information message and
 // presses its OK, and presses an instruction panel's button, each after a moment's look.
 class CampaignHelper {
@@ -202,6 +186,31 @@ class CampaignHelper {
 };
 
 }  // namespace
+
+// A player who reaches a mission has won the weapons of the missions before it (episode 2's
+// first mission gives the AK47, its third the UZI): the run's profile owns them too, so the
+// ammo boxes of a mission drop them as they would for that player. From episode 4 on it has
+// also spent the gold of the episodes behind it on bigger magazines, one level an episode up to
+// the market's last: the AK47 and the pistol first (episodes 4 to 8), the dearer UZI two
+// episodes later (6 to 10). The whole set, 23,750 gold at the market's prices, is about half
+// the coins that the kills of episodes 3 to 9 drop.
+void armLikeAPlayerAt(progress::GameData& profile, progress::GameLevel level, int part) {
+    const int at = static_cast<int>(level) * 10 + part;
+    auto& weapons = *profile.weapons;
+    const auto own = [&weapons](progress::WeaponType type, int ammoLevel) {
+        if (!weapons.hasWeapon(type)) weapons.addWeapon(type);
+        auto* owned = weapons.getWeapon(type);
+        owned->ammoLevel =
+            std::max(owned->ammoLevel,
+                     std::clamp(ammoLevel, 0, progress::GameData::WeaponData::maxAmmoLevel));
+    };
+    const int episodes = static_cast<int>(level) - static_cast<int>(progress::GameLevel::EPISODE3);
+    own(progress::WeaponType::PISTOL, episodes);
+    if (at > static_cast<int>(progress::GameLevel::EPISODE2) * 10 + 1)
+        own(progress::WeaponType::AK47, episodes);
+    if (at > static_cast<int>(progress::GameLevel::EPISODE2) * 10 + 3)
+        own(progress::WeaponType::UZI, episodes - 2);
+}
 
 AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error) {
     AutoplayResult result;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "progress/GameData.h"
+
 namespace autoplay {
 
 struct AutoplayOptions {
@@ -64,6 +66,11 @@ int exitStatus(const AutoplayResult& result);
 // Runs the games; `error` says why when they cannot start (an unknown mode, a data directory
 // that cannot be used), did not complete, or lost results to a failed save.
 AutoplayResult runAutoplay(const AutoplayOptions& options, std::string& error);
+
+// Arms the profile like a player who has reached that mission: the weapons won before it, and
+// from episode 4 on the bigger magazines bought with the gold of the episodes behind it. The
+// campaign position is left as it is.
+void armLikeAPlayerAt(progress::GameData& profile, progress::GameLevel level, int part);
 
 // The result as one JSON object on one line.
 std::string toJson(const AutoplayResult& result);

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "collectables/AmmoController.h"
 #include "collectables/CollectableAnimation.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyHit.h"
 #include "enemies/EnemyHubController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -32,13 +34,45 @@ constexpr float TURN_LOYALTY = 0.01f;    // bonus for keeping the last direction
 constexpr int DIRECTIONS = 16;
 constexpr float NEST_HUNT_COST = 0.02f;      // campaign: cost per unit away from a far nest
 constexpr float NEST_HUNT_DISTANCE = 10.0f;  // campaign: how near it walks to a nest
+constexpr size_t NEST_HUNT_THREATS = 2;      // campaign: most enemies near while it hunts a nest
 constexpr float NEST_FIRST_DISTANCE = 4.0f;  // campaign: the nest before enemies farther than this
 constexpr float WANDER_COST = 0.01f;         // campaign: cost per unit away from the wander point
 constexpr float WANDER_RADIUS = 12.0f;       // campaign: the wander point's circle, units
 constexpr float WANDER_TURN = 0.3f;          // campaign: its turn, radians per second
+constexpr float BOX_RANGE = 30.0f;           // campaign: a better weapon's box it walks to
+constexpr float BOX_COST = 0.15f;            // campaign: cost per unit away from that box
+constexpr float BOX_SHUN = 0.5f;             // campaign: the weight of a worse weapon's box
+constexpr float NEST_RUSH_COST = 0.2f;       // fearless: cost per unit away from a nest
+constexpr float BITE_RANGE = 6.0f;           // campaign: enemies this near are about to bite
+
+// How much a weapon is worth holding against the campaign's crowds: the AK47 takes most hit
+// points a second over a magazine and its reload, then the UZI, then the pistol.
+int weaponRank(progress::WeaponType type) {
+    switch (type) {
+        case progress::WeaponType::AK47:
+            return 3;
+        case progress::WeaponType::UZI:
+            return 2;
+        case progress::WeaponType::PISTOL:
+            return 1;
+        case progress::WeaponType::NONE:
+            break;
+    }
+    return 0;
+}
 
 engine::Vector2 ground(const engine::Vector3& v) {
     return {v.x, v.z};
+}
+
+// How near a step from `from` to `to` passes by `target`: a goal nearer than the step's length
+// is reached on the way, not overshot.
+float passingDistance(engine::Vector2 from, engine::Vector2 to, engine::Vector2 target) {
+    const engine::Vector2 step = to - from;
+    const float length2 = glm::dot(step, step);
+    const float along =
+        length2 > 0.0f ? std::clamp(glm::dot(target - from, step) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(from + along * step, target);
 }
 
 }  // namespace
@@ -66,9 +100,15 @@ void SurvivorBot::play() {
     census_ = {};
     threats_.clear();
     float nearestEnemy = std::numeric_limits<float>::max();
+    float bestWorth = -std::numeric_limits<float>::max();
     float nearestNest = std::numeric_limits<float>::max();
     float nearestPickup = PICKUP_RANGE;
-    engine::Vector2 enemyTarget{0.0f}, nestTarget{0.0f}, pickupTarget{0.0f};
+    float nearestBox = BOX_RANGE;
+    engine::Vector2 enemyTarget{0.0f}, nestTarget{0.0f}, pickupTarget{0.0f}, boxTarget{0.0f};
+    // In a mission an ammo box is a change of weapon: it walks to a better one and around a
+    // worse one, which would take the better weapon from its hands.
+    boxesToShun_.clear();
+    const int heldRank = weaponRank(game_->survivor.shoot->getActiveWeapon());
     for (const auto& child : game_->playfield->children()) {
         if (!child->activeInHierarchy()) continue;
         if (const auto* enemy = child->getComponent<EnemyController>()) {
@@ -79,11 +119,35 @@ void SurvivorBot::play() {
             if (d < THREAT_RANGE) threats_.push_back(at);
             if (d < nearestEnemy) {
                 nearestEnemy = d;
-                enemyTarget = at;
+                if (!campaign_) enemyTarget = at;
+            }
+            // In a mission, of the enemies about to bite, the one whose bite is dearest for the
+            // hit points it takes to stop it goes first: the bites taken add up least that way.
+            if (campaign_) {
+                const auto* bite = child->getComponent<EnemyHit>();
+                const float worth = d < BITE_RANGE && bite != nullptr
+                                        ? static_cast<float>(bite->spiderHitPoint) /
+                                              static_cast<float>(std::max(enemy->health, 1))
+                                        : -d;
+                if (worth > bestWorth) {
+                    bestWorth = worth;
+                    enemyTarget = at;
+                }
             }
         } else if (child->getComponent<CollectableAnimation>() != nullptr) {
             const engine::Vector2 at = ground(child->transform().position());
             const float d = glm::distance(me, at);
+            if (const auto* box = child->getComponent<AmmoController>(); box && campaign_) {
+                if (weaponRank(box->getWeaponType()) <= heldRank) {
+                    boxesToShun_.push_back(at);
+                    continue;
+                }
+                if (d < nearestBox) {
+                    nearestBox = d;
+                    boxTarget = at;
+                }
+                continue;
+            }
             if (d < nearestPickup) {
                 nearestPickup = d;
                 pickupTarget = at;
@@ -103,9 +167,14 @@ void SurvivorBot::play() {
     // The move: of standing still and a step in each of DIRECTIONS ways, the one whose end
     // point is least threatened, inside the area, near a pickup, and like the last choice.
     const bool calm = threats_.empty() && nearestEnemy >= AIM_RANGE;
-    const bool huntNest =
-        campaign_ && calm && census_.nests > 0 && nearestNest > NEST_AIM_RANGE * 0.6f;
-    const bool wander = campaign_ && calm && !huntNest && nearestPickup >= PICKUP_RANGE;
+    const bool huntNest = campaign_ && threats_.size() <= NEST_HUNT_THREATS && census_.nests > 0 &&
+                          nearestNest > NEST_AIM_RANGE * 0.6f;
+    // A survivor that takes no damage runs for the nearest nest whatever stands between, and
+    // ignores the bites on its way.
+    const bool rushNest = campaign_ && fearless_ && census_.nests > 0;
+    const bool fetchBox = nearestBox < BOX_RANGE;
+    const bool wander =
+        campaign_ && calm && !huntNest && !fetchBox && nearestPickup >= PICKUP_RANGE;
     const float turn = static_cast<float>(world_->time()) * WANDER_TURN;
     const engine::Vector2 centre =
         (GameScenario::environmentMinPos + GameScenario::environmentMaxPos) * 0.5f;
@@ -113,17 +182,33 @@ void SurvivorBot::play() {
         centre + WANDER_RADIUS * engine::Vector2{std::cos(turn), std::sin(turn)};
     const engine::Vector2 areaMin = GameScenario::environmentMinPos + WALL_MARGIN;
     const engine::Vector2 areaMax = GameScenario::environmentMaxPos - WALL_MARGIN;
+    // In a mission a goal counts as reached when the step passes by it; survival weighs the
+    // step's end point.
+    const auto away = [&](engine::Vector2 at, engine::Vector2 target) {
+        return campaign_ ? passingDistance(me, at, target) : glm::distance(at, target);
+    };
     const auto danger = [&](engine::Vector2 at) {
         float cost = 0.0f;
-        for (const engine::Vector2& enemy : threats_) {
-            const float d = std::max(glm::distance(at, enemy), 0.5f);
-            cost += 1.0f / (d * d);
+        if (!(campaign_ && fearless_)) {
+            for (const engine::Vector2& enemy : threats_) {
+                const float d = std::max(glm::distance(at, enemy), 0.5f);
+                cost += 1.0f / (d * d);
+            }
+        }
+        for (const engine::Vector2& box : boxesToShun_) {
+            const float d = std::max(glm::distance(at, box), 0.5f);
+            cost += BOX_SHUN / (d * d);
         }
         const engine::Vector2 outside = glm::max(areaMin - at, engine::Vector2{0.0f}) +
                                         glm::max(at - areaMax, engine::Vector2{0.0f});
         cost += WALL_COST * (outside.x + outside.y);
-        if (nearestPickup < PICKUP_RANGE) cost += PICKUP_COST * glm::distance(at, pickupTarget);
-        if (huntNest) cost += NEST_HUNT_COST * glm::distance(at, nestTarget);
+        if (nearestPickup < PICKUP_RANGE) cost += PICKUP_COST * away(at, pickupTarget);
+        if (rushNest) {
+            cost += NEST_RUSH_COST * away(at, nestTarget);
+        } else if (fetchBox) {
+            cost += BOX_COST * away(at, boxTarget);
+        }
+        if (huntNest) cost += NEST_HUNT_COST * away(at, nestTarget);
         if (wander) cost += WANDER_COST * glm::distance(at, wanderPoint);
         return cost;
     };

@@ -1,7 +1,9 @@
 #pragma once
 // A fair player for autoplay: it sees the playfield, keeps away from enemies, aims at the
 // nearest one, fires, reloads when the magazine is empty and walks over pickups, using only
-// the two joysticks and the reload button.
+// the two joysticks and the reload button. In a mission it also shoots first, of the enemies
+// about to bite, the one whose bite costs most for the hit points it takes to stop it, and
+// changes weapons only for a better one.
 
 #include <vector>
 
@@ -48,7 +50,8 @@ class SurvivorBot {
     engine::ScrollRectFinger move_{MOVE_FINGER};
     engine::ScrollRectFinger aim_{AIM_FINGER};
     PlayfieldCensus census_;
-    std::vector<engine::Vector2> threats_;  // enemies near enough to weigh, this frame
+    std::vector<engine::Vector2> threats_;      // enemies near enough to weigh, this frame
+    std::vector<engine::Vector2> boxesToShun_;  // ammo boxes of no better weapon, this frame
     engine::Vector2 lastMove_{0.0f};
     bool campaign_ = false;
     bool fearless_ = false;

@@ -187,3 +187,62 @@ TEST(Autoplay, TheCommandLineTakesTheCampaignModes) {
     EXPECT_EQ(parseLine({"--headless", "--autoplay", "tutorial"}, error).options.mode, "tutorial");
     EXPECT_EQ(error, "");
 }
+
+TEST(Autoplay, APlayerAtALaterMissionOwnsItsWeaponsWithTheMagazinesItCouldBuy) {
+    using progress::GameLevel;
+    using progress::WeaponType;
+    constexpr int NOT_OWNED = -1;
+    struct Case {
+        GameLevel level;
+        int part;
+        int pistol, ak47, uzi;  // ammo levels, or NOT_OWNED
+    };
+    const Case cases[] = {
+        {GameLevel::EPISODE2, 1, 0, NOT_OWNED, NOT_OWNED},
+        {GameLevel::EPISODE2, 2, 0, 0, NOT_OWNED},
+        {GameLevel::EPISODE2, 4, 0, 0, 0},
+        {GameLevel::EPISODE3, 9, 0, 0, 0},
+        {GameLevel::EPISODE4, 1, 1, 1, 0},
+        {GameLevel::EPISODE6, 5, 3, 3, 1},
+        {GameLevel::EPISODE8, 1, 5, 5, 3},
+        {GameLevel::EPISODE10, 9, 5, 5, 5},
+    };
+    for (const Case& c : cases) {
+        progress::GameData profile;
+        autoplay::armLikeAPlayerAt(profile, c.level, c.part);
+        const auto levelOf = [&profile](WeaponType type) {
+            const auto* owned = profile.weapons->getWeapon(type);
+            return owned != nullptr ? owned->ammoLevel : NOT_OWNED;
+        };
+        const std::string at =
+            std::to_string(static_cast<int>(c.level)) + "/" + std::to_string(c.part);
+        EXPECT_EQ(levelOf(WeaponType::PISTOL), c.pistol) << at;
+        EXPECT_EQ(levelOf(WeaponType::AK47), c.ak47) << at;
+        EXPECT_EQ(levelOf(WeaponType::UZI), c.uzi) << at;
+        EXPECT_EQ(profile.achievements->level, GameLevel::EPISODE1) << "the progress moved";
+    }
+    // Magazines already bought are never taken back.
+    progress::GameData profile;
+    profile.weapons->addWeapon(progress::WeaponType::AK47);
+    profile.weapons->getWeapon(progress::WeaponType::AK47)->ammoLevel = 5;
+    autoplay::armLikeAPlayerAt(profile, GameLevel::EPISODE4, 1);
+    EXPECT_EQ(profile.weapons->getWeapon(progress::WeaponType::AK47)->ammoLevel, 5);
+}
+
+TEST(Autoplay, AnUntouchableSurvivorClearsALastMissionsBossStepNestsAndAll) {
+    // Episode 6's last mission ends in a boss step with two nests that breed on until they are
+    // destroyed: a bot that leaves them standing, or fights on with the pistol, is still at it
+    // after half an hour of game time.
+    AutoplayOptions options;
+    options.mode = "episode";
+    options.episode = 6;
+    options.part = 9;
+    options.invincible = true;
+    options.maxSeconds = 1800.0;
+    std::string error;
+    const AutoplayResult r = autoplay::runAutoplay(options, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(r.outcome, "completed");
+    EXPECT_TRUE(r.bossStep);
+    EXPECT_LT(r.gameSeconds, 900.0);
+}

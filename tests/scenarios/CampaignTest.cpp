@@ -343,6 +343,34 @@ TEST_F(Campaign, GeneratedEpisodesFollowTheirTables) {
               std::string::npos);
 }
 
+TEST_F(Campaign, ABossStepsNestsBreedOnlyTheKindsOfTheirEpisode) {
+    // A nest multiplies what it breeds: a mutant in the list of a spider episode's nest would
+    // grow the boss step's crowd far beyond its tables.
+    const LevelResourceManager& k = kinds();
+    using Kinds = std::vector<engine::GameObject*>;
+    const Kinds four{k.spiderSmall, k.spiderMedium, k.spiderLarge, k.spiderXLarge};
+    struct Case {
+        GameLevel level;
+        Kinds bred;
+    };
+    for (const Case& c :
+         {Case{GameLevel::EPISODE3, {k.spiderSmall, k.spiderMedium}},
+          Case{GameLevel::EPISODE4, {k.spiderSmall, k.spiderMedium, k.spiderLarge}},
+          Case{GameLevel::EPISODE5, four}, Case{GameLevel::EPISODE6, four},
+          Case{GameLevel::EPISODE7, four}, Case{GameLevel::EPISODE8, four},
+          Case{GameLevel::EPISODE9, four},
+          Case{GameLevel::EPISODE10, {k.spiderShotBirthMutant, k.spiderDividedMutant}}}) {
+        auto episode =
+            makeGeneratedEpisodeMission(c.level, 9, &controller(), g.game.playfield, g.game.player);
+        for (const auto& enemy : episode->getExtraCreatedEnemies()) {
+            const auto nest = std::dynamic_pointer_cast<const EnemyHubController>(enemy);
+            ASSERT_TRUE(nest) << static_cast<int>(c.level);
+            EXPECT_EQ(nest->enemyTemplates, c.bred) << static_cast<int>(c.level);
+            EXPECT_FLOAT_EQ(nest->extraEnemySpeed, 0.0f) << static_cast<int>(c.level);
+        }
+    }
+}
+
 TEST_F(Campaign, LeavingAMissionMidWaveLeavesNothingOfItInTheNextGame) {
     start(GameLevel::EPISODE2, 4);
     g.seconds(GREETING_SECONDS + 5.0);
