@@ -22,6 +22,7 @@
 #include "content/scenarios/TutorialPanels.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -138,6 +139,7 @@ GameContent buildGame(engine::World& world) {
     if (auto* radar = c.gameController->radar->getComponent<RadarDisplay>()) {
         radar->playfield = c.playfield;
         radar->survivor = c.player;
+        radar->camera = c.survivor.camera->getComponent<engine::Camera>();
     }
     c.gameController->player = c.player;
     c.gameController->miniGamePanelController = c.panels;

@@ -13,6 +13,7 @@ class Text;
 class PlayerController;
 class PlayerHealth;
 class PlayerShoot;
+class SurvivorDisplay;
 class TouchController;
 
 // The survivor may walk in the game area only: x from 52 to 112, z from -32 to 32. The nests
@@ -45,6 +46,7 @@ struct SurvivorParts {
     engine::Image* shotGauge = nullptr;    // time to the next shot, and the reload
     engine::Image* healthBar = nullptr;
     engine::Image* damageOverlay = nullptr;  // flashes on a hit; catches no touches
+    SurvivorDisplay* display = nullptr;      // health number, reload prompt, crosshair
 };
 
 // An object under `parent` with the registry WeaponDefinition (and so its Instance) holding
