@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "map/EpisodeMenuController.h"
 #include "player/PlayerHealth.h"
+#include "player/PlayerShoot.h"
 #include "progress/GameData.h"
 
 namespace content {
@@ -32,6 +33,16 @@ engine::Routine watchWhenOffered(AdsPanelManager* panel) {
 const std::vector<StartScreen>& startScreens() {
     static const std::vector<StartScreen> screens = {
         {"survival", "a survival game", [](GameContent& g) { g.app->startSurvivalGame(); }},
+        {"pause", "a survival game, paused at once: the pause menu over it",
+         [](GameContent& g) {
+             g.app->startSurvivalGame();
+             g.app->pauseGame();
+         }},
+        {"empty-magazine", "a survival game with the magazine emptied: the prompt to reload",
+         [](GameContent& g) {
+             g.app->startSurvivalGame();
+             g.survivor.shoot->numOfBullets = 0;
+         }},
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
         {"market", "the weapons market", [](GameContent& g) { g.app->openMarketMenu(); }},
