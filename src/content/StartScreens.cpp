@@ -22,6 +22,12 @@ void loseSurvivalGame(GameContent& g) {
     g.survivor.health->hitPlayer(g.survivor.health->currentHealth + 1);
 }
 
+// Pauses the game that has just started once the nests and first spiders are out.
+engine::Routine pauseAfterASecond(AppController* app) {
+    co_await engine::waitSeconds(1.0);
+    app->pauseGame();
+}
+
 // Presses the offer window's watch button as soon as the window is open.
 engine::Routine watchWhenOffered(AdsPanelManager* panel) {
     while (!panel->adsView->activeSelf())
@@ -33,10 +39,10 @@ engine::Routine watchWhenOffered(AdsPanelManager* panel) {
 const std::vector<StartScreen>& startScreens() {
     static const std::vector<StartScreen> screens = {
         {"survival", "a survival game", [](GameContent& g) { g.app->startSurvivalGame(); }},
-        {"pause", "a survival game, paused at once: the pause menu over it",
+        {"pause", "a survival game paused after a second of play: the pause menu over it",
          [](GameContent& g) {
              g.app->startSurvivalGame();
-             g.app->pauseGame();
+             g.app->startRoutine(pauseAfterASecond(g.app));
          }},
         {"empty-magazine", "a survival game with the magazine emptied: the prompt to reload",
          [](GameContent& g) {

@@ -31,10 +31,17 @@ Vector2 deadzone(Vector2 stick) {
 }
 
 // The control on `object` that the menu keys can highlight: an interactable button, toggle or
-// slider; none otherwise.
+// slider; none otherwise. A toggle inside a button (a switch whose whole row flips it) is
+// reached through the row.
 engine::Component* menuControl(const engine::GameObject& object) {
     if (auto* b = object.getComponent<engine::Button>(); b && b->interactable) return b;
-    if (auto* t = object.getComponent<engine::Toggle>(); t && t->interactable) return t;
+    if (auto* t = object.getComponent<engine::Toggle>(); t && t->interactable) {
+        for (const engine::GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
+            if (const auto* row = o->getComponent<engine::Button>(); row && row->interactable)
+                return nullptr;
+        }
+        return t;
+    }
     if (auto* s = object.getComponent<engine::Slider>(); s && s->interactable) return s;
     return nullptr;
 }
@@ -239,15 +246,18 @@ void ControlMapper::navigateMenus(engine::World& world, const engine::Input& inp
         const auto* rt = c->gameObject().getComponent<engine::RectTransform>();
         return rt ? rt->screenRect().center() : Vector2{0.0f};
     };
+    // Left and right move a highlighted slider rather than the highlight, until its end.
     auto* slider = focus ? dynamic_cast<engine::Slider*>(focus.get()) : nullptr;
+    const bool slide = slider != nullptr && step.y == 0.0f && step.x != 0.0f &&
+                       (step.x > 0.0f ? slider->normalizedValue() < 1.0f
+                                      : slider->normalizedValue() > 0.0f);
     if (!focus) {
         // Start at the control nearest the top-left corner.
         focus = engine::sharedFrom(
             *std::min_element(controls.begin(), controls.end(), [&](auto* a, auto* b) {
                 return centre(a).x - 2.0f * centre(a).y < centre(b).x - 2.0f * centre(b).y;
             }));
-    } else if (slider != nullptr && step.y == 0.0f && step.x != 0.0f) {
-        // Left and right move a highlighted slider rather than the highlight.
+    } else if (slide) {
         slider->setNormalizedValue(
             std::clamp(slider->normalizedValue() + step.x * SLIDER_STEP, 0.0f, 1.0f));
     } else if (!isZero(step)) {

@@ -13,7 +13,7 @@
 //     GameActions: the game decides what back does on each screen;
 //   - in menus the menu keys or buttons (the arrows and Return, the d-pad and A by default; Space
 //     too while not bound to a menu action) move a highlight between the buttons, toggles and
-//     sliders and press it; left and right move a highlighted slider. The keys work the menus
+//     sliders and press it; left and right move a highlighted slider until its end. The keys work the menus
 //     whenever no joystick is in play: none is shown, or a screen covers them (the results, a
 //     popup over the game).
 // Every key and button comes from the player's settings, rebound at once by setSettings.
@@ -56,6 +56,8 @@ class ControlMapper {
                const GameActions& actions, int height);
     // The highlight of the focused control, while the gamepad or the menu keys are in use.
     void drawFocus(OverlayRenderer& overlay, int height) const;
+    // The control the menu keys highlight; none before the first menu key.
+    const engine::Component* focused() const { return focus_.lock().get(); }
     // The bindings and mouse aim in use from the next frame on.
     void setSettings(const platform::settings::Settings& settings) { settings_ = settings; }
 
