@@ -25,8 +25,8 @@ constexpr float ARROW_STROKE = 24.0f;  // length of each side of its head
 constexpr float ARROW_WIDTH = 7.0f;    // thickness of the head's sides
 
 // A plain rectangle under `parent`, centred at `at`, turned by `degrees`; catches no pointer.
-void bar(engine::World& world, engine::GameObject* parent, engine::Vector2 at,
-         engine::Vector2 size, float degrees, engine::Color color) {
+void bar(engine::World& world, engine::GameObject* parent, engine::Vector2 at, engine::Vector2 size,
+         float degrees, engine::Color color) {
     engine::GameObject* object = world.createObject("Bar", parent);
     auto* rect = object->addComponent<engine::RectTransform>();
     rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -69,9 +69,8 @@ RadarDisplay::Mark RadarDisplay::makeMark(engine::Color color) {
 
 RadarDisplay::Arrow RadarDisplay::makeArrow() {
     Arrow arrow;
-    arrow.object = world().createObject("EdgeArrow", edgeLayer != nullptr
-                                                         ? &edgeLayer->gameObject()
-                                                         : &gameObject());
+    arrow.object = world().createObject(
+        "EdgeArrow", edgeLayer != nullptr ? &edgeLayer->gameObject() : &gameObject());
     arrow.rect = arrow.object->addComponent<engine::RectTransform>();
     arrow.rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     arrow.rect->setSizeDelta(engine::Vector2{ARROW_SIZE});
@@ -84,8 +83,7 @@ RadarDisplay::Arrow RadarDisplay::makeArrow() {
         const engine::Vector2 stroke{ARROW_STROKE + grow, ARROW_WIDTH + grow};
         bar(world(), arrow.object, {-side, 8.0f - side}, stroke, 45.0f, color);
         bar(world(), arrow.object, {side, 8.0f - side}, stroke, -45.0f, color);
-        bar(world(), arrow.object, {0.0f, -20.0f}, engine::Vector2{NEST_SIZE + grow}, 0.0f,
-            color);
+        bar(world(), arrow.object, {0.0f, -20.0f}, engine::Vector2{NEST_SIZE + grow}, 0.0f, color);
     }
     arrow.object->setActive(false);
     return arrow;

@@ -30,7 +30,7 @@ class RadarDisplay : public engine::ComponentT<RadarDisplay> {
     // at the top, below the display's top bar.
     engine::RectTransform* edgeLayer = nullptr;
 
-    static constexpr float ARROW_MARGIN = 40.0f;      // canvas units from the layer's sides
+    static constexpr float ARROW_MARGIN = 40.0f;       // canvas units from the layer's sides
     static constexpr float ARROW_TOP_MARGIN = 110.0f;  // from its top
 
     void awake() override;      // makes the marks

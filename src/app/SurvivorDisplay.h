@@ -47,6 +47,6 @@ class SurvivorDisplay : public engine::ComponentT<SurvivorDisplay> {
 
   private:
     void showTouchControls(bool on);
-    bool touchShown_ = true;     // as built
+    bool touchShown_ = true;      // as built
     std::vector<float> opacity_;  // the joysticks' pictures' own opacity
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -87,6 +88,18 @@ void ControlMapper::findJoysticks(engine::World& world) {
     rightFrame_ = *high;
 }
 
+bool ControlMapper::isUnseenJoystick(const engine::GameObject* hit) const {
+    if (hit == nullptr) return false;
+    for (const engine::ScrollRect* frame : {leftFrame_, rightFrame_}) {
+        if (frame == nullptr) continue;
+        const engine::GameObject& object = frame->gameObject();
+        if (hit != &object && !hit->isChildOf(object)) continue;
+        const auto* picture = object.getComponent<engine::Image>();
+        return picture != nullptr && picture->color.a <= 0.0f;
+    }
+    return false;
+}
+
 void ControlMapper::drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
                           engine::ScrollRect* frame, Vector2 value) {
     if (frame == nullptr || isZero(value)) {
@@ -117,7 +130,8 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     // Moving: keys, or the left stick.
     // The arrows move too, unless one of them is bound to another of the game's actions.
     const auto moveHeld = [&](Action action, Key arrow) {
-        return input.keyHeld(settings_.key(action)) || (input.keyHeld(arrow) && !boundInPlay(arrow));
+        return input.keyHeld(settings_.key(action)) ||
+               (input.keyHeld(arrow) && !boundInPlay(arrow));
     };
     Vector2 move{0.0f};
     if (moveHeld(Action::MOVE_RIGHT, Key::RIGHT)) move.x += 1.0f;
@@ -126,6 +140,15 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     if (moveHeld(Action::MOVE_DOWN, Key::DOWN)) move.y -= 1.0f;
     if (gamepad && isZero(move)) move = deadzone(input.gamepadStick(GamepadSide::LEFT));
     drive(events, left_, leftFrame_, move);
+
+    // A joystick whose pictures are hidden (fingers are not in use) is not the mouse's to grab:
+    // a press on it is let go at once, and it fires as a press on the ground would.
+    const bool mousePressed = input.mouseButtonPressed(engine::MouseButton::LEFT);
+    const engine::GameObject* mouseHit =
+        mousePressed ? events.raycast(input.mousePosition()) : nullptr;
+    const bool mouseOnUnseenJoystick = isUnseenJoystick(mouseHit);
+    if (mouseOnUnseenJoystick)
+        events.pointerUp(engine::EventSystem::MOUSE_POINTER_ID, input.mousePosition());
 
     // Aiming and firing: the right stick and trigger, or the mouse.
     Vector2 aim{0.0f};
@@ -149,9 +172,7 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
         if (!isZero(keyAim)) lastAim_ = glm::normalize(keyAim);
         aim = lastAim_ * (fireKey ? 1.0f : AIM_ONLY);
     } else if (settings_.mouseAim && mouseInUse && !gamepadLast_) {
-        if (input.mouseButtonPressed(engine::MouseButton::LEFT)) {
-            mouseFireBlocked_ = events.raycast(input.mousePosition()) != nullptr;
-        }
+        if (mousePressed) mouseFireBlocked_ = mouseHit != nullptr && !mouseOnUnseenJoystick;
         if (!input.mouseButtonHeld(engine::MouseButton::LEFT)) mouseFireBlocked_ = false;
         const engine::GameObject* player = world.findWithTag("Player");
         Vector2 pixel;
@@ -231,8 +252,8 @@ void ControlMapper::navigateMenus(engine::World& world, const engine::Input& inp
             spareSpace = false;
         }
     }
-    const bool clickNow = pressed(input, Action::MENU_SELECT, keys) ||
-                          (spareSpace && input.keyPressed(Key::SPACE));
+    const bool clickNow =
+        pressed(input, Action::MENU_SELECT, keys) || (spareSpace && input.keyPressed(Key::SPACE));
     if (isZero(step) && !clickNow) return;
     highlight_ = true;
 
@@ -248,9 +269,9 @@ void ControlMapper::navigateMenus(engine::World& world, const engine::Input& inp
     };
     // Left and right move a highlighted slider rather than the highlight, until its end.
     auto* slider = focus ? dynamic_cast<engine::Slider*>(focus.get()) : nullptr;
-    const bool slide = slider != nullptr && step.y == 0.0f && step.x != 0.0f &&
-                       (step.x > 0.0f ? slider->normalizedValue() < 1.0f
-                                      : slider->normalizedValue() > 0.0f);
+    const bool slide =
+        slider != nullptr && step.y == 0.0f && step.x != 0.0f &&
+        (step.x > 0.0f ? slider->normalizedValue() < 1.0f : slider->normalizedValue() > 0.0f);
     if (!focus) {
         // Start at the control nearest the top-left corner.
         focus = engine::sharedFrom(

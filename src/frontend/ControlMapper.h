@@ -13,11 +13,12 @@
 //     GameActions: the game decides what back does on each screen;
 //   - in menus the menu keys or buttons (the arrows and Return, the d-pad and A by default; Space
 //     too while not bound to a menu action) move a highlight between the buttons, toggles and
-//     sliders and press it; left and right move a highlighted slider until its end. The keys work the menus
-//     whenever no joystick is in play: none is shown, or a screen covers them (the results, a
-//     popup over the game).
+//     sliders and press it; left and right move a highlighted slider until its end. The keys work
+//     the menus whenever no joystick is in play: none is shown, or a screen covers them (the
+//     results, a popup over the game).
 // Every key and button comes from the player's settings, rebound at once by setSettings.
-// Real fingers keep priority: a joystick a finger holds is left alone.
+// Real fingers keep priority: a joystick a finger holds is left alone. A joystick whose picture
+// is hidden (see SurvivorDisplay) is driven all the same, but the mouse does not grab it.
 
 #include <functional>
 #include <memory>
@@ -63,6 +64,8 @@ class ControlMapper {
 
   private:
     void findJoysticks(engine::World& world);
+    // `hit` is one of the joysticks, or its knob, while its picture is hidden.
+    bool isUnseenJoystick(const engine::GameObject* hit) const;
     // Holds `finger` on `frame` at `value`; lifts it for no frame or a zero value.
     void drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
                engine::ScrollRect* frame, engine::Vector2 value);

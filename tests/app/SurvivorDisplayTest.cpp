@@ -175,8 +175,7 @@ TEST(RadarView, PlacesPointsInTheUnitSquareWhenInSight) {
         EXPECT_NEAR(v.y, c.view.y, 1e-4f);
     }
     // Behind the camera: off screen, on the side of the point.
-    const engine::Vector2 behind =
-        RadarDisplay::viewPosition(*camera, 2.0f, {-3.0f, 0.0f, -10.0f});
+    const engine::Vector2 behind = RadarDisplay::viewPosition(*camera, 2.0f, {-3.0f, 0.0f, -10.0f});
     EXPECT_GT(std::abs(behind.x), 1.0f);
     EXPECT_LT(behind.x, 0.0f);
 }
@@ -186,8 +185,8 @@ TEST_F(Display, AnArrowAtTheEdgePointsTowardEveryNestOutOfSight) {
     auto* radar = g.game.gameController->radar->getComponent<RadarDisplay>();
     ASSERT_NE(radar, nullptr);
     ASSERT_NE(radar->camera, nullptr);
-    const float aspect = static_cast<float>(input.screenWidth()) /
-                         static_cast<float>(input.screenHeight());
+    const float aspect =
+        static_cast<float>(input.screenWidth()) / static_cast<float>(input.screenHeight());
     std::vector<engine::Vector2> outOfSight;
     int nests = 0;
     for (const auto& child : g.game.playfield->children()) {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "app/AppController.h"
+#include "app/GameController.h"
 #include "app/ScreenStack.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "frontend/ControlMapper.h"
@@ -55,10 +57,14 @@ class Player {
         input.beginFrame();
         if (feed) feed(input);
         g.world.system<engine::EventSystem>().process();
-        const auto unseen = [](const engine::Vector3&, engine::Vector2&) { return false; };
-        mapper.apply(g.world, false, unseen, actions_, 720);
+        mapper.apply(g.world, mouseInUse, project, actions_, 720);
         g.world.step(GameWorld::FRAME);
     }
+    bool mouseInUse = false;
+    // The survivor on the screen; by default nowhere in view.
+    ControlMapper::Projector project = [](const engine::Vector3&, engine::Vector2&) {
+        return false;
+    };
     void seconds(double s) {
         for (int i = 0; i < static_cast<int>(s / GameWorld::FRAME + 0.5); ++i)
             frame();
@@ -96,25 +102,39 @@ class Player {
   private:
     GamepadButton button(Step step) const {
         switch (step) {
-            case Step::UP: return GamepadButton::DPAD_UP;
-            case Step::DOWN: return GamepadButton::DPAD_DOWN;
-            case Step::LEFT: return GamepadButton::DPAD_LEFT;
-            case Step::RIGHT: return GamepadButton::DPAD_RIGHT;
-            case Step::SELECT: return GamepadButton::A;
-            case Step::BACK: return GamepadButton::B;
-            case Step::PAUSE: return GamepadButton::START;
+            case Step::UP:
+                return GamepadButton::DPAD_UP;
+            case Step::DOWN:
+                return GamepadButton::DPAD_DOWN;
+            case Step::LEFT:
+                return GamepadButton::DPAD_LEFT;
+            case Step::RIGHT:
+                return GamepadButton::DPAD_RIGHT;
+            case Step::SELECT:
+                return GamepadButton::A;
+            case Step::BACK:
+                return GamepadButton::B;
+            case Step::PAUSE:
+                return GamepadButton::START;
         }
         return GamepadButton::A;
     }
     Key key(Step step) const {
         switch (step) {
-            case Step::UP: return Key::UP;
-            case Step::DOWN: return Key::DOWN;
-            case Step::LEFT: return Key::LEFT;
-            case Step::RIGHT: return Key::RIGHT;
-            case Step::SELECT: return way_ == Way::SPACE_AND_KEYS ? Key::SPACE : Key::RETURN;
-            case Step::BACK: return Key::ESCAPE;
-            case Step::PAUSE: return Key::P;
+            case Step::UP:
+                return Key::UP;
+            case Step::DOWN:
+                return Key::DOWN;
+            case Step::LEFT:
+                return Key::LEFT;
+            case Step::RIGHT:
+                return Key::RIGHT;
+            case Step::SELECT:
+                return way_ == Way::SPACE_AND_KEYS ? Key::SPACE : Key::RETURN;
+            case Step::BACK:
+                return Key::ESCAPE;
+            case Step::PAUSE:
+                return Key::P;
         }
         return Key::RETURN;
     }
@@ -290,16 +310,19 @@ INSTANTIATE_TEST_SUITE_P(Inputs, MenuNavigation,
                          ::testing::Values(Way::KEYS, Way::SPACE_AND_KEYS, Way::GAMEPAD),
                          [](const ::testing::TestParamInfo<Way>& param) {
                              switch (param.param) {
-                                 case Way::KEYS: return std::string("ArrowsReturnEscape");
-                                 case Way::SPACE_AND_KEYS: return std::string("ArrowsSpace");
-                                 case Way::GAMEPAD: return std::string("Gamepad");
+                                 case Way::KEYS:
+                                     return std::string("ArrowsReturnEscape");
+                                 case Way::SPACE_AND_KEYS:
+                                     return std::string("ArrowsSpace");
+                                 case Way::GAMEPAD:
+                                     return std::string("Gamepad");
                              }
                              return std::string();
                          });
 
-// The joysticks' pictures are hidden while the keyboard plays; the keys still walk the survivor
-// through them.
-TEST(HiddenJoysticks, TheKeysStillWalkTheSurvivor) {
+// The joysticks' pictures are hidden while the keyboard and mouse play; the keys still walk the
+// survivor through them, and the mouse pressed where a hidden knob lies fires instead of walking.
+TEST(HiddenJoysticks, TheKeysStillWalkTheSurvivorAndTheMouseFiresOverThem) {
     Player p(Way::KEYS);
     startSurvival(p);
     const auto& parts = p.g.game.survivor;
@@ -310,4 +333,21 @@ TEST(HiddenJoysticks, TheKeysStillWalkTheSurvivor) {
     EXPECT_TRUE(parts.movementFrame->isDragging());
     p.frame([](engine::Input& in) { in.releaseKey(Key::D); });
     EXPECT_GT(p.g.game.player->transform().position().x, x + 0.5f);
+
+    // The survivor in the middle of the picture; the mouse pressed on the hidden left knob.
+    p.mouseInUse = true;
+    p.project = [](const engine::Vector3&, engine::Vector2& pixel) {
+        pixel = {640.0f, 360.0f};
+        return true;
+    };
+    const engine::Vector2 knob = parts.movementFrame->viewport()->screenRect().center();
+    p.frame([knob](engine::Input& in) {
+        in.moveMouse(knob);
+        in.pressMouseButton(engine::MouseButton::LEFT);
+    });
+    p.frame([knob](engine::Input& in) { in.moveMouse(knob + engine::Vector2{30.0f, 10.0f}); });
+    p.seconds(0.2);
+    EXPECT_FALSE(parts.movementFrame->isDragging()) << "the mouse grabbed a hidden knob";
+    EXPECT_TRUE(parts.aimFrame->isDragging()) << "the mouse aims toward the pointer";
+    EXPECT_GT(p.g.game.gameController->numOfShots, 0) << "and fires";
 }

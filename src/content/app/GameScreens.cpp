@@ -65,8 +65,8 @@ void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameContr
     controller.radar->getComponent<engine::Image>()->raycastTarget = false;
     auto* radar = controller.radar->addComponent<RadarDisplay>();
     // The arrows toward the nests out of sight, along the display's edges.
-    radar->edgeLayer = group(world, "EdgeArrows", hudCanvas, fill())
-                           ->getComponent<engine::RectTransform>();
+    radar->edgeLayer =
+        group(world, "EdgeArrows", hudCanvas, fill())->getComponent<engine::RectTransform>();
 }
 
 MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* parent,

@@ -63,9 +63,9 @@ engine::Text* label(engine::World& world, const char* name, engine::GameObject* 
                     engine::Vector2 corner, engine::Vector2 position, engine::Vector2 size,
                     const std::string& value, float fontSize, engine::TextAnchor alignment,
                     engine::Color color = LABEL_COLOR) {
-    engine::Text* t = content::ui::text(world, name, parent,
-                                        content::ui::at(corner, position, size), value, fontSize,
-                                        alignment, color);
+    engine::Text* t =
+        content::ui::text(world, name, parent, content::ui::at(corner, position, size), value,
+                          fontSize, alignment, color);
     t->raycastTarget = false;
     return t;
 }
@@ -174,12 +174,10 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
         widget(world, "HealthFrame", hudCanvas, TOP_LEFT, {134.0f, -84.0f}, healthSize);
     image(healthFrame, HEALTH_FRAME_COLOR)->raycastTarget = false;
     parts.healthBar =
-        gauge(world, "HealthBar", healthFrame, BOTTOM_LEFT,
-              engine::Vector2{HEALTH_FRAME_WIDTH},
+        gauge(world, "HealthBar", healthFrame, BOTTOM_LEFT, engine::Vector2{HEALTH_FRAME_WIDTH},
               healthSize - engine::Vector2{2.0f * HEALTH_FRAME_WIDTH}, HEALTH_COLOR);
-    engine::Text* healthText =
-        label(world, "HealthText", healthFrame, CENTRE, {0.0f, 0.0f}, healthSize, "100", 22.0f,
-              engine::TextAnchor::MIDDLE_CENTER);
+    engine::Text* healthText = label(world, "HealthText", healthFrame, CENTRE, {0.0f, 0.0f},
+                                     healthSize, "100", 22.0f, engine::TextAnchor::MIDDLE_CENTER);
 
     // The weapon, its magazine and its gauges under the top bar, left of the radar.
     const float right = -300.0f;
@@ -200,9 +198,8 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
     engine::GameObject* prompt =
         widget(world, "ReloadPrompt", hudCanvas, CENTRE, {0.0f, -120.0f}, {520.0f, 56.0f});
     image(prompt, PROMPT_BACK_COLOR)->raycastTarget = false;
-    engine::Text* promptText =
-        label(world, "Text", prompt, CENTRE, {0.0f, 0.0f}, {500.0f, 56.0f}, "", 30.0f,
-              engine::TextAnchor::MIDDLE_CENTER, PROMPT_COLOR);
+    engine::Text* promptText = label(world, "Text", prompt, CENTRE, {0.0f, 0.0f}, {500.0f, 56.0f},
+                                     "", 30.0f, engine::TextAnchor::MIDDLE_CENTER, PROMPT_COLOR);
     prompt->setActive(false);
 
     // Last, so that it lies over every other widget.
