@@ -136,12 +136,41 @@ void RadarDisplay::pointArrow(const engine::Vector3& nest) {
     if (direction.y > 1e-6f) reach = std::min(reach, top / direction.y);
     if (direction.y < -1e-6f) reach = std::min(reach, bottom / direction.y);
 
+    const engine::Vector2 at = direction * std::max(0.0f, reach);
+    const bool onSide = std::abs(std::abs(at.x) - right) < 0.5f;
     Arrow& arrow = arrows_[static_cast<size_t>(shownArrows_++)];
-    arrow.rect->setAnchoredPosition(direction * std::max(0.0f, reach));
+    arrow.rect->setAnchoredPosition(clearOfWidgets(at, onSide));
     // The head points up (+y): turn it about the axis facing the viewer.
     const float degrees = std::atan2(-direction.x, direction.y) / engine::DEG2RAD;
     arrow.object->transform().setLocalEulerAngles({0.0f, 0.0f, degrees});
     if (!arrow.object->activeSelf()) arrow.object->setActive(true);
+}
+
+engine::Vector2 RadarDisplay::clearOfWidgets(engine::Vector2 at, bool onSide) const {
+    const engine::Rect layer = edgeLayer->screenRect();
+    const float scale = layer.width() / std::max(edgeLayer->size().x, 1e-3f);  // pixels a unit
+    const float pad = 0.5f * ARROW_SIZE * 1.4143f;  // half the box of a turned arrow
+    // A slide may land on another widget: a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (const engine::RectTransform* widget : keepClearOf) {
+            if (widget == nullptr || !widget->gameObject().activeInHierarchy()) continue;
+            const auto* picture = widget->gameObject().getComponent<engine::Image>();
+            if (picture != nullptr && (!picture->enabled() || picture->color.a <= 0.0f)) continue;
+            const engine::Rect r = widget->screenRect();
+            const engine::Vector2 min = (r.min - layer.center()) / scale - pad;
+            const engine::Vector2 max = (r.max - layer.center()) / scale + pad;
+            if (at.x <= min.x || at.x >= max.x || at.y <= min.y || at.y >= max.y) continue;
+            if (onSide) {
+                at.y = at.y > 0.0f ? min.y : max.y;
+            } else {
+                at.x = at.x > 0.0f ? min.x : max.x;
+            }
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return at;
 }
 
 void RadarDisplay::hideArrowsFrom(size_t first) {

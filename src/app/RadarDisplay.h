@@ -29,6 +29,10 @@ class RadarDisplay : public engine::ComponentT<RadarDisplay> {
     // A widget covering the display: the arrows lie along its edges, `ARROW_MARGIN` inside and,
     // at the top, below the display's top bar.
     engine::RectTransform* edgeLayer = nullptr;
+    // Widgets of the display the arrows keep clear of while they are drawn (the health, the
+    // weapon, the radar, the joysticks): an arrow that would lie on one slides along its edge
+    // toward the edge's middle.
+    std::vector<const engine::RectTransform*> keepClearOf;
 
     static constexpr float ARROW_MARGIN = 40.0f;       // canvas units from the layer's sides
     static constexpr float ARROW_TOP_MARGIN = 110.0f;  // from its top
@@ -62,6 +66,9 @@ class RadarDisplay : public engine::ComponentT<RadarDisplay> {
     Arrow makeArrow();
     static void place(Mark& mark, engine::Vector2 at, float size);
     void pointArrow(const engine::Vector3& nest);
+    // `at` (layer units from its centre, on the edge of the arrows' box) moved off the widgets
+    // to keep clear of; `onSide`: on the left or right edge, else on the top or bottom.
+    engine::Vector2 clearOfWidgets(engine::Vector2 at, bool onSide) const;
     void hideArrowsFrom(size_t first);
     std::vector<Mark> enemies_, nests_;
     std::vector<Arrow> arrows_;

@@ -27,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "map/GroundTextureLoader.h"
 #include "market/UpPanelController.h"
 #include "progress/Campaign.h"
@@ -140,6 +141,8 @@ GameContent buildGame(engine::World& world) {
         radar->playfield = c.playfield;
         radar->survivor = c.player;
         radar->camera = c.survivor.camera->getComponent<engine::Camera>();
+        radar->keepClearOf = c.survivor.cornerWidgets;
+        radar->keepClearOf.push_back(radar->gameObject().getComponent<engine::RectTransform>());
     }
     c.gameController->player = c.player;
     c.gameController->miniGamePanelController = c.panels;

@@ -202,7 +202,9 @@ TEST_F(Display, AnArrowAtTheEdgePointsTowardEveryNestOutOfSight) {
     EXPECT_LE(radar->shownArrows(), nests);
 
     // Each arrow lies on the edge of the box inside the margins, turned toward a nest: its
-    // head (+y) along the direction of some out-of-sight nest on the screen.
+    // head (+y) along the direction of some out-of-sight nest on the screen. Fingers in use
+    // show the joysticks, which the arrows then keep clear of too.
+    tap();
     const engine::GameObject& layer = hud("EdgeArrows");
     const engine::Vector2 half = 0.5f * layer.getComponent<engine::RectTransform>()->size();
     int checked = 0;
@@ -221,6 +223,16 @@ TEST_F(Display, AnArrowAtTheEdgePointsTowardEveryNestOutOfSight) {
             towardANest = towardANest || glm::dot(engine::Vector2{head.x, head.y}, d) > 0.999f;
         }
         EXPECT_TRUE(towardANest);
+        // Clear of the health, the weapon, the radar and the other widgets in the corners.
+        const engine::Rect box = arrow->getComponent<engine::RectTransform>()->screenRect();
+        for (const engine::RectTransform* widget : radar->keepClearOf) {
+            const auto* picture = widget->gameObject().getComponent<engine::Image>();
+            if (picture != nullptr && (!picture->enabled() || picture->color.a <= 0.0f)) continue;
+            const engine::Rect w = widget->screenRect();
+            const bool overlap = box.min.x < w.max.x - 0.5f && w.min.x < box.max.x - 0.5f &&
+                                 box.min.y < w.max.y - 0.5f && w.min.y < box.max.y - 0.5f;
+            EXPECT_FALSE(overlap) << "an arrow on " << widget->gameObject().name();
+        }
     }
     EXPECT_EQ(checked, radar->shownArrows());
 

@@ -2,11 +2,14 @@
 // The survivor's part of the game scene: the weapon registry with its shot templates, the
 // survivor with its camera, and its widgets on the in-game display.
 
+#include <vector>
+
 #include "engine/World.h"
 
 namespace engine {
 class Button;
 class Image;
+class RectTransform;
 class ScrollRect;
 class Text;
 }  // namespace engine
@@ -47,6 +50,9 @@ struct SurvivorParts {
     engine::Image* healthBar = nullptr;
     engine::Image* damageOverlay = nullptr;  // flashes on a hit; catches no touches
     SurvivorDisplay* display = nullptr;      // health number, reload prompt, crosshair
+    // The widgets that mark the display's corners (health, weapon, joysticks, reload button),
+    // for whatever else is placed along the screen's edges to keep clear of.
+    std::vector<const engine::RectTransform*> cornerWidgets;
 };
 
 // An object under `parent` with the registry WeaponDefinition (and so its Instance) holding

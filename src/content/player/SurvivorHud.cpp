@@ -206,6 +206,12 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
     engine::RectTransform* aim = crosshair(world, hudCanvas);
     aim->gameObject().setActive(false);
 
+    for (const char* name : {"HealthLabel", "HealthFrame", "WeaponImage", "AmmoText", "AmmoGauge",
+                             "ShotGauge", "MoveJoystick", "AimJoystick", "ReloadButton"}) {
+        parts.cornerWidgets.push_back(
+            hudCanvas->findChild(name)->getComponent<engine::RectTransform>());
+    }
+
     auto* display = hudCanvas->addComponent<SurvivorDisplay>();
     display->healthText = healthText;
     display->reloadPrompt = prompt;
