@@ -194,21 +194,24 @@ void RadarDisplay::update() {
             if (!child->activeInHierarchy()) continue;
             const engine::Vector3 d = child->transform().position() - centre;
             const engine::Vector2 flat{d.x, d.z};
-            if (const auto* nest = child->getComponent<EnemyHubController>();
-                nest != nullptr && nest->isAlive) {
-                pointArrow(child->transform().position());
-            }
-            if (glm::length(flat) > range) continue;
+            const bool inRange = glm::length(flat) <= range;
             const engine::Vector2 at = flat / range * radius;
-            if (const auto* enemy = child->getComponent<EnemyController>()) {
-                if (!enemy->isAlive || shownEnemies_ >= ENEMY_MARKS) continue;
-                const float size =
-                    ENEMY_SIZE + ENEMY_SIZE_PER_LEVEL * static_cast<float>(enemy->enemyLevel - 1);
-                place(enemies_[static_cast<size_t>(shownEnemies_++)], at, size);
-            } else if (const auto* nest = child->getComponent<EnemyHubController>()) {
-                if (!nest->isAlive || shownNests_ >= NEST_MARKS) continue;
-                place(nests_[static_cast<size_t>(shownNests_++)], at, NEST_SIZE);
+            // Enemies first: they are most of the playfield, and only those in range count.
+            if (inRange) {
+                if (const auto* enemy = child->getComponent<EnemyController>()) {
+                    if (!enemy->isAlive || shownEnemies_ >= ENEMY_MARKS) continue;
+                    const float size = ENEMY_SIZE + ENEMY_SIZE_PER_LEVEL *
+                                                        static_cast<float>(enemy->enemyLevel - 1);
+                    place(enemies_[static_cast<size_t>(shownEnemies_++)], at, size);
+                    continue;
+                }
             }
+            // Every live nest, near or far, may need an arrow.
+            const auto* nest = child->getComponent<EnemyHubController>();
+            if (nest == nullptr || !nest->isAlive) continue;
+            pointArrow(child->transform().position());
+            if (inRange && shownNests_ < NEST_MARKS)
+                place(nests_[static_cast<size_t>(shownNests_++)], at, NEST_SIZE);
         }
     }
     for (size_t i = static_cast<size_t>(shownEnemies_); i < enemies_.size(); ++i)
