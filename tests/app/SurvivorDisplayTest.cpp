@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/DesktopSettingsController.h"
 #include "app/GameController.h"
 #include "app/GameOverManager.h"
 #include "app/RadarDisplay.h"
@@ -96,6 +97,11 @@ TEST_F(Display, TheReloadPromptShowsOnlyWhileTheMagazineIsEmpty) {
     g.frames(1);
     ASSERT_TRUE(shown("ReloadPrompt"));
     EXPECT_EQ(text("ReloadPrompt/Text"), "Press R to reload");
+    g.game.settings->change([](platform::settings::Settings& s) {
+        ASSERT_TRUE(s.bindKey(Action::RELOAD, engine::Key::E));
+    });
+    g.frames(1);
+    EXPECT_EQ(text("ReloadPrompt/Text"), "Press E to reload") << "the key bound in the options";
     tap();
     EXPECT_EQ(text("ReloadPrompt/Text"), "Tap the reload button") << "follows the input in use";
 
