@@ -98,7 +98,19 @@ void AppController::pauseGame() {
     world().setTimeScale(0.0);
     menuScene->setActive(true);
     setGameSceneActive(gameScene, false);
+    if (auto* camera = gameScene->getComponentInChildren<engine::Camera>(true)) {
+        camera->gameObject().setActive(true);
+    }
     menuController->activatePauseMenu();
+}
+
+void AppController::pauseOrResume() {
+    if (isWired() && ScreenStack::Instance != nullptr &&
+        ScreenStack::Instance->top() == menuController->pauseMenu) {
+        unpauseGame();
+        return;
+    }
+    pauseGame();
 }
 
 void AppController::goBack() {

@@ -43,8 +43,12 @@ class AppController : public engine::ComponentT<AppController> {
     void startGame();
     // The finished game's mode again: survival, or the same mission.
     void playAgain();
-    // Only while a game runs: its scene in front, no menu over it, the survivor alive.
+    // Only while a game runs: its scene in front, no menu over it, the survivor alive. The
+    // frozen game stays in view, dimmed behind the pause menu; its display and sounds stop.
     void pauseGame();
+    // The pause control (P, the gamepad's Start): pauses the running game, or resumes it while
+    // the pause menu is the screen on top.
+    void pauseOrResume();
     bool isGameRunning() const;
     // The way back (Escape, the gamepad's B): leaves the screen on top, or pauses the running
     // game when no screen is open over it.

@@ -43,6 +43,12 @@ void GameController::update() {
     if (coinText != nullptr) coinText->text = format.grouped(numOfGold);
     if (crystalText != nullptr) crystalText->text = format.grouped(numOfCrystal);
     if (scoreText != nullptr) scoreText->text = format.grouped(score);
+    if (timeText != nullptr) {
+        // A finished game's finish time is later than its start; a running game's is not.
+        const bool finished = gameFinishTime >= gameStartTime;
+        const float end = finished ? gameFinishTime : static_cast<float>(world().time());
+        timeText->text = GameOverManager::getTimeInMinute(static_cast<int>(end - gameStartTime));
+    }
 }
 
 // --- Set-up and end ---

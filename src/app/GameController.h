@@ -32,6 +32,7 @@ class GameController : public engine::ComponentT<GameController>, public Scenari
     engine::Text* scoreText = nullptr;     // score of the running game on the display
     engine::Text* coinText = nullptr;      // gold of the running game
     engine::Text* crystalText = nullptr;   // crystals of the running game
+    engine::Text* timeText = nullptr;      // the game's time, mm:ss; stops when it finishes
     engine::GameObject* game = nullptr;    // the playfield root: parent of what a game creates
     engine::GameObject* player = nullptr;  // the survivor
     engine::GameObject* radar = nullptr;   // the in-game radar display

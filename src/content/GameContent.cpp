@@ -22,10 +22,12 @@
 #include "content/scenarios/TutorialPanels.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "map/GroundTextureLoader.h"
 #include "market/UpPanelController.h"
 #include "progress/Campaign.h"
@@ -138,6 +140,9 @@ GameContent buildGame(engine::World& world) {
     if (auto* radar = c.gameController->radar->getComponent<RadarDisplay>()) {
         radar->playfield = c.playfield;
         radar->survivor = c.player;
+        radar->camera = c.survivor.camera->getComponent<engine::Camera>();
+        radar->keepClearOf = c.survivor.cornerWidgets;
+        radar->keepClearOf.push_back(radar->gameObject().getComponent<engine::RectTransform>());
     }
     c.gameController->player = c.player;
     c.gameController->miniGamePanelController = c.panels;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "map/EpisodeMenuController.h"
 #include "player/PlayerHealth.h"
+#include "player/PlayerShoot.h"
 #include "progress/GameData.h"
 
 namespace content {
@@ -21,6 +22,12 @@ void loseSurvivalGame(GameContent& g) {
     g.survivor.health->hitPlayer(g.survivor.health->currentHealth + 1);
 }
 
+// Pauses the game that has just started once the nests and first spiders are out.
+engine::Routine pauseAfterASecond(AppController* app) {
+    co_await engine::waitSeconds(1.0);
+    app->pauseGame();
+}
+
 // Presses the offer window's watch button as soon as the window is open.
 engine::Routine watchWhenOffered(AdsPanelManager* panel) {
     while (!panel->adsView->activeSelf())
@@ -32,6 +39,16 @@ engine::Routine watchWhenOffered(AdsPanelManager* panel) {
 const std::vector<StartScreen>& startScreens() {
     static const std::vector<StartScreen> screens = {
         {"survival", "a survival game", [](GameContent& g) { g.app->startSurvivalGame(); }},
+        {"pause", "a survival game paused after a second of play: the pause menu over it",
+         [](GameContent& g) {
+             g.app->startSurvivalGame();
+             g.app->startRoutine(pauseAfterASecond(g.app));
+         }},
+        {"empty-magazine", "a survival game with the magazine emptied: the prompt to reload",
+         [](GameContent& g) {
+             g.app->startSurvivalGame();
+             g.survivor.shoot->numOfBullets = 0;
+         }},
         {"tutorial", "the tutorial mission",
          [](GameContent& g) { g.app->startEpisodeGame(progress::GameLevel::EPISODE1, 1); }},
         {"market", "the weapons market", [](GameContent& g) { g.app->openMarketMenu(); }},

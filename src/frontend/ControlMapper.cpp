@@ -7,7 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace frontend {
 
@@ -26,6 +29,22 @@ Vector2 deadzone(Vector2 stick) {
     return stick / length *
            std::min(1.0f, (length - ControlMapper::STICK_DEADZONE) /
                               (1.0f - ControlMapper::STICK_DEADZONE));
+}
+
+// The control on `object` that the menu keys can highlight: an interactable button, toggle or
+// slider; none otherwise. A toggle inside a button (a switch whose whole row flips it) is
+// reached through the row.
+engine::Component* menuControl(const engine::GameObject& object) {
+    if (auto* b = object.getComponent<engine::Button>(); b && b->interactable) return b;
+    if (auto* t = object.getComponent<engine::Toggle>(); t && t->interactable) {
+        for (const engine::GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
+            if (const auto* row = o->getComponent<engine::Button>(); row && row->interactable)
+                return nullptr;
+        }
+        return t;
+    }
+    if (auto* s = object.getComponent<engine::Slider>(); s && s->interactable) return s;
+    return nullptr;
 }
 
 bool isKnobFrame(const engine::ScrollRect& frame) {
@@ -52,8 +71,9 @@ void ControlMapper::findJoysticks(engine::World& world) {
         for (const auto& child : object->children()) {
             if (child->activeInHierarchy()) stack_.push_back(child.get());
         }
+        // A joystick under another screen (the results, a popup) is out of play.
         if (auto* frame = object->getComponent<engine::ScrollRect>();
-            frame && isKnobFrame(*frame)) {
+            frame && isKnobFrame(*frame) && !isCovered(world, *object)) {
             frames_.push_back(frame);
         }
     }
@@ -66,6 +86,18 @@ void ControlMapper::findJoysticks(engine::World& world) {
         frames_.begin(), frames_.end(), [&](auto* a, auto* b) { return centreX(a) < centreX(b); });
     leftFrame_ = *low;
     rightFrame_ = *high;
+}
+
+bool ControlMapper::isUnseenJoystick(const engine::GameObject* hit) const {
+    if (hit == nullptr) return false;
+    for (const engine::ScrollRect* frame : {leftFrame_, rightFrame_}) {
+        if (frame == nullptr) continue;
+        const engine::GameObject& object = frame->gameObject();
+        if (hit != &object && !hit->isChildOf(object)) continue;
+        const auto* picture = object.getComponent<engine::Image>();
+        return picture != nullptr && picture->color.a <= 0.0f;
+    }
+    return false;
 }
 
 void ControlMapper::drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
@@ -98,7 +130,8 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     // Moving: keys, or the left stick.
     // The arrows move too, unless one of them is bound to another of the game's actions.
     const auto moveHeld = [&](Action action, Key arrow) {
-        return input.keyHeld(settings_.key(action)) || (input.keyHeld(arrow) && !boundInPlay(arrow));
+        return input.keyHeld(settings_.key(action)) ||
+               (input.keyHeld(arrow) && !boundInPlay(arrow));
     };
     Vector2 move{0.0f};
     if (moveHeld(Action::MOVE_RIGHT, Key::RIGHT)) move.x += 1.0f;
@@ -107,6 +140,15 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     if (moveHeld(Action::MOVE_DOWN, Key::DOWN)) move.y -= 1.0f;
     if (gamepad && isZero(move)) move = deadzone(input.gamepadStick(GamepadSide::LEFT));
     drive(events, left_, leftFrame_, move);
+
+    // A joystick whose pictures are hidden (fingers are not in use) is not the mouse's to grab:
+    // a press on it is let go at once, and it fires as a press on the ground would.
+    const bool mousePressed = input.mouseButtonPressed(engine::MouseButton::LEFT);
+    const engine::GameObject* mouseHit =
+        mousePressed ? events.raycast(input.mousePosition()) : nullptr;
+    const bool mouseOnUnseenJoystick = isUnseenJoystick(mouseHit);
+    if (mouseOnUnseenJoystick)
+        events.pointerUp(engine::EventSystem::MOUSE_POINTER_ID, input.mousePosition());
 
     // Aiming and firing: the right stick and trigger, or the mouse.
     Vector2 aim{0.0f};
@@ -130,9 +172,7 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
         if (!isZero(keyAim)) lastAim_ = glm::normalize(keyAim);
         aim = lastAim_ * (fireKey ? 1.0f : AIM_ONLY);
     } else if (settings_.mouseAim && mouseInUse && !gamepadLast_) {
-        if (input.mouseButtonPressed(engine::MouseButton::LEFT)) {
-            mouseFireBlocked_ = events.raycast(input.mousePosition()) != nullptr;
-        }
+        if (mousePressed) mouseFireBlocked_ = mouseHit != nullptr && !mouseOnUnseenJoystick;
         if (!input.mouseButtonHeld(engine::MouseButton::LEFT)) mouseFireBlocked_ = false;
         const engine::GameObject* player = world.findWithTag("Player");
         Vector2 pixel;
@@ -172,26 +212,26 @@ bool ControlMapper::boundInPlay(Key key) const {
     return false;
 }
 
-void ControlMapper::collectButtons(engine::World& world, std::vector<engine::Button*>& out) {
+void ControlMapper::collectControls(engine::World& world, std::vector<engine::Component*>& out) {
     graphics_.clear();
     world.system<engine::EventSystem>().collectGraphics(graphics_);
     out.clear();
     for (engine::Graphic* g : graphics_) {
-        auto* button = g->gameObject().getComponent<engine::Button>();
-        if (button != nullptr && button->interactable && button->isActiveAndEnabled() &&
-            !isCovered(world, *button) && std::find(out.begin(), out.end(), button) == out.end()) {
-            out.push_back(button);
+        engine::Component* control = menuControl(g->gameObject());
+        if (control != nullptr && control->isActiveAndEnabled() &&
+            !isCovered(world, g->gameObject()) &&
+            std::find(out.begin(), out.end(), control) == out.end()) {
+            out.push_back(control);
         }
     }
 }
 
-bool ControlMapper::isCovered(engine::World& world, const engine::Button& button) {
-    const auto* rect = button.gameObject().getComponent<engine::RectTransform>();
+bool ControlMapper::isCovered(engine::World& world, const engine::GameObject& own) {
+    const auto* rect = own.getComponent<engine::RectTransform>();
     if (rect == nullptr) return false;
     const engine::GameObject* hit =
         world.system<engine::EventSystem>().raycast(rect->screenRect().center());
     if (hit == nullptr) return false;
-    const engine::GameObject& own = button.gameObject();
     return hit != &own && !hit->isChildOf(own) && !own.isChildOf(*hit);
 }
 
@@ -203,43 +243,62 @@ void ControlMapper::navigateMenus(engine::World& world, const engine::Input& inp
     if (pressed(input, Action::MENU_LEFT, keys)) step = {-1.0f, 0.0f};
     if (pressed(input, Action::MENU_UP, keys)) step = {0.0f, 1.0f};
     if (pressed(input, Action::MENU_DOWN, keys)) step = {0.0f, -1.0f};
-    const bool clickNow = pressed(input, Action::MENU_SELECT, keys);
+    // Space selects too, as in most games' menus, unless a menu action has it.
+    bool spareSpace = keys;
+    for (int a = 0; a < platform::settings::ACTION_COUNT && spareSpace; ++a) {
+        const auto action = static_cast<Action>(a);
+        if (settings_.key(action) == Key::SPACE &&
+            platform::settings::sameContext(action, Action::MENU_SELECT)) {
+            spareSpace = false;
+        }
+    }
+    const bool clickNow =
+        pressed(input, Action::MENU_SELECT, keys) || (spareSpace && input.keyPressed(Key::SPACE));
     if (isZero(step) && !clickNow) return;
     highlight_ = true;
 
-    std::vector<engine::Button*> buttons;
-    collectButtons(world, buttons);
+    std::vector<engine::Component*> controls;
+    collectControls(world, controls);
     auto focus = focus_.lock();
-    if (focus && std::find(buttons.begin(), buttons.end(), focus.get()) == buttons.end())
+    if (focus && std::find(controls.begin(), controls.end(), focus.get()) == controls.end())
         focus.reset();
-    if (buttons.empty()) return;
-    const auto centre = [](const engine::Button* b) {
-        const auto* rt = b->gameObject().getComponent<engine::RectTransform>();
+    if (controls.empty()) return;
+    const auto centre = [](const engine::Component* c) {
+        const auto* rt = c->gameObject().getComponent<engine::RectTransform>();
         return rt ? rt->screenRect().center() : Vector2{0.0f};
     };
+    // Left and right move a highlighted slider rather than the highlight, until its end.
+    auto* slider = focus ? dynamic_cast<engine::Slider*>(focus.get()) : nullptr;
+    const bool slide =
+        slider != nullptr && step.y == 0.0f && step.x != 0.0f &&
+        (step.x > 0.0f ? slider->normalizedValue() < 1.0f : slider->normalizedValue() > 0.0f);
     if (!focus) {
-        // Start at the button nearest the top-left corner.
+        // Start at the control nearest the top-left corner.
         focus = engine::sharedFrom(
-            *std::min_element(buttons.begin(), buttons.end(), [&](auto* a, auto* b) {
+            *std::min_element(controls.begin(), controls.end(), [&](auto* a, auto* b) {
                 return centre(a).x - 2.0f * centre(a).y < centre(b).x - 2.0f * centre(b).y;
             }));
+    } else if (slide) {
+        slider->setNormalizedValue(
+            std::clamp(slider->normalizedValue() + step.x * SLIDER_STEP, 0.0f, 1.0f));
     } else if (!isZero(step)) {
         const Vector2 from = centre(focus.get());
-        engine::Button* best = nullptr;
+        engine::Component* best = nullptr;
         float bestScore = 0.0f;
-        for (engine::Button* b : buttons) {
-            const Vector2 d = centre(b) - from;
+        for (engine::Component* c : controls) {
+            const Vector2 d = centre(c) - from;
             const float along = glm::dot(d, step);
-            if (b == focus.get() || along <= 1.0f) continue;
+            if (c == focus.get() || along <= 1.0f) continue;
             const float score = along + 2.0f * std::abs(d.x * step.y - d.y * step.x);
             if (best == nullptr || score < bestScore) {
-                best = b;
+                best = c;
                 bestScore = score;
             }
         }
         if (best != nullptr) focus = engine::sharedFrom(best);
     } else if (clickNow) {
-        focus->click();
+        if (auto* button = dynamic_cast<engine::Button*>(focus.get())) button->click();
+        if (auto* toggle = dynamic_cast<engine::Toggle*>(focus.get())) toggle->click();
     }
     focus_ = focus;
 }

@@ -11,10 +11,14 @@
 //     gamepad's right stick aims and its right trigger or fire button fires;
 //   - the reload, pause and back keys and buttons (R, P, Escape; X, Start, B by default) call
 //     GameActions: the game decides what back does on each screen;
-//   - in menus the menu keys or buttons (the arrows and Return, the d-pad and A by default) move
-//     a highlight between the buttons and click it.
+//   - in menus the menu keys or buttons (the arrows and Return, the d-pad and A by default; Space
+//     too while not bound to a menu action) move a highlight between the buttons, toggles and
+//     sliders and press it; left and right move a highlighted slider until its end. The keys work
+//     the menus whenever no joystick is in play: none is shown, or a screen covers them (the
+//     results, a popup over the game).
 // Every key and button comes from the player's settings, rebound at once by setSettings.
-// Real fingers keep priority: a joystick a finger holds is left alone.
+// Real fingers keep priority: a joystick a finger holds is left alone. A joystick whose picture
+// is hidden (see SurvivorDisplay) is driven all the same, but the mouse does not grab it.
 
 #include <functional>
 #include <memory>
@@ -42,6 +46,7 @@ class ControlMapper {
   public:
     static constexpr float AIM_ONLY = 0.3f;         // joystick length that turns without firing
     static constexpr float STICK_DEADZONE = 0.25f;  // gamepad stick length read as centred
+    static constexpr float SLIDER_STEP = 0.1f;      // of a slider's range, for each press
 
     // World point to window pixels (origin top left); false when it is not in view.
     using Projector = std::function<bool(const engine::Vector3& world, engine::Vector2& pixel)>;
@@ -50,22 +55,26 @@ class ControlMapper {
     // was used after the last touch; `height`: the window's height in pixels.
     void apply(engine::World& world, bool mouseInUse, const Projector& project,
                const GameActions& actions, int height);
-    // The highlight of the focused button, while the gamepad or the menu keys are in use.
+    // The highlight of the focused control, while the gamepad or the menu keys are in use.
     void drawFocus(OverlayRenderer& overlay, int height) const;
+    // The control the menu keys highlight; none before the first menu key.
+    const engine::Component* focused() const { return focus_.lock().get(); }
     // The bindings and mouse aim in use from the next frame on.
     void setSettings(const platform::settings::Settings& settings) { settings_ = settings; }
 
   private:
     void findJoysticks(engine::World& world);
+    // `hit` is one of the joysticks, or its knob, while its picture is hidden.
+    bool isUnseenJoystick(const engine::GameObject* hit) const;
     // Holds `finger` on `frame` at `value`; lifts it for no frame or a zero value.
     void drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
                engine::ScrollRect* frame, engine::Vector2 value);
     void navigateMenus(engine::World& world, const engine::Input& input);
-    // Visible, interactable buttons that nothing covers (a board or popup over a screen hides
-    // the screen's buttons), in drawing order.
-    void collectButtons(engine::World& world, std::vector<engine::Button*>& out);
-    // Another widget is on top of the button's centre.
-    static bool isCovered(engine::World& world, const engine::Button& button);
+    // Visible, interactable buttons, toggles and sliders that nothing covers (a board or popup
+    // over a screen hides the screen's controls), in drawing order.
+    void collectControls(engine::World& world, std::vector<engine::Component*>& out);
+    // Another widget is on top of the object's centre.
+    static bool isCovered(engine::World& world, const engine::GameObject& object);
     // The action's key (when `keys`) or gamepad button went down this frame.
     bool pressed(const engine::Input& input, platform::settings::Action action,
                  bool keys = true) const;
@@ -86,7 +95,7 @@ class ControlMapper {
     bool gamepadLast_ = false;       // a gamepad control was used after the mouse or a finger
     bool highlight_ = false;         // the focused button is shown: gamepad or menu keys in use
     engine::Vector2 lastMouse_{0.0f};
-    std::weak_ptr<engine::Button> focus_;
+    std::weak_ptr<engine::Component> focus_;
 };
 
 }  // namespace frontend

@@ -22,9 +22,10 @@ GameSession::GameSession(engine::World& world, bool debug, std::string_view star
           State{world, content::buildGame(world), content::findStartScreen(startScreen)})) {
     State* s = state_.get();
     if (s->game.app != nullptr) s->game.app->isDebugMode = debug;
-    // Pausing works only while a game runs; the application controller checks that.
+    // Pausing works only while a game runs, and the same control resumes from the pause menu;
+    // the application controller checks both.
     actions_.pause = [s] {
-        if (s->game.app != nullptr) s->game.app->pauseGame();
+        if (s->game.app != nullptr) s->game.app->pauseOrResume();
     };
     actions_.back = [s] {
         if (s->game.app != nullptr) s->game.app->goBack();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -61,8 +62,10 @@ float unitScale(const engine::RectTransform& rt) {
     return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
-// The colour of a control's graphic in its state: darker while pressed, faded when disabled.
-Vector4 controlLook(const engine::GameObject& object, Vector4 colour) {
+// The colour of a control's graphic in its state: darker while pressed, lighter while the mouse
+// is over it (`hovered`: the widget under the pointer), faded when disabled.
+Vector4 controlLook(const engine::GameObject& object, Vector4 colour,
+                    const engine::GameObject* hovered) {
     bool interactable = true, pressed = false;
     if (const auto* button = object.getComponent<engine::Button>()) {
         interactable = button->interactable;
@@ -76,6 +79,13 @@ Vector4 controlLook(const engine::GameObject& object, Vector4 colour) {
     if (!interactable)
         return {colour.x * 0.55f, colour.y * 0.55f, colour.z * 0.55f, colour.w * 0.6f};
     if (pressed) return {colour.x * 0.72f, colour.y * 0.72f, colour.z * 0.72f, colour.w};
+    const bool control = object.getComponent<engine::Button>() != nullptr ||
+                         object.getComponent<engine::Toggle>() != nullptr ||
+                         object.getComponent<engine::Slider>() != nullptr;
+    if (control && hovered != nullptr && (hovered == &object || hovered->isChildOf(object))) {
+        const auto lift = [](float c) { return std::min(1.0f, c * 1.2f + 0.08f); };
+        return {lift(colour.x), lift(colour.y), lift(colour.z), colour.w};
+    }
     return colour;
 }
 
@@ -86,6 +96,12 @@ void UiRenderer::draw(engine::World& world, const SceneRenderer& scene, int heig
     drawSceneTexts(world, scene);
     auto* events = world.findSystem<engine::EventSystem>();
     if (events == nullptr) return;
+    // The mouse's hover lights the control under it, while the mouse is the input in use.
+    hovered_ = nullptr;
+    if (const auto* input = world.findSystem<engine::Input>();
+        input != nullptr && input->inputKind() == engine::InputKind::KEYBOARD_MOUSE) {
+        hovered_ = events->raycast(input->mousePosition());
+    }
     graphics_.clear();
     events->collectGraphics(graphics_);
     for (engine::Graphic* graphic : graphics_)
@@ -140,7 +156,7 @@ void UiRenderer::drawGraphic(const engine::World& world, engine::Graphic& graphi
     std::array<Vector2, 4> c;
     for (size_t i = 0; i < 4; ++i)
         c[i] = {screen[i].x, height_ - screen[i].y};
-    const Vector4 colour = controlLook(object, toVector(graphic.color));
+    const Vector4 colour = controlLook(object, toVector(graphic.color), hovered_);
 
     if (auto* image = dynamic_cast<engine::Image*>(&graphic)) {
         const GLuint texture = textures_.get(world, image->sprite);
@@ -219,10 +235,10 @@ void UiRenderer::drawGraphic(const engine::World& world, engine::Graphic& graphi
         const Vector2 end = glm::mix(left, right, v);
         const Vector2 fill[4] = {left - halfUp, left + halfUp, end + halfUp, end - halfUp};
         const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-        overlay_.polygon(fill, uv, 4, controlLook(object, SLIDER_FILL));
+        overlay_.polygon(fill, uv, 4, controlLook(object, SLIDER_FILL, hovered_));
         const float knob = glm::length(c[1] - c[0]) * 1.3f;
         overlay_.rect(end.x - knob * 0.5f, end.y - knob * 0.5f, knob, knob,
-                      controlLook(object, Vector4{1.0f}), overlay_.discTexture());
+                      controlLook(object, Vector4{1.0f}, hovered_), overlay_.discTexture());
     } else if (const auto* toggle = object.getComponent<engine::Toggle>();
                toggle && toggle->isOn()) {
         const float side = std::min(glm::length(c[1] - c[0]), glm::length(c[3] - c[0]));
@@ -233,7 +249,7 @@ void UiRenderer::drawGraphic(const engine::World& world, engine::Graphic& graphi
             overlay_.rect(std::round(centre.x - static_cast<float>(check->width) * 0.5f),
                           std::round(centre.y - static_cast<float>(check->height) * 0.5f),
                           static_cast<float>(check->width), static_cast<float>(check->height),
-                          controlLook(object, CHECK_MARK), check->texture);
+                          controlLook(object, CHECK_MARK, hovered_), check->texture);
         }
     }
 }

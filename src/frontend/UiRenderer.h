@@ -1,8 +1,8 @@
 #pragma once
 // Draws the user interface of a world over its scene: first the texts placed in the scene
 // (names over ammo boxes), then the widget tree of every canvas in drawing order: images with
-// their colour and fill, raw images, texts, and the looks of the controls (pressed and disabled
-// buttons, slider fill and handle, toggle checks). Widget rectangles are already in window
+// their colour and fill, raw images, texts, and the looks of the controls (pressed, hovered and
+// disabled buttons, slider fill and handle, toggle checks). Widget rectangles are already in window
 // pixels: canvases scale themselves from their reference resolution to the screen.
 
 #include <vector>
@@ -35,6 +35,7 @@ class UiRenderer {
     std::vector<engine::Graphic*> graphics_;
     std::vector<const engine::GameObject*> stack_;
     float height_ = 1.0f;
+    const engine::GameObject* hovered_ = nullptr;  // under the mouse pointer, this frame
 };
 
 }  // namespace frontend

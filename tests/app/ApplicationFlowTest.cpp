@@ -70,7 +70,7 @@ TEST_F(ApplicationFlow, StartingASurvivalGameResetsTheGameAndShowsTheGameScene) 
     EXPECT_EQ(controller().currentGameLevel, progress::GameLevel::SURVIVAL);
 }
 
-TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheGameSceneOff) {
+TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheDisplayOffLeavingTheGameInView) {
     g.click("MenuScene/MainMenu/Survival");
     g.seconds(1.0);
     g.click("GameScene/Display/TopBar/Pause");
@@ -80,7 +80,7 @@ TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheGameSceneOff) {
     EXPECT_TRUE(shown("MenuScene/PauseMenu"));
     EXPECT_FALSE(shown("MenuScene/MainMenu"));
     EXPECT_TRUE(g.game.gameScene->activeSelf()) << "the game scene stays, frozen";
-    EXPECT_FALSE(g.object("GameScene/Main Camera")->activeSelf());
+    EXPECT_TRUE(g.object("GameScene/Main Camera")->activeSelf()) << "dimmed behind the menu";
     EXPECT_FALSE(g.object("GameScene/Display")->getComponent<engine::Canvas>()->enabled());
 
     g.click("MenuScene/PauseMenu/ReturnGame");

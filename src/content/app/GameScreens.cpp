@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace content {
@@ -51,6 +52,9 @@ void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameContr
           {0.55f, 0.85f, 1.0f, 1.0f}, "crystal_icon");
     controller.crystalText = text(world, "Crystals", top, at({0.5f, 0.5f}, {260, 0}, {160, 60}),
                                   "0", 32, engine::TextAnchor::MIDDLE_LEFT);
+    controller.timeText = text(world, "Time", top, at({1.0f, 0.5f}, {-200, 0}, {110, 60}), "00:00",
+                               32, engine::TextAnchor::MIDDLE_RIGHT);
+    controller.timeText->raycastTarget = false;
     AppController* appController = &app;
     button(
         world, "Pause", top, at({1.0f, 0.5f}, {-70, 0}, {110, 56}), "II",
@@ -59,7 +63,10 @@ void buildDisplay(engine::World& world, engine::GameObject* hudCanvas, GameContr
                               {0.1f, 0.3f, 0.2f, 0.45f}, "radar")
                             ->gameObject();
     controller.radar->getComponent<engine::Image>()->raycastTarget = false;
-    controller.radar->addComponent<RadarDisplay>();
+    auto* radar = controller.radar->addComponent<RadarDisplay>();
+    // The arrows toward the nests out of sight, along the display's edges.
+    radar->edgeLayer =
+        group(world, "EdgeArrows", hudCanvas, fill())->getComponent<engine::RectTransform>();
 }
 
 MiniGamePanelController* buildOverlay(engine::World& world, engine::GameObject* parent,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SceneObjectCleaner.h"
+#include "app/SurvivorDisplay.h"
 #include "art/ArtNames.h"
 #include "art/ProceduralSounds.h"
 #include "content/player/SurvivorHud.h"
@@ -215,6 +216,9 @@ SurvivorParts buildSurvivor(engine::World& world, engine::GameObject* playfield,
     parts.controller = controller;
     parts.shoot = shoot;
     parts.health = health;
+    parts.display->controller = controller;
+    parts.display->shoot = shoot;
+    parts.display->health = health;
     parts.camera = buildCamera(world, playfield, survivor);
     return parts;
 }

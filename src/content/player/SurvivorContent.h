@@ -2,17 +2,21 @@
 // The survivor's part of the game scene: the weapon registry with its shot templates, the
 // survivor with its camera, and its widgets on the in-game display.
 
+#include <vector>
+
 #include "engine/World.h"
 
 namespace engine {
 class Button;
 class Image;
+class RectTransform;
 class ScrollRect;
 class Text;
 }  // namespace engine
 class PlayerController;
 class PlayerHealth;
 class PlayerShoot;
+class SurvivorDisplay;
 class TouchController;
 
 // The survivor may walk in the game area only: x from 52 to 112, z from -32 to 32. The nests
@@ -45,6 +49,10 @@ struct SurvivorParts {
     engine::Image* shotGauge = nullptr;    // time to the next shot, and the reload
     engine::Image* healthBar = nullptr;
     engine::Image* damageOverlay = nullptr;  // flashes on a hit; catches no touches
+    SurvivorDisplay* display = nullptr;      // health number, reload prompt, crosshair
+    // The widgets that mark the display's corners (health, weapon, joysticks, reload button),
+    // for whatever else is placed along the screen's edges to keep clear of.
+    std::vector<const engine::RectTransform*> cornerWidgets;
 };
 
 // An object under `parent` with the registry WeaponDefinition (and so its Instance) holding

@@ -2,6 +2,7 @@
 
 #include "content/ui/UiBuilder.h"
 
+#include "app/SurvivorDisplay.h"
 #include "art/ArtNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,17 @@ const engine::Color SHOT_GAUGE_COLOR{0.85f, 0.85f, 0.85f, 0.9f};
 const engine::Color HEALTH_COLOR{0.85f, 0.12f, 0.1f, 0.95f};
 const engine::Color DAMAGE_COLOR{1.0f, 1.0f, 1.0f, 0.75f};  // the picture is red
 const engine::Color RELOAD_COLOR{1.0f, 1.0f, 1.0f, 0.9f};
+const engine::Color HEALTH_FRAME_COLOR{0.92f, 0.92f, 0.88f, 0.85f};
+const engine::Color LABEL_COLOR{0.94f, 0.96f, 0.90f, 1.0f};
+const engine::Color PROMPT_BACK_COLOR{0.0f, 0.0f, 0.0f, 0.6f};
+const engine::Color PROMPT_COLOR{1.0f, 0.78f, 0.22f, 1.0f};
+const engine::Color CROSSHAIR_COLOR{1.0f, 1.0f, 1.0f, 0.9f};
+const engine::Color CROSSHAIR_SHADE{0.0f, 0.0f, 0.0f, 0.55f};
+
+constexpr float HEALTH_FRAME_WIDTH = 3.0f;
+constexpr float CROSSHAIR_SIZE = 34.0f;
+constexpr float CROSSHAIR_GAP = 6.0f;   // clear space around the centre
+constexpr float CROSSHAIR_LINE = 3.0f;  // thickness of its strokes
 
 // A widget under `parent`, placed by an anchor corner of the parent and the same corner of
 // itself.
@@ -44,6 +56,49 @@ engine::Image* image(engine::GameObject* object, engine::Color color) {
     auto* picture = object->addComponent<engine::Image>();
     picture->color = color;
     return picture;
+}
+
+// A text that never catches the pointer, so that the mouse fires through it.
+engine::Text* label(engine::World& world, const char* name, engine::GameObject* parent,
+                    engine::Vector2 corner, engine::Vector2 position, engine::Vector2 size,
+                    const std::string& value, float fontSize, engine::TextAnchor alignment,
+                    engine::Color color = LABEL_COLOR) {
+    engine::Text* t =
+        content::ui::text(world, name, parent, content::ui::at(corner, position, size), value,
+                          fontSize, alignment, color);
+    t->raycastTarget = false;
+    return t;
+}
+
+// A plain rectangle centred at `position` of its parent's centre; catches no pointer.
+void stroke(engine::World& world, engine::GameObject* parent, engine::Vector2 position,
+            engine::Vector2 size, engine::Color color) {
+    image(widget(world, "Stroke", parent, CENTRE, position, size), color)->raycastTarget = false;
+}
+
+// The crosshair: four strokes around a clear centre and a dot, each on a dark shade so that it
+// reads on any ground. Anchored at the canvas's bottom-left corner, centred on its position.
+engine::RectTransform* crosshair(engine::World& world, engine::GameObject* parent) {
+    content::ui::Layout layout;
+    layout.anchorMin = layout.anchorMax = BOTTOM_LEFT;
+    layout.pivot = CENTRE;
+    layout.size = engine::Vector2{CROSSHAIR_SIZE};
+    engine::GameObject* root = content::ui::group(world, "Crosshair", parent, layout);
+    const float half = CROSSHAIR_SIZE * 0.5f;
+    const float length = half - CROSSHAIR_GAP;
+    const float middle = CROSSHAIR_GAP + length * 0.5f;
+    for (const bool shade : {true, false}) {
+        const float grow = shade ? 2.0f : 0.0f;
+        const engine::Color color = shade ? CROSSHAIR_SHADE : CROSSHAIR_COLOR;
+        const engine::Vector2 along{length + grow, CROSSHAIR_LINE + grow};
+        const engine::Vector2 across{CROSSHAIR_LINE + grow, length + grow};
+        stroke(world, root, {middle, 0.0f}, along, color);
+        stroke(world, root, {-middle, 0.0f}, along, color);
+        stroke(world, root, {0.0f, middle}, across, color);
+        stroke(world, root, {0.0f, -middle}, across, color);
+        stroke(world, root, {0.0f, 0.0f}, engine::Vector2{CROSSHAIR_LINE + grow}, color);
+    }
+    return root->getComponent<engine::RectTransform>();
 }
 
 // A gauge: a dark back and a bar filling from the left.
@@ -107,12 +162,22 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
     engine::GameObject* reload = widget(
         world, "ReloadButton", hudCanvas, BOTTOM_RIGHT,
         {-(joystickCentre + JOYSTICK_FRAME * 0.5f + 40.0f), JOYSTICK_MARGIN}, {110.0f, 110.0f});
-    image(reload, RELOAD_COLOR)->sprite = art::ICON_RELOAD;
+    engine::Image* reloadPicture = image(reload, RELOAD_COLOR);
+    reloadPicture->sprite = art::ICON_RELOAD;
     parts.reloadButton = reload->addComponent<engine::Button>();
 
-    // Under the display's top bar, on the left.
-    parts.healthBar = gauge(world, "HealthBar", hudCanvas, TOP_LEFT, {24.0f, -90.0f},
-                            {320.0f, 26.0f}, HEALTH_COLOR);
+    // Under the display's top bar, on the left: the word, the framed bar and the number on it.
+    label(world, "HealthLabel", hudCanvas, TOP_LEFT, {24.0f, -84.0f}, {110.0f, 34.0f}, "Health",
+          24.0f, engine::TextAnchor::MIDDLE_LEFT);
+    const engine::Vector2 healthSize{300.0f, 30.0f};
+    engine::GameObject* healthFrame =
+        widget(world, "HealthFrame", hudCanvas, TOP_LEFT, {134.0f, -84.0f}, healthSize);
+    image(healthFrame, HEALTH_FRAME_COLOR)->raycastTarget = false;
+    parts.healthBar =
+        gauge(world, "HealthBar", healthFrame, BOTTOM_LEFT, engine::Vector2{HEALTH_FRAME_WIDTH},
+              healthSize - engine::Vector2{2.0f * HEALTH_FRAME_WIDTH}, HEALTH_COLOR);
+    engine::Text* healthText = label(world, "HealthText", healthFrame, CENTRE, {0.0f, 0.0f},
+                                     healthSize, "100", 22.0f, engine::TextAnchor::MIDDLE_CENTER);
 
     // The weapon, its magazine and its gauges under the top bar, left of the radar.
     const float right = -300.0f;
@@ -120,14 +185,43 @@ void buildSurvivorHud(engine::World& world, engine::GameObject* hudCanvas, Survi
         widget(world, "WeaponImage", hudCanvas, TOP_RIGHT, {right, -80.0f}, {170.0f, 85.0f});
     parts.weaponImage = image(weapon, engine::COLOR_WHITE);
     parts.weaponImage->raycastTarget = false;
-    engine::GameObject* ammo =
-        widget(world, "AmmoText", hudCanvas, TOP_RIGHT, {right, -168.0f}, {170.0f, 44.0f});
-    parts.ammoText = ammo->addComponent<engine::Text>();
-    parts.ammoText->fontSize = 36.0f;
-    parts.ammoText->alignment = engine::TextAnchor::MIDDLE_RIGHT;
-    parts.ammoText->raycastTarget = false;
+    label(world, "AmmoLabel", hudCanvas, TOP_RIGHT, {right, -168.0f}, {170.0f, 44.0f}, "Ammo",
+          22.0f, engine::TextAnchor::MIDDLE_LEFT);
+    parts.ammoText = label(world, "AmmoText", hudCanvas, TOP_RIGHT, {right, -168.0f},
+                           {170.0f, 44.0f}, "", 36.0f, engine::TextAnchor::MIDDLE_RIGHT);
     parts.ammoGauge = gauge(world, "AmmoGauge", hudCanvas, TOP_RIGHT, {right, -216.0f},
                             {170.0f, 10.0f}, AMMO_COLOR);
     parts.shotGauge = gauge(world, "ShotGauge", hudCanvas, TOP_RIGHT, {right, -230.0f},
                             {170.0f, 6.0f}, SHOT_GAUGE_COLOR);
+
+    // Below the survivor, in the middle: how to reload, while the magazine is empty.
+    engine::GameObject* prompt =
+        widget(world, "ReloadPrompt", hudCanvas, CENTRE, {0.0f, -120.0f}, {520.0f, 56.0f});
+    image(prompt, PROMPT_BACK_COLOR)->raycastTarget = false;
+    engine::Text* promptText = label(world, "Text", prompt, CENTRE, {0.0f, 0.0f}, {500.0f, 56.0f},
+                                     "", 30.0f, engine::TextAnchor::MIDDLE_CENTER, PROMPT_COLOR);
+    prompt->setActive(false);
+
+    // Last, so that it lies over every other widget.
+    engine::RectTransform* aim = crosshair(world, hudCanvas);
+    aim->gameObject().setActive(false);
+
+    for (const char* name : {"HealthLabel", "HealthFrame", "WeaponImage", "AmmoText", "AmmoGauge",
+                             "ShotGauge", "MoveJoystick", "AimJoystick", "ReloadButton"}) {
+        parts.cornerWidgets.push_back(
+            hudCanvas->findChild(name)->getComponent<engine::RectTransform>());
+    }
+
+    auto* display = hudCanvas->addComponent<SurvivorDisplay>();
+    display->healthText = healthText;
+    display->reloadPrompt = prompt;
+    display->reloadPromptText = promptText;
+    display->crosshair = aim;
+    display->reloadPicture = reloadPicture;
+    for (engine::ScrollRect* frame : {parts.movementFrame, parts.aimFrame}) {
+        display->joystickPictures.push_back(frame->gameObject().getComponent<engine::Image>());
+        display->joystickPictures.push_back(
+            frame->gameObject().findChild("Knob")->getComponent<engine::Image>());
+    }
+    parts.display = display;
 }
