@@ -11,12 +11,15 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/DesktopSettingsController.h"
+#include "app/SoundtrackController.h"
 #include "art/ArtNames.h"
 #include "art/DemoScene.h"
 #include "art/Pictures.h"
 #include "art/ProceduralTextures.h"
+#include "art/Soundtracks.h"
 #include "art/models/ModelLibrary.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -79,6 +82,32 @@ class SdlSession {
 
   private:
     bool ready_ = false;
+};
+
+// The soundtrack's tracks, synthesized on threads of their own once the menu is up (it takes
+// longer than the rest of the start) and handed to the soundtrack one by one as they are done.
+class TrackSynthesis {
+  public:
+    bool started() const { return started_; }
+    void start() {
+        started_ = true;
+        for (const std::string_view name : art::music::names())
+            tracks_.push_back(std::async(std::launch::async, [name] { return art::music::clip(name); }));
+    }
+    // Once a frame: the tracks finished since the last call go to the soundtrack.
+    void deliver() {
+        std::vector<std::shared_ptr<const engine::AudioClip>> done;
+        for (auto& track : tracks_) {
+            if (track.valid() && track.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                done.push_back(track.get());
+        }
+        if (!done.empty() && SoundtrackController::Instance != nullptr)
+            SoundtrackController::Instance->voice(done);
+    }
+
+  private:
+    bool started_ = false;
+    std::vector<std::future<std::shared_ptr<const engine::AudioClip>>> tracks_;
 };
 
 }  // namespace
@@ -166,6 +195,7 @@ int runFrontend(const CommandLine& options) {
     double lastFps = 0.0;
     int fpsFrames = 0;
     double fpsClock = 0.0;
+    TrackSynthesis music;
     auto last = std::chrono::steady_clock::now();
     bool running = true;
     int exitCode = 0;
@@ -201,6 +231,7 @@ int runFrontend(const CommandLine& options) {
         const double realDelta = std::chrono::duration<double>(now - last).count();
         last = now;
         world.step(std::clamp(realDelta, 0.0, MAX_FRAME_DELTA));
+        music.deliver();
         mixer.update(world);
 
         const bool drewScene = renderer.render(world, width, height, poses);
@@ -243,6 +274,8 @@ int runFrontend(const CommandLine& options) {
             running = false;
         }
         window->swap();
+        // The menu is up: the music may be made now (not for a run that ends here).
+        if (running && session && mixer.open() && !music.started()) music.start();
         // The player's cap, if any, and without vertical sync the display's rate.
         if (frameCap > 0) {
             const auto due = last + std::chrono::duration<double>(1.0 / frameCap);
