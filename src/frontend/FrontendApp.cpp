@@ -127,8 +127,22 @@ int runFrontend(const CommandLine& options) {
         return 1;
     }
     const bool bench = options.benchRenderEnemies >= 0;
+    // The window opens as the player left it (a benchmark always at the same size, windowed),
+    // fitted into the display's usable area; a display mode on the command line wins.
+    namespace desktopSettings = platform::settings;
+    desktopSettings::Settings saved =
+        desktopSettings::load(desktopSettings::settingsFile(options.dataDirectory)).settings;
+    if (bench) saved = {};
+    int areaWidth = 0, areaHeight = 0;
+    if (GameWindow::usableArea(areaWidth, areaHeight)) saved.fitWindow(areaWidth, areaHeight);
     GameWindow::Settings settings;
-    settings.fullscreen = options.display == CommandLine::Display::FULLSCREEN && !bench;
+    settings.width = saved.windowWidth;
+    settings.height = saved.windowHeight;
+    settings.minWidth = desktopSettings::Settings::MIN_WINDOW_WIDTH;
+    settings.minHeight = desktopSettings::Settings::MIN_WINDOW_HEIGHT;
+    settings.fullscreen = !bench && (options.display == CommandLine::Display::DEFAULT
+                                         ? saved.windowMode == desktopSettings::WindowMode::BORDERLESS
+                                         : options.display == CommandLine::Display::FULLSCREEN);
     settings.vsync = !bench;
     settings.resizable = !bench;
     auto opened = GameWindow::open(settings);
@@ -175,18 +189,34 @@ int runFrontend(const CommandLine& options) {
     if (desktop != nullptr) {
         // The settings take effect at once, each time they change; a display mode given on the
         // command line wins at start.
+        desktop->load(desktopSettings::settingsFile(options.dataDirectory));
         bool first = true;
-        desktop->setListener([&, first](const platform::settings::Settings& s) mutable {
+        desktop->setListener([&, first](const desktopSettings::Settings& s) mutable {
             controls.setSettings(s);
             window->setVsync(s.vsync);
             if (!first || options.display == CommandLine::Display::DEFAULT) {
-                window->setFullscreen(s.windowMode == platform::settings::WindowMode::BORDERLESS);
+                window->setFullscreen(s.windowMode == desktopSettings::WindowMode::BORDERLESS);
             }
             frameCap = s.frameCap;
             first = false;
         });
-        desktop->load(platform::settings::settingsFile(options.dataDirectory));
     }
+    // F11 and Alt+Enter: the switch is made and the settings file remembers the mode, with the
+    // window's own size for when it is windowed again.
+    const auto switchFullscreen = [&] {
+        const bool wanted = !window->fullscreen();
+        if (desktop != nullptr) {
+            int windowedWidth = 0, windowedHeight = 0;
+            window->windowedSize(windowedWidth, windowedHeight);
+            desktop->change([&](desktopSettings::Settings& s) {
+                s.windowMode = wanted ? desktopSettings::WindowMode::BORDERLESS
+                                      : desktopSettings::WindowMode::WINDOW;
+                s.windowWidth = windowedWidth;
+                s.windowHeight = windowedHeight;
+            });
+        }
+        window->setFullscreen(wanted);
+    };
 
     SDL_DisplayMode mode{};
     FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0);
@@ -209,7 +239,11 @@ int runFrontend(const CommandLine& options) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (event.type == SDL_QUIT) running = false;
-            if (window->handleWindowKey(event)) continue;
+            bool toggle = false;
+            if (window->handleWindowKey(event, toggle)) {
+                if (toggle) switchFullscreen();
+                continue;
+            }
             feeder.feed(input, event);
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 if (desktop != nullptr) {
@@ -218,6 +252,16 @@ int runFrontend(const CommandLine& options) {
                     actions.pause();
                 }
             }
+        }
+        // A switch of full screen or a resize among the events is drawn in this very frame: the
+        // viewport, the projection and the interface's canvases follow the new size at once.
+        int newWidth = 0, newHeight = 0;
+        window->drawableSize(newWidth, newHeight);
+        if (newWidth != width || newHeight != height) {
+            width = newWidth;
+            height = newHeight;
+            window->windowSize(windowWidth, windowHeight);
+            feeder.setSurface(input, windowWidth, windowHeight, width, height);
         }
         if (session) session->update();
         events.process();
@@ -297,6 +341,18 @@ int runFrontend(const CommandLine& options) {
                     static_cast<double>(std::clock() - figures.cpuStart) / CLOCKS_PER_SEC;
                 running = false;
             }
+        }
+    }
+    // A window the player resized is remembered for the next run (a size only fitted to this
+    // display is not: the saved one still holds on the display it was made for).
+    if (desktop != nullptr) {
+        int windowedWidth = 0, windowedHeight = 0;
+        window->windowedSize(windowedWidth, windowedHeight);
+        if (windowedWidth != settings.width || windowedHeight != settings.height) {
+            desktop->change([&](desktopSettings::Settings& s) {
+                s.windowWidth = windowedWidth;
+                s.windowHeight = windowedHeight;
+            });
         }
     }
     if (bench) {
