@@ -9,6 +9,7 @@
 #include <ctime>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,10 +69,6 @@ class SdlSession {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             engine::Log::write(std::string("Input - no game controllers: ") + SDL_GetError());
         }
-        // Without a sound card the game goes on silently.
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            engine::Log::write(std::string("Audio - no sound: ") + SDL_GetError());
-        }
     }
     ~SdlSession() {
         if (ready_) SDL_Quit();
@@ -79,6 +76,13 @@ class SdlSession {
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     bool ready() const { return ready_; }
+    // Sound starts once the menu is up: the first frame needs none, and a run that ends there
+    // neither opens nor closes a device. Without a sound card the game goes on silently.
+    void startAudio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            engine::Log::write(std::string("Audio - no sound: ") + SDL_GetError());
+        }
+    }
 
   private:
     bool ready_ = false;
@@ -92,14 +96,16 @@ class TrackSynthesis {
     void start() {
         started_ = true;
         for (const std::string_view name : art::music::names())
-            tracks_.push_back(std::async(std::launch::async, [name] { return art::music::clip(name); }));
+            tracks_.push_back(
+                std::async(std::launch::async, [name] { return art::music::clip(name); }));
     }
     // Once a frame: the tracks finished since the last call go to the soundtrack.
     void deliver() {
         std::vector<std::shared_ptr<const engine::AudioClip>> done;
         for (auto& track : tracks_) {
-            if (track.valid() && track.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-                done.push_back(track.get());
+            const bool ready = track.valid() && track.wait_for(std::chrono::seconds(0)) ==
+                                                    std::future_status::ready;
+            if (ready) done.push_back(track.get());
         }
         if (!done.empty() && SoundtrackController::Instance != nullptr)
             SoundtrackController::Instance->voice(done);
@@ -110,23 +116,46 @@ class TrackSynthesis {
     std::vector<std::future<std::shared_ptr<const engine::AudioClip>>> tracks_;
 };
 
+// Writes the painted pictures for the next runs; a failure only costs them the painting.
+void keepPictures(const std::filesystem::path& file, const std::vector<uint8_t>& packed) {
+    if (const engine::Status kept = pictures::save(file, packed); !kept) {
+        engine::Log::write("The pictures cannot be kept in " + file.string() + ": " +
+                           kept.error().message);
+    }
+}
+
 }  // namespace
 
 int runFrontend(const CommandLine& options) {
-    // The pictures are painted on other threads while SDL and the window start.
+    // The pictures are painted, and the game's scenes built, on other threads while SDL and
+    // the window start. The three share nothing: the scenes name the pictures but do not look
+    // at them, and the window touches no part of the world until both are done.
     const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
     engine::World world(seed);
     auto& resources = world.system<engine::RenderResources>();
-    std::future<void> painting = std::async(std::launch::async, [&resources] {
+    // The pictures come from the file of the last run when it was this build's; only what it
+    // lacks is painted, and then the file is written again (true).
+    const std::filesystem::path pictureFile = pictures::storeFile(options.dataDirectory);
+    const uint64_t stamp = pictures::buildStamp();
+    std::future<bool> painting = std::async(std::launch::async, [&resources, &pictureFile, stamp] {
+        const bool stored = pictures::load(pictureFile, stamp, resources);
+        const size_t before = resources.textureNames().size();
         art::installTextures(resources);
         art::installPictures(resources);
+        return !stored || resources.textureNames().size() != before;
     });
+    const bool bench = options.benchRenderEnemies >= 0;
+    std::future<std::unique_ptr<GameSession>> building;
+    if (!bench && !options.demo) {
+        building = std::async(std::launch::async, [&world, &options] {
+            return std::make_unique<GameSession>(world, options.debug, options.startMode);
+        });
+    }
     SdlSession sdl;
     if (!sdl.ready()) {
         std::fprintf(stderr, "zerathon: SDL does not start: %s\n", SDL_GetError());
         return 1;
     }
-    const bool bench = options.benchRenderEnemies >= 0;
     // The window opens as the player left it (a benchmark always at the same size, windowed),
     // fitted into the display's usable area; a display mode on the command line wins.
     namespace desktopSettings = platform::settings;
@@ -140,8 +169,9 @@ int runFrontend(const CommandLine& options) {
     settings.height = saved.windowHeight;
     settings.minWidth = desktopSettings::Settings::MIN_WINDOW_WIDTH;
     settings.minHeight = desktopSettings::Settings::MIN_WINDOW_HEIGHT;
+    const bool savedFullscreen = saved.windowMode == desktopSettings::WindowMode::BORDERLESS;
     settings.fullscreen = !bench && (options.display == CommandLine::Display::DEFAULT
-                                         ? saved.windowMode == desktopSettings::WindowMode::BORDERLESS
+                                         ? savedFullscreen
                                          : options.display == CommandLine::Display::FULLSCREEN);
     settings.vsync = !bench;
     settings.resizable = !bench;
@@ -153,7 +183,6 @@ int runFrontend(const CommandLine& options) {
     std::unique_ptr<GameWindow> window = std::move(opened.value());
 
     const art::ModelLibrary library;
-    painting.get();
     TextureCache textures;
     SceneRenderer renderer(library, textures);
     if (!renderer.valid()) {
@@ -165,7 +194,18 @@ int runFrontend(const CommandLine& options) {
     TextCache text;
     UiRenderer ui(overlay, text, textures);
     const PoseReader poses;
-    AudioMixer mixer;
+    std::optional<AudioMixer> mixer;
+    // The game, or the render demo for benchmarks and on request.
+    std::unique_ptr<GameSession> session = building.valid() ? building.get() : nullptr;
+    std::future<void> storing;  // the painted pictures, written while the game goes on
+    if (painting.get() && !pictureFile.empty() && stamp != 0) {
+        storing = std::async(std::launch::async, keepPictures, pictureFile,
+                             pictures::pack(stamp, resources));
+    }
+    art::DemoSceneStats demo;
+    if (!session) {
+        demo = art::buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
+    }
     InputFeeder feeder;
     ControlMapper controls;
     auto& input = world.system<engine::Input>();
@@ -175,14 +215,6 @@ int runFrontend(const CommandLine& options) {
     // In the demo, pausing holds the scene's time.
     demoActions.pause = [&world] { world.setTimeScale(world.timeScale() > 0.0 ? 0.0 : 1.0); };
     demoActions.back = demoActions.pause;
-    // The game, or the render demo for benchmarks and on request.
-    std::unique_ptr<GameSession> session;
-    art::DemoSceneStats demo;
-    if (!bench && !options.demo) {
-        session = std::make_unique<GameSession>(world, options.debug, options.startMode);
-    } else {
-        demo = art::buildDemoScene(world, bench ? options.benchRenderEnemies : DEMO_ENEMIES);
-    }
     const GameActions& actions = session ? session->actions() : demoActions;
     int frameCap = 0;  // frames per second; 0: none
     DesktopSettingsController* desktop = session ? DesktopSettingsController::Instance : nullptr;
@@ -276,7 +308,7 @@ int runFrontend(const CommandLine& options) {
         last = now;
         world.step(std::clamp(realDelta, 0.0, MAX_FRAME_DELTA));
         music.deliver();
-        mixer.update(world);
+        if (mixer) mixer->update(world);
 
         const bool drewScene = renderer.render(world, width, height, poses);
         overlay.begin(width, height);
@@ -318,8 +350,12 @@ int runFrontend(const CommandLine& options) {
             running = false;
         }
         window->swap();
-        // The menu is up: the music may be made now (not for a run that ends here).
-        if (running && session && mixer.open() && !music.started()) music.start();
+        // The menu is up: sound starts and the music may be made (not for a run that ends here).
+        if (running && !mixer) {
+            sdl.startAudio();
+            mixer.emplace();
+            if (session && mixer->open()) music.start();
+        }
         // The player's cap, if any, and without vertical sync the display's rate.
         if (frameCap > 0) {
             const auto due = last + std::chrono::duration<double>(1.0 / frameCap);
