@@ -124,9 +124,8 @@ void keepPictures(const std::filesystem::path& file, const std::vector<uint8_t>&
     }
 }
 
-}  // namespace
-
-int runFrontend(const CommandLine& options) {
+// The windowed run itself; a screenshot run leaves the writing of its picture in `picture`.
+int runWindow(const CommandLine& options, std::future<engine::Status>& picture) {
     // The pictures are painted, and the game's scenes built, on other threads while SDL and
     // the window start. The three share nothing: the scenes name the pictures but do not look
     // at them, and the window touches no part of the world until both are done.
@@ -260,7 +259,6 @@ int runFrontend(const CommandLine& options) {
     TrackSynthesis music;
     auto last = std::chrono::steady_clock::now();
     bool running = true;
-    int exitCode = 0;
     while (running && !engine::Application::quitRequested()) {
         int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
         window->drawableSize(width, height);
@@ -340,13 +338,8 @@ int runFrontend(const CommandLine& options) {
         if (!options.screenshotFile.empty() &&
             world.unscaledTime() >= options.screenshotAfterSeconds) {
             glFinish();
-            const auto pixels = readWindowPixels(width, height);
-            if (const engine::Status written =
-                    writePng(options.screenshotFile, width, height, pixels);
-                !written) {
-                std::fprintf(stderr, "zerathon: %s\n", written.error().message.c_str());
-                exitCode = 1;
-            }
+            picture = std::async(std::launch::async, writePng, options.screenshotFile, width,
+                                 height, readWindowPixels(width, height));
             running = false;
         }
         window->swap();
@@ -403,6 +396,21 @@ int runFrontend(const CommandLine& options) {
             fps > 0.0 ? 1000.0 / fps : 0.0, static_cast<long long>(figures.triangles),
             figures.drawCalls,
             figures.frames > 1 ? 1000.0 * figures.cpuSeconds / (figures.frames - 1) : 0.0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runFrontend(const CommandLine& options) {
+    // The picture of a screenshot run is encoded while the window and SDL close.
+    std::future<engine::Status> picture;
+    int exitCode = runWindow(options, picture);
+    if (picture.valid()) {
+        if (const engine::Status written = picture.get(); !written) {
+            std::fprintf(stderr, "zerathon: %s\n", written.error().message.c_str());
+            exitCode = 1;
+        }
     }
     return exitCode;
 }
