@@ -155,6 +155,11 @@ void GameWindow::setFullscreen(bool fullscreen) {
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     }
     fullscreen_ = fullscreen;
+    // The driver takes the window's new size in at a swap: one black frame, and the very next
+    // one is drawn whole at the new size.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
 }
 
 bool GameWindow::handleWindowKey(const SDL_Event& event, bool& toggle) {
