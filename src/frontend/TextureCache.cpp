@@ -66,6 +66,8 @@ namespace pictures {
 namespace {
 
 constexpr char MAGIC[8] = {'Z', 'R', 'P', 'I', 'C', 'S', '0', '1'};  // the layout's version too
+constexpr int32_t MAX_SIDE = 16384;                  // of one picture, in pixels
+constexpr std::streamoff MAX_FILE_BYTES = 256 << 20;  // the game's pictures take a few megabytes
 
 // A checksum of 64 bits that takes eight bytes a step (the file is a few megabytes).
 uint64_t checksum(std::span<const uint8_t> bytes) {
@@ -190,6 +192,7 @@ bool unpack(std::span<const uint8_t> bytes, uint64_t stamp, engine::RenderResour
         std::string name(length, '\0');
         if (!in.take(name.data(), length) || !in.take(width) || !in.take(height) ||
             !in.take(repeat) || !in.take(size) || width <= 0 || height <= 0 ||
+            width > MAX_SIDE || height > MAX_SIDE ||
             size != static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 ||
             size > in.left()) {
             return false;
@@ -212,7 +215,7 @@ bool load(const std::filesystem::path& file, uint64_t stamp, engine::RenderResou
     if (file.empty() || stamp == 0) return false;
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0) return false;
+    if (size <= 0 || size > MAX_FILE_BYTES) return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;

@@ -95,6 +95,30 @@ TEST_F(PictureStore, ADamagedCutOrLengthenedFileInstallsNothing) {
         EXPECT_FALSE(pictures::unpack(c.bytes, STAMP, resources)) << c.what;
         EXPECT_TRUE(resources.textureNames().empty()) << c.what;
     }
+    // A whole file whose checksum holds but whose pictures cannot be: refused all the same.
+    const struct {
+        const char* what;
+        int width, height;
+        size_t bytes;
+    } impossible[] = {
+        {"wider than any picture", 20000, 1, 80000},
+        {"fewer pixels than its size", 4, 4, 10},
+        {"no width", 0, 4, 0},
+    };
+    for (const auto& c : impossible) {
+        engine::World sealed{1};
+        auto& odd = sealed.system<engine::RenderResources>();
+        engine::TextureData texture;
+        texture.width = c.width;
+        texture.height = c.height;
+        texture.rgba.assign(c.bytes, 7);
+        odd.setTexture("odd", texture);
+        odd.setTexture("fine", picture(2, 2, 1, true));
+        engine::World world{1};
+        auto& resources = world.system<engine::RenderResources>();
+        EXPECT_FALSE(pictures::unpack(pictures::pack(STAMP, odd), STAMP, resources)) << c.what;
+        EXPECT_TRUE(resources.textureNames().empty()) << c.what;
+    }
     // Without a stamp (the executable could not be looked at) nothing is trusted.
     engine::World world{1};
     auto& resources = world.system<engine::RenderResources>();
