@@ -216,6 +216,9 @@ int runWindow(const CommandLine& options, std::future<engine::Status>& picture) 
     demoActions.back = demoActions.pause;
     const GameActions& actions = session ? session->actions() : demoActions;
     int frameCap = 0;  // frames per second; 0: none
+    // A mode the settings ask for mid-frame is taken at the next frame's start, so that no frame
+    // is laid out for one size and drawn at another.
+    std::optional<bool> wantFullscreen;
     DesktopSettingsController* desktop = session ? DesktopSettingsController::Instance : nullptr;
     if (desktop != nullptr) {
         // The settings take effect at once, each time they change; a display mode given on the
@@ -226,7 +229,7 @@ int runWindow(const CommandLine& options, std::future<engine::Status>& picture) 
             controls.setSettings(s);
             window->setVsync(s.vsync);
             if (!first || options.display == CommandLine::Display::DEFAULT) {
-                window->setFullscreen(s.windowMode == desktopSettings::WindowMode::BORDERLESS);
+                wantFullscreen = s.windowMode == desktopSettings::WindowMode::BORDERLESS;
             }
             frameCap = s.frameCap;
             first = false;
@@ -260,6 +263,8 @@ int runWindow(const CommandLine& options, std::future<engine::Status>& picture) 
     auto last = std::chrono::steady_clock::now();
     bool running = true;
     while (running && !engine::Application::quitRequested()) {
+        if (wantFullscreen) window->setFullscreen(*wantFullscreen);
+        wantFullscreen.reset();
         int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
         window->drawableSize(width, height);
         window->windowSize(windowWidth, windowHeight);
