@@ -100,8 +100,14 @@ std::string helpText() {
                 "the game's data: the profile \"gamedat.sav\" (wallet, best results, options, "
                 "weapons, campaign), the leaderboards and the cloud saved game of this machine; "
                 "by default ~/.local/share/zerathon/");
+    appendEntry(out, "$XDG_CACHE_HOME/zerathon/",
+                "\"pictures.bin\", the game's painted pictures kept so that the next start "
+                "reads them instead of painting them again; made again when missing or of "
+                "another build (with --data-dir, in its folder \"cache\"); by default "
+                "~/.cache/zerathon/");
     out += "\nEnvironment:\n";
     appendEntry(out, "XDG_DATA_HOME", "where the data directory goes (default ~/.local/share)");
+    appendEntry(out, "XDG_CACHE_HOME", "where the kept pictures go (default ~/.cache)");
     appendEntry(out, "SDL_AUDIODRIVER", "dummy plays without a sound card");
     out += "\nExit status:\n";
     appendEntry(out, "0", "done");

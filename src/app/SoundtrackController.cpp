@@ -24,6 +24,27 @@ engine::Routine SoundtrackController::playSoundtracks() {
     }
 }
 
+void SoundtrackController::voice(
+    const std::vector<std::shared_ptr<const engine::AudioClip>>& heard) {
+    for (const auto& clip : heard) {
+        for (auto& track : soundtracks) {
+            if (track == nullptr || clip == nullptr || track->name != clip->name) continue;
+            if (audioSource != nullptr && audioSource->clip() == track) {
+                const bool playing = audioSource->isPlaying();
+                const bool paused = audioSource->isPaused();
+                const double at = audioSource->time();
+                audioSource->setClip(clip);
+                if (playing || paused) {
+                    audioSource->play();
+                    audioSource->setTime(at);
+                }
+                if (paused) audioSource->pause();
+            }
+            track = clip;
+        }
+    }
+}
+
 void SoundtrackController::playNextWhenSilent() {
     if (!engine::wired(audioSource, "SoundtrackController.audioSource") || soundtracks.empty() ||
         audioSource->isPlaying()) {

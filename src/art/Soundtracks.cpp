@@ -42,7 +42,7 @@ enum class Voice { PAD, BASS, PLUCK, BELL, DRONE };
 // A mono buffer the parts are written into, additively.
 class Score {
   public:
-    explicit Score(double seconds) : out_(static_cast<size_t>(seconds * RATE), 0.0f) {}
+    explicit Score(size_t samples) : out_(samples, 0.0f) {}
 
     // One note of `seconds` from `start`: the voice shapes the wave and its envelope.
     void play(Voice voice, double start, double seconds, float frequency, float amp) {
@@ -186,10 +186,13 @@ double lengthOf(const Plan& plan) {
     return bars * 4.0 * 60.0 / plan.bpm;
 }
 
+// The track's samples: its bars and a little tail for the last notes' release.
+size_t sampleCount(const Plan& plan) { return static_cast<size_t>((lengthOf(plan) + 0.05) * RATE); }
+
 std::vector<float> render(const Plan& plan) {
     const double step = 60.0 / plan.bpm / 4.0;  // a sixteenth
     const double bar = step * 16.0;
-    Score score(lengthOf(plan) + 0.05);
+    Score score(sampleCount(plan));
     int barIndex = 0;
     for (const Section& section : plan.sections) {
         for (int b = 0; b < section.bars; ++b, ++barIndex) {
@@ -311,18 +314,25 @@ std::shared_ptr<const engine::AudioClip> clip(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> made;
     const auto plan = plans().find(name);
     if (plan == plans().end()) return nullptr;
-    const std::lock_guard<std::mutex> lock(mutex);
-    const auto it = made.find(name);
-    if (it != made.end()) return it->second;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto it = made.find(name);
+        if (it != made.end()) return it->second;
+    }
+    // Synthesized outside the lock, so that several tracks are made at once on several
+    // threads; a track two threads made at the same time is kept once.
     auto clip = engine::AudioClip::fromSamples(std::string(name), RATE, render(plan->second));
-    made.emplace(std::string(name), clip);
-    return clip;
+    const std::lock_guard<std::mutex> lock(mutex);
+    return made.emplace(std::string(name), std::move(clip)).first->second;
 }
 
 std::vector<std::shared_ptr<const engine::AudioClip>> all() {
     std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-    for (const std::string_view name : names())
-        clips.push_back(clip(name));
+    for (const std::string_view name : names()) {
+        const size_t samples = sampleCount(plans().find(name)->second);
+        clips.push_back(engine::AudioClip::silent(
+            std::string(name), static_cast<double>(samples) / static_cast<double>(RATE)));
+    }
     return clips;
 }
 

@@ -1,7 +1,8 @@
 // The options panel: volumes reach the profile and their sources at once, the radar follows in a
 // running game and the next one, the sign-in area's three looks, the version line, the privacy
 // link, and the profile written once when the panel closes. The soundtrack: random tracks one
-// after the other, each at the profile's music volume, playing on while a game is paused.
+// after the other, each at the profile's music volume, playing on while a game is paused; the
+// heard tracks replace their silent timings without moving the music on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "app/OptionsManager.h"
 #include "app/SoundtrackController.h"
 #include "engine/Application.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
@@ -242,4 +244,28 @@ TEST_F(Options, TracksFollowEachOtherAtRandomAndPlayOnWhileAGameIsPaused) {
     music().stop();
     g.seconds(SoundtrackController::CHECK_INTERVAL + 0.05);
     EXPECT_TRUE(music().isPlaying()) << "a new track starts while paused";
+}
+
+TEST_F(Options, HeardTracksReplaceTheirTimingsAndThePlayingOneGoesOnFromWhereItIs) {
+    g.seconds(0.5);
+    ASSERT_TRUE(music().isPlaying());
+    auto* soundtrack = g.game.soundtrack->getComponent<SoundtrackController>();
+    ASSERT_EQ(SoundtrackController::Instance, soundtrack);
+    const auto playing = music().clip();
+    ASSERT_TRUE(playing->samples.empty()) << "the scene holds the silent timings";
+    const double at = music().time();
+    ASSERT_GT(at, 0.0);
+
+    // A heard version of every track: samples of the same length.
+    std::vector<std::shared_ptr<const engine::AudioClip>> heard;
+    for (const auto& track : soundtrack->soundtracks) {
+        heard.push_back(engine::AudioClip::fromSamples(
+            track->name, 100, std::vector<float>(static_cast<size_t>(track->length * 100), 0.5f)));
+    }
+    soundtrack->voice(heard);
+    EXPECT_EQ(soundtrack->soundtracks, heard);
+    ASSERT_EQ(music().clip()->name, playing->name);
+    EXPECT_FALSE(music().clip()->samples.empty());
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_DOUBLE_EQ(music().time(), at);
 }

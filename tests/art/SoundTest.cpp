@@ -39,12 +39,21 @@ TEST(Soundtracks, FourDistinctHeardTracksOfOneToThreeMinutes) {
     ASSERT_EQ(music::names().size(), 4u);
     std::set<std::string> names;
     std::set<double> lengths;
-    for (const auto& clip : music::all()) {
+    const auto timings = music::all();
+    ASSERT_EQ(timings.size(), music::names().size());
+    for (size_t t = 0; t < timings.size(); ++t) {
+        const auto clip = music::clip(music::names()[t]);
         ASSERT_NE(clip, nullptr);
         names.insert(clip->name);
         lengths.insert(clip->length);
         EXPECT_GE(clip->length, 60.0) << clip->name;
         EXPECT_LE(clip->length, 180.0) << clip->name;
+        // The silent timing the scene holds lasts exactly as long as the heard track, so a run
+        // with sound draws its tracks at the same moments as one without.
+        ASSERT_NE(timings[t], nullptr);
+        EXPECT_EQ(timings[t]->name, clip->name);
+        EXPECT_TRUE(timings[t]->samples.empty()) << clip->name;
+        EXPECT_DOUBLE_EQ(timings[t]->length, clip->length) << clip->name;
         // Heard throughout: no stretch of ten seconds is silent, and nothing clips.
         const size_t window = static_cast<size_t>(10 * clip->sampleRate);
         for (size_t from = 0; from + window <= clip->samples.size(); from += window) {

@@ -1,5 +1,7 @@
 #include "engine/render/RenderResources.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void RenderResources::setMesh(const std::string& name, MeshData mesh) {
@@ -28,6 +30,15 @@ const TextureData* RenderResources::texture(std::string_view name) const {
 uint64_t RenderResources::textureRevision(std::string_view name) const {
     const auto it = textures_.find(name);
     return it == textures_.end() ? 0 : it->second.revision;
+}
+
+std::vector<std::string> RenderResources::textureNames() const {
+    std::vector<std::string> names;
+    names.reserve(textures_.size());
+    for (const auto& entry : textures_)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace engine

@@ -58,6 +58,7 @@ class RenderResources : public EngineSystem {
     void setTexture(const std::string& name, TextureData texture);  // adds or replaces
     const TextureData* texture(std::string_view name) const;        // null when unknown
     uint64_t textureRevision(std::string_view name) const;          // 0 when unknown
+    std::vector<std::string> textureNames() const;                  // every one, sorted
 
   private:
     template <class T>

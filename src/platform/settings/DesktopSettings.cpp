@@ -141,6 +141,8 @@ struct Reader {
             } else {
                 problem(section, name, value, "not window or borderless, the default is kept");
             }
+        } else if (section == "display" && name == "size") {
+            readWindowSize(section, name, value);
         } else if (section == "display" && name == "vsync") {
             flag(s.vsync);
         } else if (section == "display" && name == "frame_cap") {
@@ -167,6 +169,26 @@ struct Reader {
         } else {
             problem(section, name, value, "unknown setting, ignored");
         }
+    }
+
+    // "1280x720": the window's width and height in points.
+    void readWindowSize(std::string_view section, std::string_view name, std::string_view value) {
+        const size_t x = value.find('x');
+        const auto width = x == std::string_view::npos
+                               ? std::nullopt
+                               : intFrom(value.substr(0, x), Settings::MIN_WINDOW_WIDTH,
+                                         Settings::MAX_WINDOW_SIDE);
+        const auto height = x == std::string_view::npos
+                                ? std::nullopt
+                                : intFrom(value.substr(x + 1), Settings::MIN_WINDOW_HEIGHT,
+                                          Settings::MAX_WINDOW_SIDE);
+        if (!width || !height) {
+            problem(section, name, value,
+                    "not a size from 320x180 to 16384x16384, the default is kept");
+            return;
+        }
+        loaded.settings.windowWidth = *width;
+        loaded.settings.windowHeight = *height;
     }
 
     void readBinding(std::string_view section, std::string_view name, std::string_view value) {
@@ -263,6 +285,12 @@ void Settings::resetBindings() {
     }
 }
 
+void Settings::fitWindow(int areaWidth, int areaHeight) {
+    windowWidth = std::clamp(std::min(windowWidth, areaWidth), MIN_WINDOW_WIDTH, MAX_WINDOW_SIDE);
+    windowHeight =
+        std::clamp(std::min(windowHeight, areaHeight), MIN_WINDOW_HEIGHT, MAX_WINDOW_SIDE);
+}
+
 engine::Status Settings::bindKey(Action action, Key key) {
     if (keyName(key).empty()) return engine::Error{"that key cannot be bound"};
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -309,6 +337,8 @@ std::string format(const Settings& s) {
     out += "# window or borderless (full screen)\n";
     out += std::string("window = ") + (s.windowMode == WindowMode::WINDOW ? "window" : "borderless") +
            "\n";
+    out += "# the window's width x height when not full screen\n";
+    out += "size = " + std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) + "\n";
     out += "vsync = " + std::string(boolText(s.vsync)) + "\n";
     out += "# frames per second, 30 to 360; 0 for no cap\n";
     out += "frame_cap = " + std::to_string(s.frameCap) + "\n\n";

@@ -62,8 +62,14 @@ struct Settings {
     static constexpr int MAX_SCALE = 200;
     static constexpr int MIN_FRAME_CAP = 30;  // frames per second; 0 is no cap
     static constexpr int MAX_FRAME_CAP = 360;
+    static constexpr int MIN_WINDOW_WIDTH = 320;  // the window's size, in points
+    static constexpr int MIN_WINDOW_HEIGHT = 180;
+    static constexpr int MAX_WINDOW_SIDE = 16384;
 
     WindowMode windowMode = WindowMode::WINDOW;
+    // The window's size when it is not full screen, as the player last left it.
+    int windowWidth = 1280;
+    int windowHeight = 720;
     bool vsync = true;
     int frameCap = 0;
     int interfaceScale = 100;
@@ -87,6 +93,11 @@ struct Settings {
     engine::Status bindKey(Action action, engine::Key key);
     engine::Status bindButton(Action action, engine::GamepadButton button);
     void resetBindings();  // every key and button back to its default
+
+    // The window's size fitted into an area of the screen (the display's usable part): each
+    // side no larger than the area's, and no smaller than the least window; a size saved on a
+    // larger display shrinks to the one it opens on.
+    void fitWindow(int areaWidth, int areaHeight);
 
     bool operator==(const Settings&) const = default;
 };

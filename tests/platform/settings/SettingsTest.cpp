@@ -28,6 +28,8 @@ std::filesystem::path freshDirectory() {
 TEST(DesktopSettings, EverySettingRoundTripsThroughTheFile) {
     settings::Settings s;
     s.windowMode = settings::WindowMode::BORDERLESS;
+    s.windowWidth = 1700;
+    s.windowHeight = 950;
     s.vsync = false;
     s.frameCap = 144;
     s.interfaceScale = 150;
@@ -73,6 +75,11 @@ TEST(DesktopSettings, BadValuesAreReportedAndReplacedByDefaults) {
     const Case cases[] = {
         {"[display]\nwindow = fullscreen-ish\n", "window"},
         {"[display]\nvsync = maybe\n", "vsync"},
+        {"[display]\nsize = 1600\n", "size"},
+        {"[display]\nsize = 100x100\n", "size"},
+        {"[display]\nsize = 1600x-9\n", "size"},
+        {"[display]\nsize = 99999x900\n", "size"},
+        {"[display]\nsize = 1600x900x2\n", "size"},
         {"[display]\nframe_cap = 10\n", "frame_cap"},
         {"[display]\nframe_cap = 60fps\n", "frame_cap"},
         {"[interface]\nscale = 500\n", "scale"},
@@ -100,6 +107,28 @@ TEST(DesktopSettings, BadValuesAreReportedAndReplacedByDefaults) {
     EXPECT_EQ(mixed.settings.interfaceScale, 125);
     EXPECT_EQ(mixed.settings.frameCap, 60);
     EXPECT_TRUE(mixed.settings.vsync);
+}
+
+TEST(DesktopSettings, AWindowSizeIsClampedIntoTheDisplayItOpensOn) {
+    struct Case {
+        int width, height;          // saved
+        int areaWidth, areaHeight;  // the display's usable area
+        int fittedWidth, fittedHeight;
+    };
+    const Case cases[] = {
+        {1280, 720, 1920, 1050, 1280, 720},   // fits: unchanged
+        {2560, 1440, 1920, 1050, 1920, 1050},  // saved on a larger display
+        {1800, 720, 1366, 740, 1366, 720},    // too wide only
+        {1280, 720, 200, 100, 320, 180},      // a tiny area still gets the least window
+    };
+    for (const Case& c : cases) {
+        settings::Settings s;
+        s.windowWidth = c.width;
+        s.windowHeight = c.height;
+        s.fitWindow(c.areaWidth, c.areaHeight);
+        EXPECT_EQ(s.windowWidth, c.fittedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(s.windowHeight, c.fittedHeight) << c.width << "x" << c.height;
+    }
 }
 
 TEST(DesktopSettings, AnUnreadableOrDamagedFileNeverStopsTheGame) {
