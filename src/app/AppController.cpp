@@ -98,10 +98,14 @@ void AppController::pauseGame() {
     world().setTimeScale(0.0);
     menuScene->setActive(true);
     setGameSceneActive(gameScene, false);
-    if (auto* camera = gameScene->getComponentInChildren<engine::Camera>(true)) {
-        camera->gameObject().setActive(true);
-    }
     menuController->activatePauseMenu();
+}
+
+engine::Camera* AppController::pausedGameCamera() const {
+    if (!isWired() || ScreenStack::Instance == nullptr ||
+        ScreenStack::Instance->top() != menuController->pauseMenu || !gameScene->activeSelf())
+        return nullptr;
+    return gameScene->getComponentInChildren<engine::Camera>(true);
 }
 
 void AppController::pauseOrResume() {

@@ -6,6 +6,10 @@
 #include "progress/GameLevel.h"
 #include "progress/WeaponType.h"
 
+namespace engine {
+class Camera;
+}
+
 class EpisodeMenuController;
 class GameController;
 class MarketController;
@@ -50,6 +54,9 @@ class AppController : public engine::ComponentT<AppController> {
     // the pause menu is the screen on top.
     void pauseOrResume();
     bool isGameRunning() const;
+    // The switched-off camera of the game frozen behind the pause menu, so that the window can
+    // show that game's last picture under the menu; null while no game is paused.
+    engine::Camera* pausedGameCamera() const;
     // The way back (Escape, the gamepad's B): leaves the screen on top, or pauses the running
     // game when no screen is open over it.
     void goBack();

@@ -33,6 +33,7 @@
 #include "frontend/AudioMixer.h"
 #include "frontend/ControlMapper.h"
 #include "frontend/EffectsRenderer.h"
+#include "frontend/FrozenScene.h"
 #include "frontend/FramePacer.h"
 #include "frontend/GameSession.h"
 #include "frontend/GameWindow.h"
@@ -193,6 +194,7 @@ int runWindow(const CommandLine& options, std::future<engine::Status>& picture) 
         return 1;
     }
     EffectsRenderer effects;
+    FrozenScene frozen;
     OverlayRenderer overlay;
     TextCache text;
     UiRenderer ui(overlay, text, textures);
@@ -317,10 +319,20 @@ int runWindow(const CommandLine& options, std::future<engine::Status>& picture) 
         music.deliver();
         if (mixer) mixer->update(world);
 
-        const bool drewScene = renderer.render(world, width, height, poses);
-        if (drewScene) effects.render(world, renderer);
+        // A paused game's camera is off: its picture, drawn once, stays under the menus.
+        const engine::Camera* paused = session ? session->pausedGameCamera() : nullptr;
+        bool drewScene = false;
+        if (paused != nullptr) {
+            frozen.capture(world, renderer, poses, *paused, width, height);
+        } else {
+            frozen.forget();
+            drewScene = renderer.render(world, width, height, poses);
+            if (drewScene) effects.render(world, renderer);
+        }
         overlay.begin(width, height);
-        if (!drewScene) {
+        if (paused != nullptr) {
+            frozen.draw(overlay);
+        } else if (!drewScene) {
             // Menus without a scene behind them show deep space.
             overlay.rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height),
                          {1.0f, 1.0f, 1.0f, 1.0f}, textures.get(world, art::SPACE_BACKDROP));

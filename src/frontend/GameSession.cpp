@@ -46,6 +46,10 @@ void GameSession::update() {
     }
 }
 
+engine::Camera* GameSession::pausedGameCamera() const {
+    return state_->game.app != nullptr ? state_->game.app->pausedGameCamera() : nullptr;
+}
+
 GameSession::~GameSession() = default;
 
 }  // namespace frontend

@@ -8,6 +8,10 @@
 #include "engine/World.h"
 #include "frontend/ControlMapper.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace frontend {
 
 class GameSession {
@@ -23,6 +27,8 @@ class GameSession {
     void update();
     // What the keys and gamepad buttons do, on the game's own operations.
     const GameActions& actions() const { return actions_; }
+    // The switched-off camera of a game paused behind the pause menu; null otherwise.
+    engine::Camera* pausedGameCamera() const;
 
   private:
     struct State;

@@ -457,7 +457,8 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
     }
 }
 
-bool SceneRenderer::render(engine::World& world, int width, int height, const PoseReader& poses) {
+bool SceneRenderer::render(engine::World& world, int width, int height, const PoseReader& poses,
+                           const engine::Camera* through) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     stats_ = {};
@@ -465,7 +466,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     glClearColor(0.05f, 0.045f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const auto* scene = world.findSystem<engine::RenderScene>();
-    engine::Camera* camera = scene ? scene->mainCamera() : nullptr;
+    const engine::Camera* camera = through ? through : scene ? scene->mainCamera() : nullptr;
     if (camera == nullptr || !valid()) return false;
 
     // The world is left-handed (+z forward on screen, +x right); OpenGL's eye space looks down

@@ -22,6 +22,10 @@
 #include "frontend/TextureCache.h"
 #include "frontend/gl/GlProgram.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace frontend {
 
 class SceneRenderer {
@@ -42,8 +46,10 @@ class SceneRenderer {
     bool valid() const { return shadings_.back().program && shadings_.back().program->valid(); }
 
     // Clears the viewport and draws the scene; false when nothing was drawn (no camera, or
-    // nothing in its view): the picture is then the clear colour.
-    bool render(engine::World& world, int width, int height, const PoseReader& poses);
+    // nothing in its view): the picture is then the clear colour. `through` draws through that
+    // camera, switched on or not, instead of the scene's main camera.
+    bool render(engine::World& world, int width, int height, const PoseReader& poses,
+                const engine::Camera* through = nullptr);
 
     // --- The last frame ---
     const Stats& stats() const { return stats_; }

@@ -70,7 +70,7 @@ TEST_F(ApplicationFlow, StartingASurvivalGameResetsTheGameAndShowsTheGameScene) 
     EXPECT_EQ(controller().currentGameLevel, progress::GameLevel::SURVIVAL);
 }
 
-TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheDisplayOffLeavingTheGameInView) {
+TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheGamesCameraAndDisplayOff) {
     g.click("MenuScene/MainMenu/Survival");
     g.seconds(1.0);
     g.click("GameScene/Display/TopBar/Pause");
@@ -80,7 +80,10 @@ TEST_F(ApplicationFlow, PauseFreezesTimeAndSwitchesTheDisplayOffLeavingTheGameIn
     EXPECT_TRUE(shown("MenuScene/PauseMenu"));
     EXPECT_FALSE(shown("MenuScene/MainMenu"));
     EXPECT_TRUE(g.game.gameScene->activeSelf()) << "the game scene stays, frozen";
-    EXPECT_TRUE(g.object("GameScene/Main Camera")->activeSelf()) << "dimmed behind the menu";
+    EXPECT_FALSE(g.object("GameScene/Main Camera")->activeSelf());
+    EXPECT_EQ(g.game.app->pausedGameCamera(),
+              g.object("GameScene/Main Camera")->getComponent<engine::Camera>())
+        << "the window shows the frozen game behind the menu through it";
     EXPECT_FALSE(g.object("GameScene/Display")->getComponent<engine::Canvas>()->enabled());
 
     g.click("MenuScene/PauseMenu/ReturnGame");
