@@ -26,6 +26,13 @@ namespace {
 // across on a 720 pixel high, 60 degree view) are drawn with fewer triangles.
 constexpr float LOD_APPARENT_SIZE = 0.045f;
 
+// The ground is read from one level of its texture: the smallest whose texels are at least this
+// dense against the pixels at the far edge of the view (a little coarser than the pixels
+// blurs less than a finer level shimmers and costs).
+constexpr float GROUND_SHARPNESS = 0.8f;
+// World units a baked ground texture spans: its tile repeats every 8 of them.
+constexpr float GROUND_SPAN = 8.0f * GROUND_TILES;
+
 // The shaders, compiled once for each kind of surface (see Shading): uniform branches cost a
 // software renderer on every pixel, so each kind gets only the work it needs.
 const char* VERTEX_SHADER = R"(
@@ -151,9 +158,8 @@ bool sphereVisible(const std::array<Vector4, 6>& planes, const Vector3& center, 
 SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& textures)
     : library_(library), textures_(textures) {
     for (size_t i = 0; i < shadings_.size(); ++i) {
-        // A ground texture repeats every 8 world units, its bake every GROUND_TILES of those.
         const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i] +
-                                   "#define GROUND_SPAN " + std::to_string(8.0f * GROUND_TILES) +
+                                   "#define GROUND_SPAN " + std::to_string(GROUND_SPAN) +
                                    "\n#define GROUND_BRIGHTEST " +
                                    std::to_string(GROUND_BRIGHTEST) + "\n";
         Shading& shading = shadings_[i];
@@ -169,6 +175,11 @@ SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& tex
         shading.texture = shading.program->uniform("uTexture");
     }
     glGenBuffers(1, &instanceBuffer_);
+    glGenSamplers(1, &baseLevelSampler_);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVertexBuffer_);
     glBindVertexArray(streamVao_);
@@ -209,6 +220,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteSamplers(1, &baseLevelSampler_);
     glDeleteBuffers(1, &streamVertexBuffer_);
     glDeleteVertexArrays(1, &streamVao_);
 }
@@ -286,8 +298,8 @@ int SceneRenderer::contentMesh(const engine::World& world, const std::string& na
     return index;
 }
 
-void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& instance,
-                        float key) {
+SceneRenderer::Bucket* SceneRenderer::add(int mesh, GLuint textureId, bool blend,
+                                          const Instance& instance, float key) {
     const GpuMesh& gpu = meshes_[static_cast<size_t>(mesh)];
     Pass pass = Pass::OPAQUE;
     if (gpu.additive) {
@@ -300,7 +312,7 @@ void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& 
     if (pass == Pass::OPAQUE && textureId == 0) {
         if (const engine::MeshData* small = streamable_[static_cast<size_t>(mesh)]) {
             stream(*small, gpu.doubleSided, instance);
-            return;
+            return nullptr;
         }
     }
     const uint64_t key64 = (static_cast<uint64_t>(mesh) << 34) |
@@ -310,6 +322,7 @@ void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& 
     Bucket& bucket = buckets_[it->second];
     if (bucket.instances.empty()) bucket.nearest = key;
     bucket.instances.push_back(instance);
+    return &bucket;
 }
 
 void SceneRenderer::stream(const engine::MeshData& data, bool doubleSided,
@@ -425,12 +438,14 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
             const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
             const bool overridden = overrideTexture != 0 && !gpu.additive;
             GLuint tex = overridden ? overrideTexture : textures_.get(world, gpu.texture);
-            if (gpu.worldTexture && tex != 0) {
-                tex = textures_.ground(world, overridden
-                                                  ? std::string_view(renderer->material.mainTexture)
-                                                  : std::string_view(gpu.texture));
-            }
-            add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour}, key);
+            const std::string_view groundName =
+                overridden ? std::string_view(renderer->material.mainTexture)
+                           : std::string_view(gpu.texture);
+            if (gpu.worldTexture && tex != 0) tex = textures_.ground(world, groundName);
+            Bucket* bucket =
+                add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour}, key);
+            if (gpu.worldTexture && tex != 0 && bucket != nullptr)
+                bucket->groundLevel = groundLevel(world, groundName);
         }
         if (model->shadowRadius > 0.0f) {
             const float lift = std::clamp(1.0f - position.y / 4.0f, 0.2f, 1.0f);
@@ -444,10 +459,13 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
     }
     const auto* resources = world.findSystem<engine::RenderResources>();
     const engine::MeshData* data = resources->mesh(renderer->mesh);
-    const GLuint tex = meshes_[static_cast<size_t>(visible.contentMesh)].worldTexture
-                           ? textures_.ground(world, renderer->material.mainTexture)
-                           : overrideTexture;
-    add(visible.contentMesh, tex, blend, {toWorld, colour}, key);
+    const bool worldTexture = meshes_[static_cast<size_t>(visible.contentMesh)].worldTexture;
+    const GLuint tex =
+        worldTexture ? textures_.ground(world, renderer->material.mainTexture) : overrideTexture;
+    Bucket* bucket = add(visible.contentMesh, tex, blend, {toWorld, colour}, key);
+    if (worldTexture && tex != 0 && bucket != nullptr) {
+        bucket->groundLevel = groundLevel(world, renderer->material.mainTexture);
+    }
     if (data->shadowRadius > 0.0f) {
         const float r = data->shadowRadius * scale;
         const Matrix4 shadow =
@@ -589,15 +607,59 @@ void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
             current_ = shading;
         }
         glBindTexture(GL_TEXTURE_2D, bucket.texture);
+        if (shading == GROUND) useGroundLevel(bucket.texture, bucket.groundLevel);
         if (mesh.doubleSided) glDisable(GL_CULL_FACE);
         const auto count = static_cast<GLsizei>(bucket.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         if (mesh.doubleSided) glEnable(GL_CULL_FACE);
+        if (shading == GROUND) glBindSampler(0, 0);
         offset += static_cast<GLsizeiptr>(bucket.instances.size() * sizeof(Instance));
         ++stats_.drawCalls;
         stats_.instances += count;
         stats_.triangles += static_cast<int64_t>(mesh.indexCount / 3) * count;
     }
+}
+
+void SceneRenderer::useGroundLevel(GLuint texture, int level) {
+    // One level read bilinearly costs a software renderer far less than choosing among levels
+    // for every pixel; the sampler object holds that filtering for the ground's draw alone.
+    glBindSampler(0, level >= 0 ? baseLevelSampler_ : 0);
+    const int base = std::max(level, 0);
+    int& current = groundBaseLevels_[texture];
+    if (current != base) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
+        current = base;
+    }
+}
+
+int SceneRenderer::groundLevel(const engine::World& world, std::string_view texture) const {
+    const engine::TextureData* tile =
+        world.findSystem<engine::RenderResources>()->texture(texture);
+    const float pixelsPerUnit = farGroundPixelsPerUnit();
+    if (tile == nullptr || pixelsPerUnit <= 0.0f) return -1;
+    // The smallest level whose texels are still about as dense as the far pixels.
+    float texelsPerUnit = static_cast<float>(tile->width) * GROUND_TILES / GROUND_SPAN;
+    int level = 0;
+    while (texelsPerUnit * 0.5f >= GROUND_SHARPNESS * pixelsPerUnit && level < 8) {
+        texelsPerUnit *= 0.5f;
+        ++level;
+    }
+    return level;
+}
+
+float SceneRenderer::farGroundPixelsPerUnit() const {
+    // The rays through the top corners of the view meet the ground farthest from the eye.
+    const Matrix4 toWorld = glm::inverse(viewProjection_);
+    float farthest = 0.0f;
+    for (const float x : {-1.0f, 1.0f}) {
+        const Vector4 nearPoint = toWorld * Vector4{x, 1.0f, -1.0f, 1.0f};
+        const Vector4 farPoint = toWorld * Vector4{x, 1.0f, 1.0f, 1.0f};
+        const Vector3 from = Vector3(nearPoint) / nearPoint.w;
+        const Vector3 direction = Vector3(farPoint) / farPoint.w - from;
+        if (direction.y >= -1e-6f || from.y <= 0.0f) return 0.0f;  // the horizon is in view
+        farthest = std::max(farthest, glm::length(direction * (from.y / -direction.y) + from - eye_));
+    }
+    return static_cast<float>(height_) / (2.0f * std::max(0.01f, farthest) * tanHalfFov_);
 }
 
 bool SceneRenderer::worldToScreen(const Vector3& world, engine::Vector2& pixel) const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +72,7 @@ class SceneRenderer {
         Pass pass = Pass::OPAQUE;
         std::vector<Instance> instances;
         float nearest = 0.0f;  // the depth key of its first (nearest) instance this frame
+        int groundLevel = -1;  // the ground's: its texture's level to read, or -1 for all
     };
     // An object in view, with the key that orders the frame nearest first: its distance from
     // the eye plus its size, so that a wide object behind small ones comes after them.
@@ -88,7 +90,15 @@ class SceneRenderer {
     void collectVisible(engine::World& world);
     void addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
                    float clock);
-    void add(int mesh, GLuint texture, bool blend, const Instance& instance, float key);
+    // The bucket the instance went into; null when it was streamed.
+    Bucket* add(int mesh, GLuint texture, bool blend, const Instance& instance, float key);
+    // Window pixels a world unit of the ground spans where the view sees it farthest; 0 when
+    // the view reaches the horizon.
+    float farGroundPixelsPerUnit() const;
+    // The level of the ground texture of `texture` that this frame's view reads, -1 for the
+    // texture's own choice among its levels.
+    int groundLevel(const engine::World& world, std::string_view texture) const;
+    void useGroundLevel(GLuint texture, int level);
     void drawPass(Pass pass, GLsizeiptr& offset);
 
     const art::ModelLibrary& library_;
@@ -105,6 +115,8 @@ class SceneRenderer {
     std::unordered_map<std::string, int> contentMeshes_;
     TextureCache& textures_;
     GLuint instanceBuffer_ = 0;
+    GLuint baseLevelSampler_ = 0;  // bilinear from the base level only, repeating
+    std::unordered_map<GLuint, int> groundBaseLevels_;  // per ground texture, as last set
     GLsizeiptr instanceCapacity_ = 0;
 
     // Small limb meshes are placed and lit on the CPU, three corners of their own per triangle
