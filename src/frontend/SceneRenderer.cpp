@@ -22,9 +22,11 @@ using engine::Vector4;
 
 namespace {
 
-// Models that look smaller than this standing (radius over distance; 0.045 is about 28 pixels
-// across on a 720 pixel high, 60 degree view) are drawn with fewer triangles.
-constexpr float LOD_APPARENT_SIZE = 0.045f;
+// Models that look smaller than this standing (radius over distance; 0.08 is about 50 pixels
+// across on a 720 pixel high, 60 degree view) are drawn with fewer triangles: seen from above
+// at that size a leg in one piece reads like a bent one, and thin triangles are what a software
+// renderer pays most for, a partly covered block of pixels at a time.
+constexpr float LOD_APPARENT_SIZE = 0.08f;
 
 // The ground is read from one level of its texture: the smallest whose texels are at least this
 // dense against the pixels at the far edge of the view (a little coarser than the pixels
