@@ -1,6 +1,7 @@
 #include "frontend/SceneRenderer.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderResources.h"
+#include "art/ArtNames.h"
 #include "engine/render/RenderScene.h"
 #include "frontend/GroundTexture.h"
 #include "frontend/gl/FlatFaces.h"
@@ -50,20 +52,29 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
+uniform vec4 uRim;
 out vec4 vColor;
 out vec2 vUv;
 flat out vec3 vLight;
+flat out vec3 vGlow;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vColor = aColor * iTint;
+    vGlow = vec3(0.0);
 #if LIT
     // Each triangle by its own face: the normal its last corner carries, placed by the model's
     // cofactor matrix and turned toward the eye (so the world's handedness does not matter).
     mat3 m = mat3(iModel);
     vec3 n = normalize(cross(m[1], m[2]) * aNormal.x + cross(m[2], m[0]) * aNormal.y +
                        cross(m[0], m[1]) * aNormal.z);
-    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+    vec3 toEye = normalize(uEye - world.xyz);
+    if (dot(n, toEye) < 0.0) n = -n;
     vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uLightDirection), 0.0);
+    // Faces turned away from the eye outline the model against the ground: darker on a light
+    // ground, lit by a pale rim on a dark one.
+    float rim = smoothstep(RIM_FROM, RIM_TO, 1.0 - dot(n, toEye));
+    vLight *= 1.0 - uRim.a * rim;
+    vGlow = uRim.rgb * rim;
 #else
     vLight = vec3(1.0);
 #endif
@@ -74,6 +85,11 @@ void main() {
     vUv = world.xz / GROUND_SPAN;
 #else
     vUv = aUv;
+#endif
+#if SILHOUETTE
+    // One flat colour, brought toward the eye so that only what really covers it hides it.
+    vColor = iTint;
+    world.xyz += normalize(uEye - world.xyz) * SILHOUETTE_LIFT;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -87,6 +103,7 @@ const char* FRAGMENT_SHADER = R"(
 in vec4 vColor;
 in vec2 vUv;
 flat in vec3 vLight;
+flat in vec3 vGlow;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -100,7 +117,7 @@ void main() {
     colour *= texture(uTexture, vUv);
 #endif
 #if LIT
-    colour.rgb *= vLight;
+    colour.rgb = colour.rgb * vLight + vGlow;
 #endif
     fragColor = colour;
 #endif
@@ -109,12 +126,13 @@ void main() {
 
 // The defines of each Shading, in its order.
 const char* SHADING_DEFINES[] = {
-    "#define LIT 1\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 1\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 1\n",
+    "#define LIT 1\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 1\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 1\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 1\n",
 };
 
 // Light from high above, a little from the left and the bottom of the screen, and the ambient
@@ -124,10 +142,26 @@ constexpr Vector3 LIGHT_COLOR{0.95f, 0.88f, 0.78f};
 constexpr Vector3 SKY{0.42f, 0.45f, 0.55f};
 constexpr Vector3 GROUND_AMBIENT{0.22f, 0.17f, 0.16f};
 
-// The light on a face of normal `n` (turned toward the eye), as the lit shader works it out.
-Vector3 faceLight(const Vector3& n) {
+// The outline of lit models: faces turned from the eye by 1 - cos(angle) between these take
+// the rim, fully past the second.
+constexpr float RIM_FROM = 0.45f, RIM_TO = 0.85f;
+// Grounds brighter than this (mean luminance of their texture, lit) take a dark rim, the others
+// a pale one.
+constexpr float LIGHT_GROUND = 0.38f;
+constexpr Vector4 DARK_RIM{0.0f, 0.0f, 0.0f, 0.6f};   // darkens by its alpha
+constexpr Vector4 PALE_RIM{0.4f, 0.42f, 0.48f, 0.0f};  // adds its colour
+// The survivor where something covers it: a pale blue shape, drawn only where it lies more
+// than SILHOUETTE_LIFT world units behind what is in front.
+constexpr Vector4 SILHOUETTE_COLOR{0.45f, 0.85f, 1.0f, 0.6f};
+constexpr float SILHOUETTE_LIFT = 0.5f;
+
+// The light on a face of normal `n` (turned toward the eye), as the lit shader works it out:
+// what multiplies its colour, then what adds to it.
+std::pair<Vector3, Vector3> faceLight(const Vector3& n, const Vector3& toEye, const Vector4& rim) {
     const float diffuse = std::max(glm::dot(n, TO_LIGHT), 0.0f);
-    return glm::mix(GROUND_AMBIENT, SKY, n.y * 0.5f + 0.5f) + LIGHT_COLOR * diffuse;
+    const Vector3 light = glm::mix(GROUND_AMBIENT, SKY, n.y * 0.5f + 0.5f) + LIGHT_COLOR * diffuse;
+    const float edge = glm::smoothstep(RIM_FROM, RIM_TO, 1.0f - glm::dot(n, toEye));
+    return {light * (1.0f - rim.w * edge), Vector3(rim) * edge};
 }
 
 float maxScale(const Matrix4& m) {
@@ -163,7 +197,10 @@ SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& tex
         const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i] +
                                    "#define GROUND_SPAN " + std::to_string(GROUND_SPAN) +
                                    "\n#define GROUND_BRIGHTEST " +
-                                   std::to_string(GROUND_BRIGHTEST) + "\n";
+                                   std::to_string(GROUND_BRIGHTEST) + "\n#define RIM_FROM " +
+                                   std::to_string(RIM_FROM) + "\n#define RIM_TO " +
+                                   std::to_string(RIM_TO) + "\n#define SILHOUETTE_LIFT " +
+                                   std::to_string(SILHOUETTE_LIFT) + "\n";
         Shading& shading = shadings_[i];
         shading.program = std::make_unique<GlProgram>((header + VERTEX_SHADER).c_str(),
                                                       (header + FRAGMENT_SHADER).c_str());
@@ -175,6 +212,7 @@ SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& tex
         shading.ground = shading.program->uniform("uGround");
         shading.eye = shading.program->uniform("uEye");
         shading.texture = shading.program->uniform("uTexture");
+        shading.rim = shading.program->uniform("uRim");
     }
     glGenBuffers(1, &instanceBuffer_);
     glGenSamplers(1, &baseLevelSampler_);
@@ -342,15 +380,19 @@ void SceneRenderer::stream(const engine::MeshData& data, bool doubleSided,
         const Vector3 across = glm::cross(b - a, c - a);
         const float length = glm::length(across);
         Vector3 n = length > 1e-12f ? across / length : engine::VECTOR_UP;
-        if (glm::dot(n, eye_ - (a + b + c) / 3.0f) < 0.0f) n = -n;
-        const Vector4 light = tint * Vector4(faceLight(n), 1.0f);
+        const Vector3 toEye = glm::normalize(eye_ - (a + b + c) / 3.0f);
+        if (glm::dot(n, toEye) < 0.0f) n = -n;
+        const auto [multiply, glow] = faceLight(n, toEye, rim_);
+        const Vector4 light = tint * Vector4(multiply, 1.0f);
+        const Vector4 added = Vector4(glow * 255.0f, 0.0f);
         for (const uint32_t corner : corners) {
             engine::MeshVertex v = data.vertices[corner];
             v.position = placed[corner];
             uint32_t colour = 0;
             for (int ch = 0; ch < 4; ++ch) {
                 const float channel =
-                    std::min(255.0f, static_cast<float>((v.color >> (8 * ch)) & 0xffu) * light[ch]);
+                    std::min(255.0f, static_cast<float>((v.color >> (8 * ch)) & 0xffu) * light[ch] +
+                                         added[ch]);
                 colour |= static_cast<uint32_t>(channel + 0.5f) << (8 * ch);
             }
             v.color = colour;
@@ -434,6 +476,7 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
         pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
         parts_.clear();
         model->pose(pose, parts_);
+        const bool outlined = renderer->mesh == art::SURVIVOR;
         if (!renderer->heldMesh.empty())
             art::addHeldParts(*model, library_.find(renderer->heldMesh), pose, parts_);
         for (const art::PartInstance& part : parts_) {
@@ -446,8 +489,11 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
             if (gpu.worldTexture && tex != 0) tex = textures_.ground(world, groundName);
             Bucket* bucket =
                 add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour}, key);
-            if (gpu.worldTexture && tex != 0 && bucket != nullptr)
+            if (gpu.worldTexture && tex != 0 && bucket != nullptr) {
                 bucket->groundLevel = groundLevel(world, groundName);
+                groundBrightness_ = groundBrightness(world, groundName);
+            }
+            if (outlined) silhouette_.push_back({part.mesh, {toWorld * part.local, SILHOUETTE_COLOR}});
         }
         if (model->shadowRadius > 0.0f) {
             const float lift = std::clamp(1.0f - position.y / 4.0f, 0.2f, 1.0f);
@@ -467,6 +513,7 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
     Bucket* bucket = add(visible.contentMesh, tex, blend, {toWorld, colour}, key);
     if (worldTexture && tex != 0 && bucket != nullptr) {
         bucket->groundLevel = groundLevel(world, renderer->material.mainTexture);
+        groundBrightness_ = groundBrightness(world, renderer->material.mainTexture);
     }
     if (data->shadowRadius > 0.0f) {
         const float r = data->shadowRadius * scale;
@@ -510,7 +557,11 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         bucket.instances.clear();
     for (Stream& st : streams_)
         st.vertices.clear();
+    silhouette_.clear();
     collectVisible(world);
+    // The ground in view is found as the objects are added; until then last frame's holds
+    // (the streamed limbs are lit as they are added).
+    rim_ = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
     const float clock = static_cast<float>(world.time());
     for (const Visible& visible : visible_)
         addObject(world, visible, poses, clock);
@@ -533,6 +584,8 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     upload_.clear();
     for (const size_t i : order_)
         upload_.insert(upload_.end(), buckets_[i].instances.begin(), buckets_[i].instances.end());
+    for (const Outlined& part : silhouette_)
+        upload_.push_back(part.instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
     if (bytes > instanceCapacity_) {
@@ -552,6 +605,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         glUniform3f(shading.sky, SKY.x, SKY.y, SKY.z);
         glUniform3f(shading.ground, GROUND_AMBIENT.x, GROUND_AMBIENT.y, GROUND_AMBIENT.z);
         glUniform1i(shading.texture, 0);
+        glUniform4f(shading.rim, rim_.x, rim_.y, rim_.z, rim_.w);
     }
     current_ = -1;
     glActiveTexture(GL_TEXTURE0);
@@ -576,6 +630,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     drawPass(Pass::BLEND, offset);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     drawPass(Pass::ADDITIVE, offset);
+    drawSilhouette(offset);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -583,22 +638,67 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     return stats_.objects > 0;
 }
 
+void SceneRenderer::bindInstances(const GpuMesh& mesh, GLsizeiptr offset) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(
+                                  offset + static_cast<GLsizeiptr>(column * sizeof(Vector4))));
+    }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(
+                              offset + static_cast<GLsizeiptr>(offsetof(Instance, tint))));
+}
+
+void SceneRenderer::drawSilhouette(GLsizeiptr& offset) {
+    // Blending is on and depth writes off; only what lies behind the nearest surface is drawn.
+    if (silhouette_.empty()) return;
+    shadings_[SILHOUETTE].program->use();
+    current_ = SILHOUETTE;
+    glDepthFunc(GL_GREATER);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Outlined& part : silhouette_) {
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(part.mesh)];
+        bindInstances(mesh, offset);
+        if (mesh.doubleSided) glDisable(GL_CULL_FACE);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        if (mesh.doubleSided) glEnable(GL_CULL_FACE);
+        offset += static_cast<GLsizeiptr>(sizeof(Instance));
+        ++stats_.drawCalls;
+        stats_.triangles += mesh.indexCount / 3;
+    }
+    glDepthFunc(GL_LEQUAL);
+}
+
+float SceneRenderer::groundBrightness(const engine::World& world, std::string_view texture) {
+    const auto known = groundBrightnesses_.find(std::string(texture));
+    if (known != groundBrightnesses_.end()) return known->second;
+    const engine::TextureData* tile =
+        world.findSystem<engine::RenderResources>()->texture(texture);
+    double sum = 0.0;
+    size_t texels = 0;
+    if (tile != nullptr) {
+        for (size_t i = 0; i + 3 < tile->rgba.size(); i += 4, ++texels) {
+            sum += 0.2126 * tile->rgba[i] + 0.7152 * tile->rgba[i + 1] + 0.0722 * tile->rgba[i + 2];
+        }
+    }
+    // As lit from straight above.
+    const float lit = glm::dot(SKY + LIGHT_COLOR * std::max(TO_LIGHT.y, 0.0f),
+                               Vector3{0.2126f, 0.7152f, 0.0722f});
+    const float brightness =
+        texels > 0 ? static_cast<float>(sum / (255.0 * static_cast<double>(texels))) * lit : 0.0f;
+    groundBrightnesses_.emplace(std::string(texture), brightness);
+    return brightness;
+}
+
 void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
     for (const size_t index : order_) {
         const Bucket& bucket = buckets_[index];
         if (bucket.pass != pass) continue;
         const GpuMesh& mesh = meshes_[static_cast<size_t>(bucket.mesh)];
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const GLsizei stride = sizeof(Instance);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(
-                                      offset + static_cast<GLsizeiptr>(column * sizeof(Vector4))));
-        }
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(
-                                  offset + static_cast<GLsizeiptr>(offsetof(Instance, tint))));
+        bindInstances(mesh, offset);
         const bool textured = bucket.texture != 0;
         const int shading = pass == Pass::SHADOW            ? SHADOW
                             : mesh.worldTexture && textured ? GROUND

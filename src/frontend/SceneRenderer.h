@@ -100,14 +100,30 @@ class SceneRenderer {
     int groundLevel(const engine::World& world, std::string_view texture) const;
     void useGroundLevel(GLuint texture, int level);
     void drawPass(Pass pass, GLsizeiptr& offset);
+    // Points the instance attributes of `mesh`'s vertex array at the frame's instances from
+    // `offset` bytes on.
+    void bindInstances(const GpuMesh& mesh, GLsizeiptr offset);
+    // The survivor's parts where something covers them, in one flat colour.
+    void drawSilhouette(GLsizeiptr& offset);
+    // Mean luminance of a ground texture as lit, 0 to about 1.3; worked out once a texture.
+    float groundBrightness(const engine::World& world, std::string_view texture);
 
     const art::ModelLibrary& library_;
     // The kinds of surface, each with its own program.
-    enum ShadingKind { LIT, LIT_TEXTURED, UNLIT, UNLIT_TEXTURED, GROUND, SHADOW, SHADING_COUNT };
+    enum ShadingKind {
+        LIT,
+        LIT_TEXTURED,
+        UNLIT,
+        UNLIT_TEXTURED,
+        GROUND,
+        SHADOW,
+        SILHOUETTE,
+        SHADING_COUNT
+    };
     struct Shading {
         std::unique_ptr<GlProgram> program;
         GLint viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1,
-              eye = -1, texture = -1;
+              eye = -1, texture = -1, rim = -1;
     };
     std::array<Shading, SHADING_COUNT> shadings_;
     int current_ = -1;  // the program in use while drawing
@@ -131,6 +147,15 @@ class SceneRenderer {
     GLuint streamVao_ = 0, streamVertexBuffer_ = 0;
     void stream(const engine::MeshData& data, bool doubleSided, const Instance& instance);
     void drawStreams();
+
+    struct Outlined {
+        int mesh = 0;
+        Instance instance;
+    };
+    std::vector<Outlined> silhouette_;  // the survivor's parts this frame
+    std::unordered_map<std::string, float> groundBrightnesses_;
+    float groundBrightness_ = 0.0f;  // of the last ground drawn
+    engine::Vector4 rim_{0.0f};      // this frame's rim: colour added, darkening as alpha
 
     std::vector<Bucket> buckets_;
     std::unordered_map<uint64_t, size_t> bucketIndex_;
