@@ -1,7 +1,6 @@
 #include "frontend/SceneRenderer.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,6 +14,7 @@
 #include "engine/render/RenderScene.h"
 #include "frontend/GroundTexture.h"
 #include "frontend/gl/FlatFaces.h"
+#include "frontend/gl/LitFaces.h"
 
 namespace frontend {
 
@@ -155,15 +155,6 @@ constexpr Vector4 PALE_RIM{0.4f, 0.42f, 0.48f, 0.0f};  // adds its colour
 constexpr Vector4 SILHOUETTE_COLOR{0.45f, 0.85f, 1.0f, 0.6f};
 constexpr float SILHOUETTE_LIFT = 0.5f;
 
-// The light on a face of normal `n` (turned toward the eye), as the lit shader works it out:
-// what multiplies its colour, then what adds to it.
-std::pair<Vector3, Vector3> faceLight(const Vector3& n, const Vector3& toEye, const Vector4& rim) {
-    const float diffuse = std::max(glm::dot(n, TO_LIGHT), 0.0f);
-    const Vector3 light = glm::mix(GROUND_AMBIENT, SKY, n.y * 0.5f + 0.5f) + LIGHT_COLOR * diffuse;
-    const float edge = glm::smoothstep(RIM_FROM, RIM_TO, 1.0f - glm::dot(n, toEye));
-    return {light * (1.0f - rim.w * edge), Vector3(rim) * edge};
-}
-
 float maxScale(const Matrix4& m) {
     return std::max(
         {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
@@ -193,6 +184,12 @@ bool sphereVisible(const std::array<Vector4, 6>& planes, const Vector3& center, 
 
 SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& textures)
     : library_(library), textures_(textures) {
+    light_.toLight = TO_LIGHT;
+    light_.color = LIGHT_COLOR;
+    light_.sky = SKY;
+    light_.groundAmbient = GROUND_AMBIENT;
+    light_.rimFrom = RIM_FROM;
+    light_.rimTo = RIM_TO;
     for (size_t i = 0; i < shadings_.size(); ++i) {
         const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i] +
                                    "#define GROUND_SPAN " + std::to_string(GROUND_SPAN) +
@@ -351,7 +348,8 @@ SceneRenderer::Bucket* SceneRenderer::add(int mesh, GLuint textureId, bool blend
     }
     if (pass == Pass::OPAQUE && textureId == 0) {
         if (const engine::MeshData* small = streamable_[static_cast<size_t>(mesh)]) {
-            stream(*small, gpu.doubleSided, instance);
+            appendLitFaces(*small, instance.model, instance.tint, gpu.doubleSided, eye_, light_,
+                           streams_[gpu.doubleSided ? 1 : 0].vertices);
             return nullptr;
         }
     }
@@ -363,42 +361,6 @@ SceneRenderer::Bucket* SceneRenderer::add(int mesh, GLuint textureId, bool blend
     if (bucket.instances.empty()) bucket.nearest = key;
     bucket.instances.push_back(instance);
     return &bucket;
-}
-
-void SceneRenderer::stream(const engine::MeshData& data, bool doubleSided,
-                           const Instance& instance) {
-    Stream& out = streams_[doubleSided ? 1 : 0];
-    const Vector4 tint = glm::clamp(instance.tint, Vector4{0.0f}, Vector4{1.0f});
-    std::array<Vector3, STREAM_MAX_VERTICES> placed;
-    for (size_t i = 0; i < data.vertices.size(); ++i)
-        placed[i] = Vector3(instance.model * Vector4(data.vertices[i].position, 1.0f));
-    for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
-        const uint32_t corners[3] = {data.indices[t], data.indices[t + 1], data.indices[t + 2]};
-        const Vector3& a = placed[corners[0]];
-        const Vector3& b = placed[corners[1]];
-        const Vector3& c = placed[corners[2]];
-        const Vector3 across = glm::cross(b - a, c - a);
-        const float length = glm::length(across);
-        Vector3 n = length > 1e-12f ? across / length : engine::VECTOR_UP;
-        const Vector3 toEye = glm::normalize(eye_ - (a + b + c) / 3.0f);
-        if (glm::dot(n, toEye) < 0.0f) n = -n;
-        const auto [multiply, glow] = faceLight(n, toEye, rim_);
-        const Vector4 light = tint * Vector4(multiply, 1.0f);
-        const Vector4 added = Vector4(glow * 255.0f, 0.0f);
-        for (const uint32_t corner : corners) {
-            engine::MeshVertex v = data.vertices[corner];
-            v.position = placed[corner];
-            uint32_t colour = 0;
-            for (int ch = 0; ch < 4; ++ch) {
-                const float channel =
-                    std::min(255.0f, static_cast<float>((v.color >> (8 * ch)) & 0xffu) * light[ch] +
-                                         added[ch]);
-                colour |= static_cast<uint32_t>(channel + 0.5f) << (8 * ch);
-            }
-            v.color = colour;
-            out.vertices.push_back(v);
-        }
-    }
 }
 
 void SceneRenderer::drawStreams() {
@@ -561,7 +523,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     collectVisible(world);
     // The ground in view is found as the objects are added; until then last frame's holds
     // (the streamed limbs are lit as they are added).
-    rim_ = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
+    light_.rim = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
     const float clock = static_cast<float>(world.time());
     for (const Visible& visible : visible_)
         addObject(world, visible, poses, clock);
@@ -605,7 +567,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         glUniform3f(shading.sky, SKY.x, SKY.y, SKY.z);
         glUniform3f(shading.ground, GROUND_AMBIENT.x, GROUND_AMBIENT.y, GROUND_AMBIENT.z);
         glUniform1i(shading.texture, 0);
-        glUniform4f(shading.rim, rim_.x, rim_.y, rim_.z, rim_.w);
+        glUniform4f(shading.rim, light_.rim.x, light_.rim.y, light_.rim.z, light_.rim.w);
     }
     current_ = -1;
     glActiveTexture(GL_TEXTURE0);

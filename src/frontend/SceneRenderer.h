@@ -22,6 +22,7 @@
 #include "frontend/PoseReader.h"
 #include "frontend/TextureCache.h"
 #include "frontend/gl/GlProgram.h"
+#include "frontend/gl/LitFaces.h"
 
 namespace frontend {
 
@@ -138,14 +139,13 @@ class SceneRenderer {
     // Small limb meshes are placed and lit on the CPU, three corners of their own per triangle
     // coloured by its face, and drawn unlit in one go per kind (single- or double-sided):
     // hundreds of tiny instances, and lighting every pixel, cost a software renderer far more.
-    static constexpr size_t STREAM_MAX_VERTICES = 12;
+    static constexpr size_t STREAM_MAX_VERTICES = LIT_FACES_MAX_VERTICES;
     struct Stream {
         std::vector<engine::MeshVertex> vertices;  // world positions, lit colours
     };
     std::array<Stream, 2> streams_;                    // single-sided, double-sided
     std::vector<const engine::MeshData*> streamable_;  // per mesh: its geometry, or null
     GLuint streamVao_ = 0, streamVertexBuffer_ = 0;
-    void stream(const engine::MeshData& data, bool doubleSided, const Instance& instance);
     void drawStreams();
 
     struct Outlined {
@@ -155,7 +155,7 @@ class SceneRenderer {
     std::vector<Outlined> silhouette_;  // the survivor's parts this frame
     std::unordered_map<std::string, float> groundBrightnesses_;
     float groundBrightness_ = 0.0f;  // of the last ground drawn
-    engine::Vector4 rim_{0.0f};      // this frame's rim: colour added, darkening as alpha
+    SceneLight light_;               // with this frame's rim
 
     std::vector<Bucket> buckets_;
     std::unordered_map<uint64_t, size_t> bucketIndex_;
