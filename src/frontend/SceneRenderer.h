@@ -4,7 +4,9 @@
 // (the tiny limb parts placed and lit on the CPU and drawn in one batch instead), blob shadows
 // under moving things, additive halos for glowing things. Objects outside the view are skipped
 // and small-looking ones use fewer triangles. Opaque things are drawn nearest first, the ground
-// last, so that a software renderer shades as few hidden pixels as it can.
+// last, so that a software renderer shades as few hidden pixels as it can. Lit models are
+// outlined against the ground by a rim (dark on a light ground, pale on a dark one), and the
+// survivor shows through whatever covers it as a flat pale shape.
 
 #include <epoxy/gl.h>
 
