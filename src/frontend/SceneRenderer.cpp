@@ -10,9 +10,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderResources.h"
+#include "art/ArtNames.h"
 #include "engine/render/RenderScene.h"
 #include "frontend/GroundTexture.h"
 #include "frontend/gl/FlatFaces.h"
+#include "frontend/gl/LitFaces.h"
 
 namespace frontend {
 
@@ -22,9 +24,18 @@ using engine::Vector4;
 
 namespace {
 
-// Models that look smaller than this standing (radius over distance; 0.045 is about 28 pixels
-// across on a 720 pixel high, 60 degree view) are drawn with fewer triangles.
-constexpr float LOD_APPARENT_SIZE = 0.045f;
+// Models that look smaller than this standing (radius over distance; 0.08 is about 50 pixels
+// across on a 720 pixel high, 60 degree view) are drawn with fewer triangles: seen from above
+// at that size a leg in one piece reads like a bent one, and thin triangles are what a software
+// renderer pays most for, a partly covered block of pixels at a time.
+constexpr float LOD_APPARENT_SIZE = 0.08f;
+
+// The ground is read from one level of its texture: the smallest whose texels are at least this
+// dense against the pixels at the far edge of the view (a little coarser than the pixels
+// blurs less than a finer level shimmers and costs).
+constexpr float GROUND_SHARPNESS = 0.8f;
+// World units a baked ground texture spans: its tile repeats every 8 of them.
+constexpr float GROUND_SPAN = 8.0f * GROUND_TILES;
 
 // The shaders, compiled once for each kind of surface (see Shading): uniform branches cost a
 // software renderer on every pixel, so each kind gets only the work it needs.
@@ -41,20 +52,29 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
+uniform vec4 uRim;
 out vec4 vColor;
 out vec2 vUv;
 flat out vec3 vLight;
+flat out vec3 vGlow;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vColor = aColor * iTint;
+    vGlow = vec3(0.0);
 #if LIT
     // Each triangle by its own face: the normal its last corner carries, placed by the model's
     // cofactor matrix and turned toward the eye (so the world's handedness does not matter).
     mat3 m = mat3(iModel);
     vec3 n = normalize(cross(m[1], m[2]) * aNormal.x + cross(m[2], m[0]) * aNormal.y +
                        cross(m[0], m[1]) * aNormal.z);
-    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+    vec3 toEye = normalize(uEye - world.xyz);
+    if (dot(n, toEye) < 0.0) n = -n;
     vLight = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uLightDirection), 0.0);
+    // Faces turned away from the eye outline the model against the ground: darker on a light
+    // ground, lit by a pale rim on a dark one.
+    float rim = smoothstep(RIM_FROM, RIM_TO, 1.0 - dot(n, toEye));
+    vLight *= 1.0 - uRim.a * rim;
+    vGlow = uRim.rgb * rim;
 #else
     vLight = vec3(1.0);
 #endif
@@ -65,6 +85,11 @@ void main() {
     vUv = world.xz / GROUND_SPAN;
 #else
     vUv = aUv;
+#endif
+#if SILHOUETTE
+    // One flat colour, brought toward the eye so that only what really covers it hides it.
+    vColor = iTint;
+    world.xyz += normalize(uEye - world.xyz) * SILHOUETTE_LIFT;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -78,6 +103,7 @@ const char* FRAGMENT_SHADER = R"(
 in vec4 vColor;
 in vec2 vUv;
 flat in vec3 vLight;
+flat in vec3 vGlow;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -91,7 +117,7 @@ void main() {
     colour *= texture(uTexture, vUv);
 #endif
 #if LIT
-    colour.rgb *= vLight;
+    colour.rgb = colour.rgb * vLight + vGlow;
 #endif
     fragColor = colour;
 #endif
@@ -100,12 +126,13 @@ void main() {
 
 // The defines of each Shading, in its order.
 const char* SHADING_DEFINES[] = {
-    "#define LIT 1\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 1\n#define SHADOW 0\n",
-    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 1\n",
+    "#define LIT 1\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 1\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 1\n#define GROUND 1\n#define SHADOW 0\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 1\n#define SILHOUETTE 0\n",
+    "#define LIT 0\n#define TEXTURED 0\n#define GROUND 0\n#define SHADOW 0\n#define SILHOUETTE 1\n",
 };
 
 // Light from high above, a little from the left and the bottom of the screen, and the ambient
@@ -115,11 +142,18 @@ constexpr Vector3 LIGHT_COLOR{0.95f, 0.88f, 0.78f};
 constexpr Vector3 SKY{0.42f, 0.45f, 0.55f};
 constexpr Vector3 GROUND_AMBIENT{0.22f, 0.17f, 0.16f};
 
-// The light on a face of normal `n` (turned toward the eye), as the lit shader works it out.
-Vector3 faceLight(const Vector3& n) {
-    const float diffuse = std::max(glm::dot(n, TO_LIGHT), 0.0f);
-    return glm::mix(GROUND_AMBIENT, SKY, n.y * 0.5f + 0.5f) + LIGHT_COLOR * diffuse;
-}
+// The outline of lit models: faces turned from the eye by 1 - cos(angle) between these take
+// the rim, fully past the second.
+constexpr float RIM_FROM = 0.45f, RIM_TO = 0.85f;
+// Grounds brighter than this (mean luminance of their texture, lit) take a dark rim, the others
+// a pale one.
+constexpr float LIGHT_GROUND = 0.38f;
+constexpr Vector4 DARK_RIM{0.0f, 0.0f, 0.0f, 0.6f};   // darkens by its alpha
+constexpr Vector4 PALE_RIM{0.4f, 0.42f, 0.48f, 0.0f};  // adds its colour
+// The survivor where something covers it: a pale blue shape, drawn only where it lies more
+// than SILHOUETTE_LIFT world units behind what is in front.
+constexpr Vector4 SILHOUETTE_COLOR{0.45f, 0.85f, 1.0f, 0.6f};
+constexpr float SILHOUETTE_LIFT = 0.5f;
 
 float maxScale(const Matrix4& m) {
     return std::max(
@@ -150,12 +184,20 @@ bool sphereVisible(const std::array<Vector4, 6>& planes, const Vector3& center, 
 
 SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& textures)
     : library_(library), textures_(textures) {
+    light_.toLight = TO_LIGHT;
+    light_.color = LIGHT_COLOR;
+    light_.sky = SKY;
+    light_.groundAmbient = GROUND_AMBIENT;
+    light_.rimFrom = RIM_FROM;
+    light_.rimTo = RIM_TO;
     for (size_t i = 0; i < shadings_.size(); ++i) {
-        // A ground texture repeats every 8 world units, its bake every GROUND_TILES of those.
         const std::string header = std::string("#version 330 core\n") + SHADING_DEFINES[i] +
-                                   "#define GROUND_SPAN " + std::to_string(8.0f * GROUND_TILES) +
+                                   "#define GROUND_SPAN " + std::to_string(GROUND_SPAN) +
                                    "\n#define GROUND_BRIGHTEST " +
-                                   std::to_string(GROUND_BRIGHTEST) + "\n";
+                                   std::to_string(GROUND_BRIGHTEST) + "\n#define RIM_FROM " +
+                                   std::to_string(RIM_FROM) + "\n#define RIM_TO " +
+                                   std::to_string(RIM_TO) + "\n#define SILHOUETTE_LIFT " +
+                                   std::to_string(SILHOUETTE_LIFT) + "\n";
         Shading& shading = shadings_[i];
         shading.program = std::make_unique<GlProgram>((header + VERTEX_SHADER).c_str(),
                                                       (header + FRAGMENT_SHADER).c_str());
@@ -167,8 +209,14 @@ SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& tex
         shading.ground = shading.program->uniform("uGround");
         shading.eye = shading.program->uniform("uEye");
         shading.texture = shading.program->uniform("uTexture");
+        shading.rim = shading.program->uniform("uRim");
     }
     glGenBuffers(1, &instanceBuffer_);
+    glGenSamplers(1, &baseLevelSampler_);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(baseLevelSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVertexBuffer_);
     glBindVertexArray(streamVao_);
@@ -209,6 +257,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteSamplers(1, &baseLevelSampler_);
     glDeleteBuffers(1, &streamVertexBuffer_);
     glDeleteVertexArrays(1, &streamVao_);
 }
@@ -286,8 +335,8 @@ int SceneRenderer::contentMesh(const engine::World& world, const std::string& na
     return index;
 }
 
-void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& instance,
-                        float key) {
+SceneRenderer::Bucket* SceneRenderer::add(int mesh, GLuint textureId, bool blend,
+                                          const Instance& instance, float key) {
     const GpuMesh& gpu = meshes_[static_cast<size_t>(mesh)];
     Pass pass = Pass::OPAQUE;
     if (gpu.additive) {
@@ -299,8 +348,9 @@ void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& 
     }
     if (pass == Pass::OPAQUE && textureId == 0) {
         if (const engine::MeshData* small = streamable_[static_cast<size_t>(mesh)]) {
-            stream(*small, gpu.doubleSided, instance);
-            return;
+            appendLitFaces(*small, instance.model, instance.tint, gpu.doubleSided, eye_, light_,
+                           streams_[gpu.doubleSided ? 1 : 0].vertices);
+            return nullptr;
         }
     }
     const uint64_t key64 = (static_cast<uint64_t>(mesh) << 34) |
@@ -310,38 +360,7 @@ void SceneRenderer::add(int mesh, GLuint textureId, bool blend, const Instance& 
     Bucket& bucket = buckets_[it->second];
     if (bucket.instances.empty()) bucket.nearest = key;
     bucket.instances.push_back(instance);
-}
-
-void SceneRenderer::stream(const engine::MeshData& data, bool doubleSided,
-                           const Instance& instance) {
-    Stream& out = streams_[doubleSided ? 1 : 0];
-    const Vector4 tint = glm::clamp(instance.tint, Vector4{0.0f}, Vector4{1.0f});
-    std::array<Vector3, STREAM_MAX_VERTICES> placed;
-    for (size_t i = 0; i < data.vertices.size(); ++i)
-        placed[i] = Vector3(instance.model * Vector4(data.vertices[i].position, 1.0f));
-    for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
-        const uint32_t corners[3] = {data.indices[t], data.indices[t + 1], data.indices[t + 2]};
-        const Vector3& a = placed[corners[0]];
-        const Vector3& b = placed[corners[1]];
-        const Vector3& c = placed[corners[2]];
-        const Vector3 across = glm::cross(b - a, c - a);
-        const float length = glm::length(across);
-        Vector3 n = length > 1e-12f ? across / length : engine::VECTOR_UP;
-        if (glm::dot(n, eye_ - (a + b + c) / 3.0f) < 0.0f) n = -n;
-        const Vector4 light = tint * Vector4(faceLight(n), 1.0f);
-        for (const uint32_t corner : corners) {
-            engine::MeshVertex v = data.vertices[corner];
-            v.position = placed[corner];
-            uint32_t colour = 0;
-            for (int ch = 0; ch < 4; ++ch) {
-                const float channel =
-                    std::min(255.0f, static_cast<float>((v.color >> (8 * ch)) & 0xffu) * light[ch]);
-                colour |= static_cast<uint32_t>(channel + 0.5f) << (8 * ch);
-            }
-            v.color = colour;
-            out.vertices.push_back(v);
-        }
-    }
+    return &bucket;
 }
 
 void SceneRenderer::drawStreams() {
@@ -419,18 +438,24 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
         pose.lod = apparent < LOD_APPARENT_SIZE ? 1 : 0;
         parts_.clear();
         model->pose(pose, parts_);
+        const bool outlined = renderer->mesh == art::SURVIVOR;
         if (!renderer->heldMesh.empty())
             art::addHeldParts(*model, library_.find(renderer->heldMesh), pose, parts_);
         for (const art::PartInstance& part : parts_) {
             const GpuMesh& gpu = meshes_[static_cast<size_t>(part.mesh)];
             const bool overridden = overrideTexture != 0 && !gpu.additive;
             GLuint tex = overridden ? overrideTexture : textures_.get(world, gpu.texture);
-            if (gpu.worldTexture && tex != 0) {
-                tex = textures_.ground(world, overridden
-                                                  ? std::string_view(renderer->material.mainTexture)
-                                                  : std::string_view(gpu.texture));
+            const std::string_view groundName =
+                overridden ? std::string_view(renderer->material.mainTexture)
+                           : std::string_view(gpu.texture);
+            if (gpu.worldTexture && tex != 0) tex = textures_.ground(world, groundName);
+            Bucket* bucket =
+                add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour}, key);
+            if (gpu.worldTexture && tex != 0 && bucket != nullptr) {
+                bucket->groundLevel = groundLevel(world, groundName);
+                groundBrightness_ = groundBrightness(world, groundName);
             }
-            add(part.mesh, tex, blend, {toWorld * part.local, part.tint * colour}, key);
+            if (outlined) silhouette_.push_back({part.mesh, {toWorld * part.local, SILHOUETTE_COLOR}});
         }
         if (model->shadowRadius > 0.0f) {
             const float lift = std::clamp(1.0f - position.y / 4.0f, 0.2f, 1.0f);
@@ -444,10 +469,14 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
     }
     const auto* resources = world.findSystem<engine::RenderResources>();
     const engine::MeshData* data = resources->mesh(renderer->mesh);
-    const GLuint tex = meshes_[static_cast<size_t>(visible.contentMesh)].worldTexture
-                           ? textures_.ground(world, renderer->material.mainTexture)
-                           : overrideTexture;
-    add(visible.contentMesh, tex, blend, {toWorld, colour}, key);
+    const bool worldTexture = meshes_[static_cast<size_t>(visible.contentMesh)].worldTexture;
+    const GLuint tex =
+        worldTexture ? textures_.ground(world, renderer->material.mainTexture) : overrideTexture;
+    Bucket* bucket = add(visible.contentMesh, tex, blend, {toWorld, colour}, key);
+    if (worldTexture && tex != 0 && bucket != nullptr) {
+        bucket->groundLevel = groundLevel(world, renderer->material.mainTexture);
+        groundBrightness_ = groundBrightness(world, renderer->material.mainTexture);
+    }
     if (data->shadowRadius > 0.0f) {
         const float r = data->shadowRadius * scale;
         const Matrix4 shadow =
@@ -491,7 +520,11 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         bucket.instances.clear();
     for (Stream& st : streams_)
         st.vertices.clear();
+    silhouette_.clear();
     collectVisible(world);
+    // The ground in view is found as the objects are added; until then last frame's holds
+    // (the streamed limbs are lit as they are added).
+    light_.rim = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
     const float clock = static_cast<float>(world.time());
     for (const Visible& visible : visible_)
         addObject(world, visible, poses, clock);
@@ -514,6 +547,8 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     upload_.clear();
     for (const size_t i : order_)
         upload_.insert(upload_.end(), buckets_[i].instances.begin(), buckets_[i].instances.end());
+    for (const Outlined& part : silhouette_)
+        upload_.push_back(part.instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
     if (bytes > instanceCapacity_) {
@@ -533,6 +568,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         glUniform3f(shading.sky, SKY.x, SKY.y, SKY.z);
         glUniform3f(shading.ground, GROUND_AMBIENT.x, GROUND_AMBIENT.y, GROUND_AMBIENT.z);
         glUniform1i(shading.texture, 0);
+        glUniform4f(shading.rim, light_.rim.x, light_.rim.y, light_.rim.z, light_.rim.w);
     }
     current_ = -1;
     glActiveTexture(GL_TEXTURE0);
@@ -557,6 +593,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     drawPass(Pass::BLEND, offset);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     drawPass(Pass::ADDITIVE, offset);
+    drawSilhouette(offset);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -564,22 +601,67 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     return stats_.objects > 0;
 }
 
+void SceneRenderer::bindInstances(const GpuMesh& mesh, GLsizeiptr offset) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(
+                                  offset + static_cast<GLsizeiptr>(column * sizeof(Vector4))));
+    }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(
+                              offset + static_cast<GLsizeiptr>(offsetof(Instance, tint))));
+}
+
+void SceneRenderer::drawSilhouette(GLsizeiptr& offset) {
+    // Blending is on and depth writes off; only what lies behind the nearest surface is drawn.
+    if (silhouette_.empty()) return;
+    shadings_[SILHOUETTE].program->use();
+    current_ = SILHOUETTE;
+    glDepthFunc(GL_GREATER);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Outlined& part : silhouette_) {
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(part.mesh)];
+        bindInstances(mesh, offset);
+        if (mesh.doubleSided) glDisable(GL_CULL_FACE);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        if (mesh.doubleSided) glEnable(GL_CULL_FACE);
+        offset += static_cast<GLsizeiptr>(sizeof(Instance));
+        ++stats_.drawCalls;
+        stats_.triangles += mesh.indexCount / 3;
+    }
+    glDepthFunc(GL_LEQUAL);
+}
+
+float SceneRenderer::groundBrightness(const engine::World& world, std::string_view texture) {
+    const auto known = groundBrightnesses_.find(std::string(texture));
+    if (known != groundBrightnesses_.end()) return known->second;
+    const engine::TextureData* tile =
+        world.findSystem<engine::RenderResources>()->texture(texture);
+    double sum = 0.0;
+    size_t texels = 0;
+    if (tile != nullptr) {
+        for (size_t i = 0; i + 3 < tile->rgba.size(); i += 4, ++texels) {
+            sum += 0.2126 * tile->rgba[i] + 0.7152 * tile->rgba[i + 1] + 0.0722 * tile->rgba[i + 2];
+        }
+    }
+    // As lit from straight above.
+    const float lit = glm::dot(SKY + LIGHT_COLOR * std::max(TO_LIGHT.y, 0.0f),
+                               Vector3{0.2126f, 0.7152f, 0.0722f});
+    const float brightness =
+        texels > 0 ? static_cast<float>(sum / (255.0 * static_cast<double>(texels))) * lit : 0.0f;
+    groundBrightnesses_.emplace(std::string(texture), brightness);
+    return brightness;
+}
+
 void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
     for (const size_t index : order_) {
         const Bucket& bucket = buckets_[index];
         if (bucket.pass != pass) continue;
         const GpuMesh& mesh = meshes_[static_cast<size_t>(bucket.mesh)];
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const GLsizei stride = sizeof(Instance);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(
-                                      offset + static_cast<GLsizeiptr>(column * sizeof(Vector4))));
-        }
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(
-                                  offset + static_cast<GLsizeiptr>(offsetof(Instance, tint))));
+        bindInstances(mesh, offset);
         const bool textured = bucket.texture != 0;
         const int shading = pass == Pass::SHADOW            ? SHADOW
                             : mesh.worldTexture && textured ? GROUND
@@ -590,15 +672,59 @@ void SceneRenderer::drawPass(Pass pass, GLsizeiptr& offset) {
             current_ = shading;
         }
         glBindTexture(GL_TEXTURE_2D, bucket.texture);
+        if (shading == GROUND) useGroundLevel(bucket.texture, bucket.groundLevel);
         if (mesh.doubleSided) glDisable(GL_CULL_FACE);
         const auto count = static_cast<GLsizei>(bucket.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         if (mesh.doubleSided) glEnable(GL_CULL_FACE);
+        if (shading == GROUND) glBindSampler(0, 0);
         offset += static_cast<GLsizeiptr>(bucket.instances.size() * sizeof(Instance));
         ++stats_.drawCalls;
         stats_.instances += count;
         stats_.triangles += static_cast<int64_t>(mesh.indexCount / 3) * count;
     }
+}
+
+void SceneRenderer::useGroundLevel(GLuint texture, int level) {
+    // One level read bilinearly costs a software renderer far less than choosing among levels
+    // for every pixel; the sampler object holds that filtering for the ground's draw alone.
+    glBindSampler(0, level >= 0 ? baseLevelSampler_ : 0);
+    const int base = std::max(level, 0);
+    int& current = groundBaseLevels_[texture];
+    if (current != base) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
+        current = base;
+    }
+}
+
+int SceneRenderer::groundLevel(const engine::World& world, std::string_view texture) const {
+    const engine::TextureData* tile =
+        world.findSystem<engine::RenderResources>()->texture(texture);
+    const float pixelsPerUnit = farGroundPixelsPerUnit();
+    if (tile == nullptr || pixelsPerUnit <= 0.0f) return -1;
+    // The smallest level whose texels are still about as dense as the far pixels.
+    float texelsPerUnit = static_cast<float>(tile->width) * GROUND_TILES / GROUND_SPAN;
+    int level = 0;
+    while (texelsPerUnit * 0.5f >= GROUND_SHARPNESS * pixelsPerUnit && level < 8) {
+        texelsPerUnit *= 0.5f;
+        ++level;
+    }
+    return level;
+}
+
+float SceneRenderer::farGroundPixelsPerUnit() const {
+    // The rays through the top corners of the view meet the ground farthest from the eye.
+    const Matrix4 toWorld = glm::inverse(viewProjection_);
+    float farthest = 0.0f;
+    for (const float x : {-1.0f, 1.0f}) {
+        const Vector4 nearPoint = toWorld * Vector4{x, 1.0f, -1.0f, 1.0f};
+        const Vector4 farPoint = toWorld * Vector4{x, 1.0f, 1.0f, 1.0f};
+        const Vector3 from = Vector3(nearPoint) / nearPoint.w;
+        const Vector3 direction = Vector3(farPoint) / farPoint.w - from;
+        if (direction.y >= -1e-6f || from.y <= 0.0f) return 0.0f;  // the horizon is in view
+        farthest = std::max(farthest, glm::length(direction * (from.y / -direction.y) + from - eye_));
+    }
+    return static_cast<float>(height_) / (2.0f * std::max(0.01f, farthest) * tanHalfFov_);
 }
 
 bool SceneRenderer::worldToScreen(const Vector3& world, engine::Vector2& pixel) const {

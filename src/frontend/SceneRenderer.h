@@ -4,7 +4,9 @@
 // (the tiny limb parts placed and lit on the CPU and drawn in one batch instead), blob shadows
 // under moving things, additive halos for glowing things. Objects outside the view are skipped
 // and small-looking ones use fewer triangles. Opaque things are drawn nearest first, the ground
-// last, so that a software renderer shades as few hidden pixels as it can.
+// last, so that a software renderer shades as few hidden pixels as it can. Lit models are
+// outlined against the ground by a rim (dark on a light ground, pale on a dark one), and the
+// survivor shows through whatever covers it as a flat pale shape.
 
 #include <epoxy/gl.h>
 
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "frontend/PoseReader.h"
 #include "frontend/TextureCache.h"
 #include "frontend/gl/GlProgram.h"
+#include "frontend/gl/LitFaces.h"
 
 namespace engine {
 class Camera;
@@ -78,6 +82,7 @@ class SceneRenderer {
         Pass pass = Pass::OPAQUE;
         std::vector<Instance> instances;
         float nearest = 0.0f;  // the depth key of its first (nearest) instance this frame
+        int groundLevel = -1;  // the ground's: its texture's level to read, or -1 for all
     };
     // An object in view, with the key that orders the frame nearest first: its distance from
     // the eye plus its size, so that a wide object behind small ones comes after them.
@@ -95,16 +100,40 @@ class SceneRenderer {
     void collectVisible(engine::World& world);
     void addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
                    float clock);
-    void add(int mesh, GLuint texture, bool blend, const Instance& instance, float key);
+    // The bucket the instance went into; null when it was streamed.
+    Bucket* add(int mesh, GLuint texture, bool blend, const Instance& instance, float key);
+    // Window pixels a world unit of the ground spans where the view sees it farthest; 0 when
+    // the view reaches the horizon.
+    float farGroundPixelsPerUnit() const;
+    // The level of the ground texture of `texture` that this frame's view reads, -1 for the
+    // texture's own choice among its levels.
+    int groundLevel(const engine::World& world, std::string_view texture) const;
+    void useGroundLevel(GLuint texture, int level);
     void drawPass(Pass pass, GLsizeiptr& offset);
+    // Points the instance attributes of `mesh`'s vertex array at the frame's instances from
+    // `offset` bytes on.
+    void bindInstances(const GpuMesh& mesh, GLsizeiptr offset);
+    // The survivor's parts where something covers them, in one flat colour.
+    void drawSilhouette(GLsizeiptr& offset);
+    // Mean luminance of a ground texture as lit, 0 to about 1.3; worked out once a texture.
+    float groundBrightness(const engine::World& world, std::string_view texture);
 
     const art::ModelLibrary& library_;
     // The kinds of surface, each with its own program.
-    enum ShadingKind { LIT, LIT_TEXTURED, UNLIT, UNLIT_TEXTURED, GROUND, SHADOW, SHADING_COUNT };
+    enum ShadingKind {
+        LIT,
+        LIT_TEXTURED,
+        UNLIT,
+        UNLIT_TEXTURED,
+        GROUND,
+        SHADOW,
+        SILHOUETTE,
+        SHADING_COUNT
+    };
     struct Shading {
         std::unique_ptr<GlProgram> program;
         GLint viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1,
-              eye = -1, texture = -1;
+              eye = -1, texture = -1, rim = -1;
     };
     std::array<Shading, SHADING_COUNT> shadings_;
     int current_ = -1;  // the program in use while drawing
@@ -112,20 +141,30 @@ class SceneRenderer {
     std::unordered_map<std::string, int> contentMeshes_;
     TextureCache& textures_;
     GLuint instanceBuffer_ = 0;
+    GLuint baseLevelSampler_ = 0;  // bilinear from the base level only, repeating
+    std::unordered_map<GLuint, int> groundBaseLevels_;  // per ground texture, as last set
     GLsizeiptr instanceCapacity_ = 0;
 
     // Small limb meshes are placed and lit on the CPU, three corners of their own per triangle
     // coloured by its face, and drawn unlit in one go per kind (single- or double-sided):
     // hundreds of tiny instances, and lighting every pixel, cost a software renderer far more.
-    static constexpr size_t STREAM_MAX_VERTICES = 12;
+    static constexpr size_t STREAM_MAX_VERTICES = LIT_FACES_MAX_VERTICES;
     struct Stream {
         std::vector<engine::MeshVertex> vertices;  // world positions, lit colours
     };
     std::array<Stream, 2> streams_;                    // single-sided, double-sided
     std::vector<const engine::MeshData*> streamable_;  // per mesh: its geometry, or null
     GLuint streamVao_ = 0, streamVertexBuffer_ = 0;
-    void stream(const engine::MeshData& data, bool doubleSided, const Instance& instance);
     void drawStreams();
+
+    struct Outlined {
+        int mesh = 0;
+        Instance instance;
+    };
+    std::vector<Outlined> silhouette_;  // the survivor's parts this frame
+    std::unordered_map<std::string, float> groundBrightnesses_;
+    float groundBrightness_ = 0.0f;  // of the last ground drawn
+    SceneLight light_;               // with this frame's rim
 
     std::vector<Bucket> buckets_;
     std::unordered_map<uint64_t, size_t> bucketIndex_;

@@ -102,16 +102,19 @@ void addPropModels(ModelLibrary& library) {
                             {shotGlow, Matrix4(1.0f), Vector4{1.0f, 0.6f, 0.15f, 1.0f}}},
                            0.0f));
 
-    // Coin: an upright gold disc.
-    b.setColor(1.0f, 0.8f, 0.2f);
-    b.disc(0.3f, 0.07f, 10, packColor(0.75f, 0.55f, 0.1f));
-    b.setColor(1.0f, 0.92f, 0.5f);
+    // Coin: an upright gold disc that shines on its own, so that it reads as gold from any side
+    // and on any ground; its darker rim outlines it.
+    b.setColor(1.0f, 0.84f, 0.28f);
+    b.disc(0.3f, 0.07f, 10, packColor(0.72f, 0.48f, 0.06f));
+    b.setColor(1.0f, 0.95f, 0.62f);
     b.box({0.0f, 0.0f, 0.0f}, {0.06f, 0.16f, 0.045f});
-    const int coinMesh = library.addMesh({b.build(), {}, false});
-    const int coinGlow = addGlow(library, 0.5f, 0.5f, -0.3f);
+    PartMesh coin{b.build(), {}, false};
+    coin.data.emissive = true;
+    const int coinMesh = library.addMesh(std::move(coin));
+    const int coinGlow = addGlow(library, 0.55f, 0.55f, -0.3f);
     library.addModel(std::string(COIN),
                      still({{coinMesh, Matrix4(1.0f), Vector4{1.0f}},
-                            {coinGlow, Matrix4(1.0f), Vector4{0.5f, 0.4f, 0.1f, 1.0f}}},
+                            {coinGlow, Matrix4(1.0f), Vector4{0.7f, 0.55f, 0.12f, 1.0f}}},
                            0.3f));
 
     // Crystal: a tall blue gem with a smaller one beside it.
