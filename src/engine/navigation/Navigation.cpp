@@ -45,6 +45,9 @@ constexpr float PACE_AHEAD_COSINE = 0.5f;
 // (units per second per unit of gap) on top of the neighbour's pace.
 constexpr float PACE_MIN_NEIGHBOUR_SPEED = 0.3f;
 constexpr float PACE_CLOSING_RATE = 4.0f;
+// The cheap screening of neighbours lets through everything within this factor of contact, so
+// that rounding never turns away one that the exact test would keep.
+constexpr float PACE_SCREEN_MARGIN = 1.001f;
 
 // Widening searches for the nearest point of the mesh, half extents in units.
 constexpr std::array<std::array<float, 3>, 3> SNAP_EXTENTS = {
@@ -544,6 +547,10 @@ float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) con
     for (int j = 0; j < crowdAgent.nneis; ++j) {
         const Crowd::Footprint& other = crowd_->footprint(crowdAgent.neis[j].idx);
         const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
+        // Most neighbours are clearly out of contact or behind: turned away without a root.
+        const float reach = (crowdAgent.params.radius + other.radius + PACE_CONTACT_GAP) *
+                            PACE_SCREEN_MARGIN;
+        if (glm::dot(offset, offset) > reach * reach || glm::dot(offset, way) < 0.0f) continue;
         const float d = glm::length(offset);
         if (d < 1e-4f) continue;
         const float gap = d - crowdAgent.params.radius - other.radius;
