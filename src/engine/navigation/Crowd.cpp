@@ -167,6 +167,8 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     capacity_ = capacity;
     maxAgentRadius_ = maxAgentRadius;
     pool_ = pool;
+    mesh_ = mesh;
+    findFlatPolygons();
     query_ = dtAllocNavMeshQuery();
     if (query_ == nullptr || dtStatusFailed(query_->init(mesh, QUERY_NODES))) return false;
     // Each thread moves agents and samples velocities with its own queries (they keep scratch
@@ -715,8 +717,64 @@ void Crowd::resolveCollisions() {
     }
 }
 
+void Crowd::findFlatPolygons() {
+    flatHeights_.assign(static_cast<size_t>(mesh_->getMaxTiles()), {});
+    for (int t = 0; t < mesh_->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh_->getTile(t);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        std::vector<float>& heights = flatHeights_[static_cast<size_t>(t)];
+        heights.assign(static_cast<size_t>(tile->header->polyCount),
+                       std::numeric_limits<float>::quiet_NaN());
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+            const float height = tile->verts[poly.verts[0] * 3 + 1];
+            bool flat = true;
+            for (int v = 0; v < poly.vertCount; ++v)
+                flat = flat && tile->verts[poly.verts[v] * 3 + 1] == height;
+            if (tile->detailMeshes != nullptr) {
+                const dtPolyDetail& detail = tile->detailMeshes[i];
+                for (unsigned v = 0; v < detail.vertCount; ++v)
+                    flat = flat && tile->detailVerts[(detail.vertBase + v) * 3 + 1] == height;
+            }
+            if (flat) heights[static_cast<size_t>(i)] = height;
+        }
+    }
+}
+
+bool Crowd::stepWithinFirstPolygon(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+    // Detour's move along the surface ends at once, at the wanted point and with the corridor
+    // unchanged, when that point lies in the polygon it starts from; the height then comes
+    // from that polygon. Only a one-polygon corridor is moved here (its path cannot change).
+    if (a.corridor.getPathCount() != 1 || !dtVisfinite(a.npos)) return false;
+    const dtPolyRef ref = a.corridor.getFirstPoly();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i)
+        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (!dtPointInPolygon(a.npos, verts, poly->vertCount)) return false;
+    unsigned int salt = 0, it = 0, ip = 0;
+    mesh_->decodePolyId(ref, salt, it, ip);
+    const float flat = flatHeights_[it][ip];
+    float position[3] = {a.npos[0], a.npos[1], a.npos[2]};
+    float height = a.corridor.getPos()[1];
+    if (std::isnan(flat)) {
+        query->getPolyHeight(ref, position, &height);
+    } else {
+        height = flat;
+    }
+    position[1] = height;
+    float target[3];
+    dtVcopy(target, a.corridor.getTarget());
+    a.corridor.reset(ref, position);
+    a.corridor.setCorridor(target, &ref, 1);
+    return true;
+}
+
 void Crowd::moveOnMesh(dtCrowdAgent& a, dtNavMeshQuery* query) const {
-    a.corridor.movePosition(a.npos, query, &filter_);
+    if (!stepWithinFirstPolygon(a, query)) a.corridor.movePosition(a.npos, query, &filter_);
     dtVcopy(a.npos, a.corridor.getPos());
     // Without a path the corridor is just the polygon underfoot.
     if (!hasPath(a)) {
