@@ -236,6 +236,8 @@ void Navigation::recreateCrowd(int capacity) {
         if (r.crowdIndex < 0) continue;
         const dtCrowdAgentParams params = agentParameters(*r.agent, Level::STANDING, 0.0f);
         r.crowdIndex = crowd_->addAgent(&agentStates[i].position.x, params);
+        r.walking = r.crowdIndex >= 0 &&
+                    crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
         if (r.crowdIndex < 0) continue;
         dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         dtVcopy(a->vel, &agentStates[i].velocity.x);
@@ -283,6 +285,8 @@ void Navigation::placeAgent(AgentRecord& record, const Vector3& groundPosition) 
         return;
     }
     record.crowdIndex = addToCrowd(onMesh, agentParameters(*record.agent, Level::STANDING, 0.0f));
+    record.walking = record.crowdIndex >= 0 &&
+                     crowd_->agent(record.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
     record.moving = false;
     record.hasTarget = false;
     if (record.crowdIndex >= 0) {
@@ -416,7 +420,7 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
 
 bool Navigation::isOnNavMesh(const NavMeshAgent& agent) const {
     const AgentRecord& r = agents_[agent.slot_];
-    return r.crowdIndex >= 0 && crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
+    return r.crowdIndex >= 0 && r.walking;
 }
 
 bool Navigation::isInCrowd(const NavMeshObstacle& obstacle) const {
