@@ -11,10 +11,10 @@ namespace engine {
 
 GameObject* Transform::parent() const { return owner_->parent(); }
 
-void Transform::changed() {
-    known_ = 0;
+void Transform::changed(uint8_t here, uint8_t below) {
+    known_ &= static_cast<uint8_t>(~here);
     for (const auto& child : owner_->children_)
-        child->transform_.changed();
+        child->transform_.changed(below, below);
 }
 
 Vector3 Transform::position() const {
@@ -29,7 +29,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(const Vector3& worldPosition) {
     const GameObject* p = owner_->parent();
     localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(worldPosition) : worldPosition;
-    changed();
+    changed(KNOWN_POSITION, KNOWN_POSITION);
 }
 
 Quaternion Transform::rotation() const {
@@ -57,7 +57,7 @@ void Transform::setRotation(const Quaternion& worldRotation) {
                                             ? worldRotation
                                             : glm::inverse(parentRotation) * worldRotation);
     }
-    changed();
+    changed(KNOWN_ROTATION, KNOWN_POSITION | KNOWN_ROTATION);
 }
 
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {

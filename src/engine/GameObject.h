@@ -27,17 +27,17 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     void setLocalPosition(const Vector3& p) {
         localPosition_ = p;
-        changed();
+        changed(KNOWN_POSITION, KNOWN_POSITION);
     }
     const Quaternion& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quaternion& q) {
         localRotation_ = q;
-        changed();
+        changed(KNOWN_ROTATION, KNOWN_POSITION | KNOWN_ROTATION);
     }
     const Vector3& localScale() const { return localScale_; }
     void setLocalScale(const Vector3& s) {
         localScale_ = s;
-        changed();
+        changed(KNOWN_SCALE, KNOWN_POSITION | KNOWN_SCALE);
     }
     Vector3 localEulerAngles() const { return toEuler(localRotation_); }
     void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(fromEuler(degrees)); }
@@ -75,10 +75,16 @@ private:
     bool isPlain() const {  // no rotation, unit scale
         return localRotation_ == QUATERNION_IDENTITY && localScale_ == Vector3{1.0f};
     }
-    // Forgets the world values kept here and below: called on every change of a local value or
-    // of the parent.
-    void changed();
-    enum Known : uint8_t { KNOWN_POSITION = 1, KNOWN_ROTATION = 2, KNOWN_SCALE = 4 };
+    enum Known : uint8_t {
+        KNOWN_POSITION = 1,
+        KNOWN_ROTATION = 2,
+        KNOWN_SCALE = 4,
+        KNOWN_ALL = KNOWN_POSITION | KNOWN_ROTATION | KNOWN_SCALE
+    };
+    // Forgets the world values a change makes stale: `here` of this transform's own, `below` of
+    // every descendant's. Called on every change of a local value (a transform's own position
+    // does not depend on its own rotation or scale; its descendants' do) or of the parent.
+    void changed(uint8_t here = KNOWN_ALL, uint8_t below = KNOWN_ALL);
     GameObject* owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = QUATERNION_IDENTITY;
