@@ -51,6 +51,7 @@ constexpr float MIN_CELL_SIZE = 0.1f;  // units
 constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
+constexpr int SCREEN_LANES = 4;  // neighbour candidates screened at once
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -477,6 +478,12 @@ void Crowd::buildGrid() {
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(count);
     entries_.resize(count);
+    // The screening reads whole groups of four: the places past the end are never kept.
+    screenX_.assign(count + SCREEN_LANES, std::numeric_limits<float>::max());
+    screenY_.assign(count + SCREEN_LANES, 0.0f);
+    screenZ_.assign(count + SCREEN_LANES, 0.0f);
+    screenHeight_.assign(count + SCREEN_LANES, 0.0f);
+    screenIndex_.assign(count + SCREEN_LANES, -1);
     found_.resize(count);
     for (size_t k = 0; k < count; ++k) {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
@@ -495,6 +502,11 @@ void Crowd::buildGrid() {
             a.state == DT_CROWDAGENT_STATE_WALKING ? a.params.collisionQueryRange : -1.0f;
         entries_[slot] = GridEntry{a.npos[0], a.npos[1],  a.npos[2],          a.params.height,
                                    range,     active_[k], static_cast<int>(k)};
+        screenX_[slot] = a.npos[0];
+        screenY_[slot] = a.npos[1];
+        screenZ_[slot] = a.npos[2];
+        screenHeight_[slot] = a.params.height;
+        screenIndex_[slot] = active_[k];
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
@@ -526,8 +538,13 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
     const float x = self.x, y = self.y, z = self.z;
     const float height = self.height;
     NearestList nearest;
-    // Entries are first screened without branches in short batches (in a packed crowd about
-    // half of them fall outside the range, unpredictably); the few kept are then inserted.
+    const __m128 selfX = _mm_set1_ps(x), selfY = _mm_set1_ps(y), selfZ = _mm_set1_ps(z);
+    const __m128 selfHeight = _mm_set1_ps(height), half = _mm_set1_ps(0.5f);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128i selfIndex = _mm_set1_epi32(self.index);
+    // Entries are first screened four at a time without branches in short batches (in a packed
+    // crowd about half of them fall outside the range, unpredictably); the few kept are then
+    // inserted.
     constexpr int BATCH = 32;
     int kept[BATCH];
     for (int cz = z0; cz <= z1; ++cz) {
@@ -539,13 +556,28 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
             // Once the list is full only nearer members than its last can still enter.
             const float limit = std::min(rangeSqr, nearest.farthest());
             int n = 0;
-            for (int k = begin; k < stop; ++k) {
-                const GridEntry& e = entries_[static_cast<size_t>(k)];
-                const float dx = x - e.x, dz = z - e.z;
-                const float distSqr = dx * dx + dz * dz;
-                kept[n] = k;
-                n += static_cast<int>((distSqr <= limit) & (e.index != self.index) &
-                                      (std::fabs(y - e.y) < (height + e.height) * 0.5f));
+            const __m128 within = _mm_set1_ps(limit);
+            for (int k = begin; k < stop; k += SCREEN_LANES) {
+                const auto at = static_cast<size_t>(k);
+                const __m128 dx = _mm_sub_ps(selfX, _mm_loadu_ps(&screenX_[at]));
+                const __m128 dz = _mm_sub_ps(selfZ, _mm_loadu_ps(&screenZ_[at]));
+                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+                const __m128 rise =
+                    _mm_andnot_ps(signBit, _mm_sub_ps(selfY, _mm_loadu_ps(&screenY_[at])));
+                const __m128 reach = _mm_mul_ps(
+                    _mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
+                const __m128i other = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i*>(&screenIndex_[at]));
+                const __m128 same = _mm_castsi128_ps(_mm_cmpeq_epi32(other, selfIndex));
+                const __m128 keep = _mm_andnot_ps(
+                    same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, reach)));
+                // Lanes past the batch are dropped.
+                unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
+                                ((1u << std::min(SCREEN_LANES, stop - k)) - 1u);
+                while (bits != 0) {
+                    kept[n++] = k + __builtin_ctz(bits);
+                    bits &= bits - 1;
+                }
             }
             for (int j = 0; j < n; ++j) {
                 const GridEntry& e = entries_[static_cast<size_t>(kept[j])];

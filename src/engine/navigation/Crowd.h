@@ -175,6 +175,9 @@ class Crowd {
     float gridMinX_ = 0.0f, gridMinZ_ = 0.0f;
     int gridWidth_ = 1, gridHeight_ = 1;
     std::vector<GridEntry> entries_;
+    // The entries' screening fields, each in an array of its own.
+    std::vector<float> screenX_, screenY_, screenZ_, screenHeight_;
+    std::vector<int> screenIndex_;
     std::vector<Neighbours> found_;  // by active position
     std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
     std::vector<int> cellOf_;        // by active position: the member's cell, while building
