@@ -39,12 +39,6 @@ constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // agent's cost, and its answer changes little from one frame to the next.
 constexpr uint32_t AVOIDANCE_INTERVAL = 2;
 constexpr int COLLISION_PASSES = 4;
-// Agents nearer than this count as on top of each other, units; they part by ON_TOP_PUSH times
-// their steering.
-constexpr float MIN_SEPARATION = 0.0001f;
-constexpr float ON_TOP_PUSH = 0.01f;
-// Where the collision pass puts the places of missing neighbours, units away.
-constexpr float UNUSED_PLACE_DISTANCE = 1000.0f;
 constexpr float MIN_CELL_SIZE = 0.1f;  // units
 // The neighbour grid covers the members' bounds with at most this many cells a member (plus a
 // few), widening its cells when the members are spread far apart.
@@ -715,74 +709,45 @@ void Crowd::resolveCollisions() {
     const size_t count = active_.size();
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
         // Every displacement of a pass from the positions before it, into the next positions.
-        share(count, [this](size_t k, int) { nextSpots_[k] = resolvedSpot(k); });
+        share(count, [this](size_t k, int) {
+            const Body& a = bodies_[k];
+            const Spot& at = spots_[k];
+            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
+            for (int j = 0; j < a.neighbourCount; ++j) {
+                const auto other = static_cast<size_t>(a.neighbours[j]);
+                const Spot& b = spots_[other];
+                float dx = at.x - b.x, dz = at.z - b.z;
+                const float reach = at.radius + b.radius;
+                const float distSqr = dx * dx + dz * dz;
+                // Without branches on the contact, which in a packed crowd is a coin toss: a
+                // neighbour out of reach adds nothing.
+                const bool touching = distSqr <= reach * reach;
+                const float dist = std::sqrt(distSqr);
+                float pen;
+                if (touching && dist < 0.0001f) {
+                    // On top of each other: part in directions that differ for the two.
+                    const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
+                    dx = -side * a.steerZ;
+                    dz = side * a.steerX;
+                    pen = 0.01f;
+                } else {
+                    // Each of the two moves half the way out, softened.
+                    const float out = (1.0f / std::max(dist, 0.0001f)) * ((reach - dist) * 0.5f) *
+                                      COLLISION_RESOLVE_FACTOR;
+                    pen = touching ? out : 0.0f;
+                }
+                dispX += dx * pen;
+                dispZ += dz * pen;
+                w += touching ? 1.0f : 0.0f;
+            }
+            if (w > 0.0001f) {
+                dispX /= w;
+                dispZ /= w;
+            }
+            nextSpots_[k] = {at.x + dispX, at.z + dispZ, at.radius};
+        });
         spots_.swap(nextSpots_);
     }
-}
-
-Crowd::Spot Crowd::resolvedSpot(size_t k) const {
-    // Each neighbour's push is worked out four at a time, without branches on the contact
-    // (which in a packed crowd is a coin toss): a neighbour out of reach adds nothing. The
-    // pushes are then added up one by one, nearest neighbour first.
-    constexpr int LANES = 4;
-    constexpr int PLACES = 2 * LANES;
-    static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= PLACES);
-    const Body& a = bodies_[k];
-    const Spot& at = spots_[k];
-    const int n = a.neighbourCount;
-    alignas(16) float otherX[PLACES], otherZ[PLACES], otherRadius[PLACES];
-    for (int j = 0; j < n; ++j) {
-        const Spot& b = spots_[static_cast<size_t>(a.neighbours[j])];
-        otherX[j] = b.x;
-        otherZ[j] = b.z;
-        otherRadius[j] = b.radius;
-    }
-    for (int j = n; j < PLACES; ++j) {  // unused places, far out of reach
-        otherX[j] = at.x + UNUSED_PLACE_DISTANCE;
-        otherZ[j] = at.z;
-        otherRadius[j] = 0.0f;
-    }
-    alignas(16) float pushX[PLACES], pushZ[PLACES], touches[PLACES];
-    int onTop = 0;  // bit j: neighbour j lies right on the agent
-    const __m128 x = _mm_set1_ps(at.x), z = _mm_set1_ps(at.z), radius = _mm_set1_ps(at.radius);
-    const __m128 one = _mm_set1_ps(1.0f), least = _mm_set1_ps(MIN_SEPARATION);
-    const __m128 half = _mm_set1_ps(0.5f), soften = _mm_set1_ps(COLLISION_RESOLVE_FACTOR);
-    for (int h = 0; h < n; h += LANES) {
-        const __m128 dx = _mm_sub_ps(x, _mm_load_ps(otherX + h));
-        const __m128 dz = _mm_sub_ps(z, _mm_load_ps(otherZ + h));
-        const __m128 reach = _mm_add_ps(radius, _mm_load_ps(otherRadius + h));
-        const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-        const __m128 touching = _mm_cmple_ps(distSqr, _mm_mul_ps(reach, reach));
-        const __m128 dist = _mm_sqrt_ps(distSqr);
-        // Each of the two moves half the way out, softened.
-        const __m128 out =
-            _mm_mul_ps(_mm_mul_ps(_mm_div_ps(one, _mm_max_ps(dist, least)),
-                                  _mm_mul_ps(_mm_sub_ps(reach, dist), half)),
-                       soften);
-        const __m128 pen = _mm_and_ps(touching, out);
-        _mm_store_ps(pushX + h, _mm_mul_ps(dx, pen));
-        _mm_store_ps(pushZ + h, _mm_mul_ps(dz, pen));
-        _mm_store_ps(touches + h, _mm_and_ps(touching, one));
-        onTop |= _mm_movemask_ps(_mm_and_ps(touching, _mm_cmplt_ps(dist, least))) << h;
-    }
-    float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
-    for (int j = 0; j < n; ++j) {
-        if ((onTop >> j) & 1) {
-            // On top of each other: part in directions that differ for the two.
-            const auto other = static_cast<size_t>(a.neighbours[j]);
-            const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
-            pushX[j] = -side * a.steerZ * ON_TOP_PUSH;
-            pushZ[j] = side * a.steerX * ON_TOP_PUSH;
-        }
-        dispX += pushX[j];
-        dispZ += pushZ[j];
-        w += touches[j];
-    }
-    if (w > 0.0001f) {
-        dispX /= w;
-        dispZ /= w;
-    }
-    return {at.x + dispX, at.z + dispZ, at.radius};
 }
 
 void Crowd::findFlatPolygons() {

@@ -140,7 +140,6 @@ class Crowd {
     static void integrate(dtCrowdAgent& agent, float dt);
     void packBody(const dtCrowdAgent& agent, size_t position);
     void resolveCollisions();
-    Spot resolvedSpot(size_t activePosition) const;
     void moveOnMesh(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     bool stepWithinFirstPolygon(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     void findFlatPolygons();
