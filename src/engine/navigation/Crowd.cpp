@@ -751,7 +751,9 @@ void Crowd::resolveCollisions() {
 }
 
 void Crowd::findFlatPolygons() {
-    flatHeights_.assign(static_cast<size_t>(mesh_->getMaxTiles()), {});
+    flatHeights_.clear();
+    if (mesh_ == nullptr) return;
+    flatHeights_.resize(static_cast<size_t>(mesh_->getMaxTiles()));
     for (int t = 0; t < mesh_->getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh_->getTile(t);
         if (tile == nullptr || tile->header == nullptr) continue;
