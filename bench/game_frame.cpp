@@ -2,8 +2,9 @@
 // the playing area, N live enemies spread around it chasing through the attack slots and 20
 // nests (their breeding held back so the count stays N). The survivor's health is kept up so
 // the game runs on. Time is one frame's world.step(1/60), after 10 s of chasing; us_per_enemy
-// is the median frame per live enemy. The crowd's work runs on `threads` threads (1: the whole
-// frame on one core).
+// is the median frame per live enemy, navigating the live enemies that stand on the mesh and
+// are moved by the crowd. The crowd's work runs on `threads` threads (1: the whole frame on
+// one core). Target: at most 0.5 us per enemy on one core from 1,000 to 10,000 enemies.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerHealth.h"
@@ -112,14 +114,18 @@ void BM_GameFrame(benchmark::State& state) {
             frames.push_back(took.count());
         }
         std::sort(frames.begin(), frames.end());
-        int live = 0;
+        int live = 0, navigating = 0;
         for (const auto& child : game.playfield->children()) {
             const auto* e = child->getComponent<EnemyController>();
-            if (e != nullptr && e->isAlive) ++live;
+            if (e == nullptr || !e->isAlive) continue;
+            ++live;
+            const auto* agent = child->getComponent<engine::NavMeshAgent>();
+            if (agent != nullptr && agent->isOnNavMesh()) ++navigating;
         }
         state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
         state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1e3;
         state.counters["live_enemies"] = live;
+        state.counters["navigating"] = navigating;
         state.counters["us_per_enemy"] = frames[frames.size() / 2] * 1e6 / std::max(1, live);
     }
     progress::GameData::loadedGame.reset();

@@ -11,34 +11,53 @@ namespace engine {
 
 GameObject* Transform::parent() const { return owner_->parent(); }
 
+void Transform::changed(uint8_t here, uint8_t below) {
+    known_ &= static_cast<uint8_t>(~here);
+    for (const auto& child : owner_->children_)
+        child->transform_.changed(below, below);
+}
+
 Vector3 Transform::position() const {
-    const GameObject* p = owner_->parent();
-    return p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
+    if ((known_ & KNOWN_POSITION) == 0) {
+        const GameObject* p = owner_->parent();
+        worldPosition_ = p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
+        known_ |= KNOWN_POSITION;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(const Vector3& worldPosition) {
     const GameObject* p = owner_->parent();
     localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(worldPosition) : worldPosition;
+    changed(KNOWN_POSITION, KNOWN_POSITION);
 }
 
 Quaternion Transform::rotation() const {
-    const GameObject* p = owner_->parent();
-    if (p == nullptr) return localRotation_;
-    const Quaternion parentRotation = p->transform().rotation();
-    return parentRotation == QUATERNION_IDENTITY ? localRotation_
-                                                 : parentRotation * localRotation_;
+    if ((known_ & KNOWN_ROTATION) == 0) {
+        const GameObject* p = owner_->parent();
+        if (p == nullptr) {
+            worldRotation_ = localRotation_;
+        } else {
+            const Quaternion parentRotation = p->transform().rotation();
+            worldRotation_ = parentRotation == QUATERNION_IDENTITY ? localRotation_
+                                                                   : parentRotation * localRotation_;
+        }
+        known_ |= KNOWN_ROTATION;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& worldRotation) {
     const GameObject* p = owner_->parent();
     if (p == nullptr) {
         localRotation_ = glm::normalize(worldRotation);
-        return;
+    } else {
+        const Quaternion parentRotation = p->transform().rotation();
+        localRotation_ = glm::normalize(parentRotation == QUATERNION_IDENTITY
+                                            ? worldRotation
+                                            : glm::inverse(parentRotation) * worldRotation);
     }
-    const Quaternion parentRotation = p->transform().rotation();
-    localRotation_ = glm::normalize(parentRotation == QUATERNION_IDENTITY
-                                        ? worldRotation
-                                        : glm::inverse(parentRotation) * worldRotation);
+    changed(KNOWN_ROTATION, KNOWN_POSITION | KNOWN_ROTATION);
 }
 
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -47,8 +66,12 @@ void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    const GameObject* p = owner_->parent();
-    return p != nullptr ? p->transform().lossyScale() * localScale_ : localScale_;
+    if ((known_ & KNOWN_SCALE) == 0) {
+        const GameObject* p = owner_->parent();
+        worldScale_ = p != nullptr ? p->transform().lossyScale() * localScale_ : localScale_;
+        known_ |= KNOWN_SCALE;
+    }
+    return worldScale_;
 }
 
 // Up the parents one after the other. Plain transforms (most groups and scene roots) skip the
@@ -184,6 +207,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
     }
     parent_ = parent;
+    transform_.changed();
     if (parent != nullptr) {
         parent->children_.push_back(self);
     } else {

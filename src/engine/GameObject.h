@@ -16,20 +16,31 @@ namespace engine {
 
 class GameObject;
 
-// Position, rotation and scale relative to the parent; world values are derived on demand.
+// Position, rotation and scale relative to the parent; world values are derived on demand and
+// kept until this transform or one above it changes (an enemy's position is read several times
+// a frame and written once).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     // --- Local (relative to the parent) ---
     const Vector3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        changed(KNOWN_POSITION, KNOWN_POSITION);
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        changed(KNOWN_ROTATION, KNOWN_POSITION | KNOWN_ROTATION);
+    }
     const Vector3& localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        changed(KNOWN_SCALE, KNOWN_POSITION | KNOWN_SCALE);
+    }
     Vector3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalEulerAngles(const Vector3& degrees) { localRotation_ = fromEuler(degrees); }
+    void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(fromEuler(degrees)); }
 
     // --- World ---
     Vector3 position() const;
@@ -64,10 +75,25 @@ private:
     bool isPlain() const {  // no rotation, unit scale
         return localRotation_ == QUATERNION_IDENTITY && localScale_ == Vector3{1.0f};
     }
+    enum Known : uint8_t {
+        KNOWN_POSITION = 1,
+        KNOWN_ROTATION = 2,
+        KNOWN_SCALE = 4,
+        KNOWN_ALL = KNOWN_POSITION | KNOWN_ROTATION | KNOWN_SCALE
+    };
+    // Forgets the world values a change makes stale: `here` of this transform's own, `below` of
+    // every descendant's. Called on every change of a local value (a transform's own position
+    // does not depend on its own rotation or scale; its descendants' do) or of the parent.
+    void changed(uint8_t here = KNOWN_ALL, uint8_t below = KNOWN_ALL);
     GameObject* owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = QUATERNION_IDENTITY;
     Vector3 localScale_{1.0f};
+    // The world values as last computed, each valid while its bit of known_ is set.
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_ = QUATERNION_IDENTITY;
+    mutable Vector3 worldScale_{1.0f};
+    mutable uint8_t known_ = 0;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {

@@ -243,6 +243,7 @@ void World::destroyNow(GameObject& object) {
     if (object.parent_ != nullptr) {
         object.parent_->removeChild(&object);
         object.parent_ = nullptr;
+        object.transform_.changed();
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), keep), roots_.end());
     }
@@ -253,6 +254,7 @@ void World::releaseTree(GameObject& object) {
     for (const auto& child : object.children_) {
         releaseTree(*child);
         child->parent_ = nullptr;
+        child->transform_.known_ = 0;
     }
     object.children_.clear();
     object.components_.clear();

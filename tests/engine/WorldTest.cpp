@@ -1,6 +1,8 @@
 // The scene, component hooks, templates, destruction and the frame loop's time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,79 @@ TEST(World, ChildTransformsFollowTheirParent) {
 
     child->setParent(nullptr);
     EXPECT_NEAR(child->transform().position().z, 5.0f, 1e-5f) << "world position kept";
+}
+
+// World values are kept between reads: every change above a transform must reach it, whichever
+// way the change is made, and a read must give what a fresh computation gives.
+TEST(World, WorldValuesReadBeforeAChangeAboveFollowIt) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject& top, GameObject& middle, GameObject& other);
+        Vector3 position, scale;
+        float turnDegrees;  // about the vertical axis
+    };
+    const Case cases[] = {
+        {"local position", [](GameObject& top, GameObject&, GameObject&) {
+             top.transform().setLocalPosition({5, 0, 0});
+         }, {6, 0, 0}, {1, 1, 1}, 0},
+        {"world position", [](GameObject&, GameObject& middle, GameObject&) {
+             middle.transform().setPosition({0, 3, 0});
+         }, {1, 3, 0}, {1, 1, 1}, 0},
+        {"rotation", [](GameObject& top, GameObject&, GameObject&) {
+             top.transform().setRotation(angleAxis(90, VECTOR_UP));
+         }, {0, 0, -1}, {1, 1, 1}, 90},
+        {"euler angles", [](GameObject&, GameObject& middle, GameObject&) {
+             middle.transform().setLocalEulerAngles({0, 180, 0});
+         }, {-1, 0, 0}, {1, 1, 1}, 180},
+        {"scale", [](GameObject& top, GameObject&, GameObject&) {
+             top.transform().setLocalScale({2, 2, 2});
+         }, {2, 0, 0}, {2, 2, 2}, 0},
+        {"new parent, world kept", [](GameObject&, GameObject& middle, GameObject& other) {
+             middle.setParent(&other, true);
+         }, {1, 0, 0}, {1, 1, 1}, 0},
+        {"new parent, local kept", [](GameObject&, GameObject& middle, GameObject& other) {
+             middle.setParent(&other, false);
+         }, {1, 0, 7}, {1, 1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        World world;
+        GameObject* top = world.createObject("top");
+        GameObject* middle = world.createObject("middle", top);
+        GameObject* leaf = world.createObject("leaf", middle);
+        GameObject* other = world.createObject("other");
+        other->transform().setPosition({0, 0, 7});
+        leaf->transform().setLocalPosition({1, 0, 0});
+        // Read everything once, so that each level holds its world values.
+        for (GameObject* o : {top, middle, leaf}) {
+            (void)o->transform().position();
+            (void)o->transform().rotation();
+            (void)o->transform().lossyScale();
+        }
+        c.apply(*top, *middle, *other);
+        const Transform& t = leaf->transform();
+        EXPECT_NEAR(t.position().x, c.position.x, 1e-5f);
+        EXPECT_NEAR(t.position().y, c.position.y, 1e-5f);
+        EXPECT_NEAR(t.position().z, c.position.z, 1e-5f);
+        EXPECT_NEAR(t.lossyScale().x, c.scale.x, 1e-5f);
+        const Vector3 forward = t.forward();
+        EXPECT_NEAR(forward.x, std::sin(c.turnDegrees * DEG2RAD), 1e-5f);
+        EXPECT_NEAR(forward.z, std::cos(c.turnDegrees * DEG2RAD), 1e-5f);
+        EXPECT_EQ(t.position(), middle->transform().transformPoint(t.localPosition()));
+    }
+}
+
+TEST(World, DestroyedChildReadsItsOwnPlaceOnceItsParentIsGone) {
+    World world;
+    GameObject* parent = world.createObject("parent");
+    parent->transform().setPosition({10, 0, 0});
+    GameObject* child = world.createObject("child", parent);
+    child->transform().setLocalPosition({1, 0, 0});
+    const std::shared_ptr<GameObject> kept = child->shared_from_this();
+    ASSERT_EQ(kept->transform().position(), (Vector3{11, 0, 0}));
+    world.destroy(child);
+    world.step(1.0 / 60);
+    EXPECT_EQ(kept->transform().position(), (Vector3{1, 0, 0}));
 }
 
 TEST(World, DestructionIsDeferredAndComponentsStayReadable) {

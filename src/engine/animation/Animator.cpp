@@ -162,17 +162,8 @@ void Animator::advance(double dt) {
 
 bool Animator::transitionHolds(const AnimatorTransition& t, double from, double to,
                                bool inclusive) const {
-    if (t.hasExitTime) {
-        const AnimatorState& state = controller_->states()[state_];
-        if (!state.loop) {
-            if (to < t.exitTime) return false;
-        } else {
-            // The first exit moment (exitTime + k, k >= 0) at or after the frame's start.
-            double k = std::max(0.0, std::ceil(from - t.exitTime));
-            if (!inclusive && t.exitTime + k <= from) k += 1.0;
-            if (!passed(t.exitTime + k, from, to, inclusive)) return false;
-        }
-    }
+    // The parameters first: most transitions wait for a trigger that is not set, and reading it
+    // is cheaper than working out the exit moment.
     for (const AnimatorCondition& c : t.conditions) {
         const float v = values_[c.parameter];
         bool ok = false;
@@ -191,6 +182,17 @@ bool Animator::transitionHolds(const AnimatorTransition& t, double from, double 
                 break;
         }
         if (!ok) return false;
+    }
+    if (t.hasExitTime) {
+        const AnimatorState& state = controller_->states()[state_];
+        if (!state.loop) {
+            if (to < t.exitTime) return false;
+        } else {
+            // The first exit moment (exitTime + k, k >= 0) at or after the frame's start.
+            double k = std::max(0.0, std::ceil(from - t.exitTime));
+            if (!inclusive && t.exitTime + k <= from) k += 1.0;
+            if (!passed(t.exitTime + k, from, to, inclusive)) return false;
+        }
     }
     return true;
 }

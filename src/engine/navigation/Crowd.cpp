@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,7 @@ constexpr float MIN_CELL_SIZE = 0.1f;  // units
 constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
+constexpr int SCREEN_LANES = 4;  // neighbour candidates screened at once
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -167,6 +169,8 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     capacity_ = capacity;
     maxAgentRadius_ = maxAgentRadius;
     pool_ = pool;
+    mesh_ = mesh;
+    findFlatPolygons();
     query_ = dtAllocNavMeshQuery();
     if (query_ == nullptr || dtStatusFailed(query_->init(mesh, QUERY_NODES))) return false;
     // Each thread moves agents and samples velocities with its own queries (they keep scratch
@@ -468,6 +472,12 @@ void Crowd::buildGrid() {
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(count);
     entries_.resize(count);
+    // The screening reads whole groups of four: the places past the end are never kept.
+    screenX_.assign(count + SCREEN_LANES, std::numeric_limits<float>::max());
+    screenY_.assign(count + SCREEN_LANES, 0.0f);
+    screenZ_.assign(count + SCREEN_LANES, 0.0f);
+    screenHeight_.assign(count + SCREEN_LANES, 0.0f);
+    screenIndex_.assign(count + SCREEN_LANES, -1);
     found_.resize(count);
     for (size_t k = 0; k < count; ++k) {
         const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
@@ -486,6 +496,11 @@ void Crowd::buildGrid() {
             a.state == DT_CROWDAGENT_STATE_WALKING ? a.params.collisionQueryRange : -1.0f;
         entries_[slot] = GridEntry{a.npos[0], a.npos[1],  a.npos[2],          a.params.height,
                                    range,     active_[k], static_cast<int>(k)};
+        screenX_[slot] = a.npos[0];
+        screenY_[slot] = a.npos[1];
+        screenZ_[slot] = a.npos[2];
+        screenHeight_[slot] = a.params.height;
+        screenIndex_[slot] = active_[k];
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
@@ -517,8 +532,13 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
     const float x = self.x, y = self.y, z = self.z;
     const float height = self.height;
     NearestList nearest;
-    // Entries are first screened without branches in short batches (in a packed crowd about
-    // half of them fall outside the range, unpredictably); the few kept are then inserted.
+    const __m128 selfX = _mm_set1_ps(x), selfY = _mm_set1_ps(y), selfZ = _mm_set1_ps(z);
+    const __m128 selfHeight = _mm_set1_ps(height), half = _mm_set1_ps(0.5f);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128i selfIndex = _mm_set1_epi32(self.index);
+    // Entries are first screened four at a time without branches in short batches (in a packed
+    // crowd about half of them fall outside the range, unpredictably); the few kept are then
+    // inserted.
     constexpr int BATCH = 32;
     int kept[BATCH];
     for (int cz = z0; cz <= z1; ++cz) {
@@ -530,13 +550,28 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
             // Once the list is full only nearer members than its last can still enter.
             const float limit = std::min(rangeSqr, nearest.farthest());
             int n = 0;
-            for (int k = begin; k < stop; ++k) {
-                const GridEntry& e = entries_[static_cast<size_t>(k)];
-                const float dx = x - e.x, dz = z - e.z;
-                const float distSqr = dx * dx + dz * dz;
-                kept[n] = k;
-                n += static_cast<int>((distSqr <= limit) & (e.index != self.index) &
-                                      (std::fabs(y - e.y) < (height + e.height) * 0.5f));
+            const __m128 within = _mm_set1_ps(limit);
+            for (int k = begin; k < stop; k += SCREEN_LANES) {
+                const auto at = static_cast<size_t>(k);
+                const __m128 dx = _mm_sub_ps(selfX, _mm_loadu_ps(&screenX_[at]));
+                const __m128 dz = _mm_sub_ps(selfZ, _mm_loadu_ps(&screenZ_[at]));
+                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+                const __m128 rise =
+                    _mm_andnot_ps(signBit, _mm_sub_ps(selfY, _mm_loadu_ps(&screenY_[at])));
+                const __m128 reach = _mm_mul_ps(
+                    _mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
+                const __m128i other = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i*>(&screenIndex_[at]));
+                const __m128 same = _mm_castsi128_ps(_mm_cmpeq_epi32(other, selfIndex));
+                const __m128 keep = _mm_andnot_ps(
+                    same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, reach)));
+                // Lanes past the batch are dropped.
+                unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
+                                ((1u << std::min(SCREEN_LANES, stop - k)) - 1u);
+                while (bits != 0) {
+                    kept[n++] = k + __builtin_ctz(bits);
+                    bits &= bits - 1;
+                }
             }
             for (int j = 0; j < n; ++j) {
                 const GridEntry& e = entries_[static_cast<size_t>(kept[j])];
@@ -715,8 +750,66 @@ void Crowd::resolveCollisions() {
     }
 }
 
+void Crowd::findFlatPolygons() {
+    flatHeights_.clear();
+    if (mesh_ == nullptr) return;
+    flatHeights_.resize(static_cast<size_t>(mesh_->getMaxTiles()));
+    for (int t = 0; t < mesh_->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh_->getTile(t);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        std::vector<float>& heights = flatHeights_[static_cast<size_t>(t)];
+        heights.assign(static_cast<size_t>(tile->header->polyCount),
+                       std::numeric_limits<float>::quiet_NaN());
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+            const float height = tile->verts[poly.verts[0] * 3 + 1];
+            bool flat = true;
+            for (int v = 0; v < poly.vertCount; ++v)
+                flat = flat && tile->verts[poly.verts[v] * 3 + 1] == height;
+            if (tile->detailMeshes != nullptr) {
+                const dtPolyDetail& detail = tile->detailMeshes[i];
+                for (unsigned v = 0; v < detail.vertCount; ++v)
+                    flat = flat && tile->detailVerts[(detail.vertBase + v) * 3 + 1] == height;
+            }
+            if (flat) heights[static_cast<size_t>(i)] = height;
+        }
+    }
+}
+
+bool Crowd::stepWithinFirstPolygon(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+    // Detour's move along the surface ends at once, at the wanted point and with the corridor
+    // unchanged, when that point lies in the polygon it starts from; the height then comes
+    // from that polygon. Only a one-polygon corridor is moved here (its path cannot change).
+    if (a.corridor.getPathCount() != 1 || !dtVisfinite(a.npos)) return false;
+    const dtPolyRef ref = a.corridor.getFirstPoly();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i)
+        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (!dtPointInPolygon(a.npos, verts, poly->vertCount)) return false;
+    unsigned int salt = 0, it = 0, ip = 0;
+    mesh_->decodePolyId(ref, salt, it, ip);
+    const float flat = flatHeights_[it][ip];
+    float position[3] = {a.npos[0], a.npos[1], a.npos[2]};
+    float height = a.corridor.getPos()[1];
+    if (std::isnan(flat)) {
+        query->getPolyHeight(ref, position, &height);
+    } else {
+        height = flat;
+    }
+    position[1] = height;
+    float target[3];
+    dtVcopy(target, a.corridor.getTarget());
+    a.corridor.reset(ref, position);
+    a.corridor.setCorridor(target, &ref, 1);
+    return true;
+}
+
 void Crowd::moveOnMesh(dtCrowdAgent& a, dtNavMeshQuery* query) const {
-    a.corridor.movePosition(a.npos, query, &filter_);
+    if (!stepWithinFirstPolygon(a, query)) a.corridor.movePosition(a.npos, query, &filter_);
     dtVcopy(a.npos, a.corridor.getPos());
     // Without a path the corridor is just the polygon underfoot.
     if (!hasPath(a)) {

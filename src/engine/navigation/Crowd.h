@@ -19,6 +19,9 @@
 //   - A move request is planned within the frame by a full search of the mesh; a path that
 //     cannot reach the target ends at the nearest reachable point and is planned again each
 //     second while the end stays short of it.
+//   - An agent that stays within the first polygon of a one-polygon corridor moves there
+//     without a search of the mesh, and takes a flat polygon's height without its detail
+//     triangles: the same position Detour's moveAlongSurface and height query give it.
 //   - The per-agent passes (neighbours, walls, corners, steering, velocity sampling, collision
 //     passes, moves on the mesh) are shared among the threads of a WorkerPool. Each pass reads
 //     what earlier passes wrote and writes only its own agent's results, so the crowd moves
@@ -138,9 +141,15 @@ class Crowd {
     void packBody(const dtCrowdAgent& agent, size_t position);
     void resolveCollisions();
     void moveOnMesh(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
+    bool stepWithinFirstPolygon(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
+    void findFlatPolygons();
 
     int capacity_ = 0;
     float maxAgentRadius_ = 0.0f;
+    const dtNavMesh* mesh_ = nullptr;
+    // By tile and polygon: the height of a polygon whose outline and detail all lie at one
+    // height (the open ground), NaN for the others.
+    std::vector<std::vector<float>> flatHeights_;
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<uint8_t> isActive_;    // by index: membership (the records' own flag is unused)
     size_t firstFree_ = 0;             // no free place below this index
@@ -165,6 +174,9 @@ class Crowd {
     float gridMinX_ = 0.0f, gridMinZ_ = 0.0f;
     int gridWidth_ = 1, gridHeight_ = 1;
     std::vector<GridEntry> entries_;
+    // The entries' screening fields, each in an array of its own.
+    std::vector<float> screenX_, screenY_, screenZ_, screenHeight_;
+    std::vector<int> screenIndex_;
     std::vector<Neighbours> found_;  // by active position
     std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
     std::vector<int> cellOf_;        // by active position: the member's cell, while building

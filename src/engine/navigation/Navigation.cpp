@@ -45,6 +45,9 @@ constexpr float PACE_AHEAD_COSINE = 0.5f;
 // (units per second per unit of gap) on top of the neighbour's pace.
 constexpr float PACE_MIN_NEIGHBOUR_SPEED = 0.3f;
 constexpr float PACE_CLOSING_RATE = 4.0f;
+// The cheap screening of neighbours lets through everything within this factor of contact, so
+// that rounding never turns away one that the exact test would keep.
+constexpr float PACE_SCREEN_MARGIN = 1.001f;
 
 // Widening searches for the nearest point of the mesh, half extents in units.
 constexpr std::array<std::array<float, 3>, 3> SNAP_EXTENTS = {
@@ -233,6 +236,8 @@ void Navigation::recreateCrowd(int capacity) {
         if (r.crowdIndex < 0) continue;
         const dtCrowdAgentParams params = agentParameters(*r.agent, Level::STANDING, 0.0f);
         r.crowdIndex = crowd_->addAgent(&agentStates[i].position.x, params);
+        r.walking = r.crowdIndex >= 0 &&
+                    crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
         if (r.crowdIndex < 0) continue;
         dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         dtVcopy(a->vel, &agentStates[i].velocity.x);
@@ -280,6 +285,8 @@ void Navigation::placeAgent(AgentRecord& record, const Vector3& groundPosition) 
         return;
     }
     record.crowdIndex = addToCrowd(onMesh, agentParameters(*record.agent, Level::STANDING, 0.0f));
+    record.walking = record.crowdIndex >= 0 &&
+                     crowd_->agent(record.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
     record.moving = false;
     record.hasTarget = false;
     if (record.crowdIndex >= 0) {
@@ -413,7 +420,7 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
 
 bool Navigation::isOnNavMesh(const NavMeshAgent& agent) const {
     const AgentRecord& r = agents_[agent.slot_];
-    return r.crowdIndex >= 0 && crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
+    return r.crowdIndex >= 0 && r.walking;
 }
 
 bool Navigation::isInCrowd(const NavMeshObstacle& obstacle) const {
@@ -544,6 +551,10 @@ float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) con
     for (int j = 0; j < crowdAgent.nneis; ++j) {
         const Crowd::Footprint& other = crowd_->footprint(crowdAgent.neis[j].idx);
         const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
+        // Most neighbours are clearly out of contact or behind: turned away without a root.
+        const float reach = (crowdAgent.params.radius + other.radius + PACE_CONTACT_GAP) *
+                            PACE_SCREEN_MARGIN;
+        if (glm::dot(offset, offset) > reach * reach || glm::dot(offset, way) < 0.0f) continue;
         const float d = glm::length(offset);
         if (d < 1e-4f) continue;
         const float gap = d - crowdAgent.params.radius - other.radius;

@@ -78,6 +78,9 @@ class Navigation final : public EngineSystem {
         int crowdIndex = -1;      // -1: not in the crowd (no mesh, or none near)
         bool moving = false;      // the crowd has a move target (false: braking to stand)
         bool hasTarget = false;   // requested and target below are valid
+        // In the crowd and on the mesh: a member's walking state is set when it joins the
+        // crowd and kept here, so that asking needs no look at its crowd record.
+        bool walking = false;
         Vector3 requested{0.0f};  // destination given to the crowd last, as the game set it
         Vector3 target{0.0f};     // its nearest point of the mesh
     };

@@ -162,6 +162,37 @@ TEST_F(CrowdAgents, AgentsReachPointsAroundAMovingPlayerAndFaceTheirMotion) {
     }
 }
 
+// Agents walking over level ground at two heights joined by a ramp stand on the ground all the
+// way: flat ground and sloped ground each give their own height.
+TEST_F(CrowdAgents, AgentsWalkingUpARampOntoRaisedGroundStayOnTheGround) {
+    constexpr float RAMP_START = 0.0f, RAMP_END = 20.0f, TOP = 4.0f;
+    const auto groundHeight = [&](float x) {
+        return std::clamp((x - RAMP_START) / (RAMP_END - RAMP_START), 0.0f, 1.0f) * TOP;
+    };
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-20.0f, RAMP_START, -10.0f, 10.0f);
+    input.addGroundTriangle({RAMP_START, 0, -10}, {RAMP_END, TOP, -10}, {RAMP_END, TOP, 10});
+    input.addGroundTriangle({RAMP_START, 0, -10}, {RAMP_END, TOP, 10}, {RAMP_START, 0, 10});
+    input.addGroundRectangle(RAMP_END, 40.0f, -10.0f, 10.0f, TOP);
+    ASSERT_TRUE(navigation.buildNavMesh(input));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 5; ++i) {
+        agents.push_back(addAgent(Vector3{-15.0f, 0, -6.0f + 3.0f * static_cast<float>(i)}));
+        agents.back()->setDestination({35.0f, TOP, -6.0f + 3.0f * static_cast<float>(i)});
+    }
+    float worst = 0.0f;
+    for (int f = 0; f < 25 * 60; ++f) {
+        world.step(FRAME);
+        for (const NavMeshAgent* a : agents) {
+            const Vector3 p = a->transform().position();
+            worst = std::max(worst, std::abs(p.y - groundHeight(p.x)));
+        }
+    }
+    EXPECT_LT(worst, 0.3f);
+    for (const NavMeshAgent* a : agents)
+        EXPECT_GT(a->transform().position().x, 30.0f) << "reached the raised ground";
+}
+
 namespace {
 
 enum class Hold { DISABLED, STOPPED, PAUSED };
