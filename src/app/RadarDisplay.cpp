@@ -6,6 +6,7 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHubController.h"
+#include "enemies/EnemyRoster.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -190,28 +191,34 @@ void RadarDisplay::update() {
         const float radius =
             rect != nullptr ? 0.5f * std::min(rect->sizeDelta().x, rect->sizeDelta().y) : 0.0f;
         const engine::Vector3 centre = survivor->transform().position();
-        for (const auto& child : playfield->children()) {
-            if (!child->activeInHierarchy()) continue;
-            const engine::Vector3 d = child->transform().position() - centre;
-            const engine::Vector2 flat{d.x, d.z};
-            const bool inRange = glm::length(flat) <= range;
-            const engine::Vector2 at = flat / range * radius;
-            // Enemies first: they are most of the playfield, and only those in range count.
-            if (inRange) {
-                if (const auto* enemy = child->getComponent<EnemyController>()) {
-                    if (!enemy->isAlive || shownEnemies_ >= ENEMY_MARKS) continue;
-                    const float size = ENEMY_SIZE + ENEMY_SIZE_PER_LEVEL *
-                                                        static_cast<float>(enemy->enemyLevel - 1);
-                    place(enemies_[static_cast<size_t>(shownEnemies_++)], at, size);
-                    continue;
-                }
+        // From the roster, not the playfield's children: the enemies are most of the playfield,
+        // and finding each one's controller among its components every frame was most of the
+        // radar's cost in a large crowd.
+        if (const auto* roster = world().findSystem<EnemyRoster>()) {
+            const auto flatFromCentre = [&centre](const engine::GameObject& object) {
+                const engine::Vector3 d = object.transform().position() - centre;
+                return engine::Vector2{d.x, d.z};
+            };
+            for (const EnemyController* enemy : roster->enemies()) {
+                if (shownEnemies_ >= ENEMY_MARKS) break;
+                const engine::GameObject& object = enemy->gameObject();
+                if (!enemy->isAlive || object.parent() != playfield) continue;
+                const engine::Vector2 flat = flatFromCentre(object);
+                if (glm::length(flat) > range) continue;
+                const float size =
+                    ENEMY_SIZE + ENEMY_SIZE_PER_LEVEL * static_cast<float>(enemy->enemyLevel - 1);
+                place(enemies_[static_cast<size_t>(shownEnemies_++)], flat / range * radius, size);
             }
             // Every live nest, near or far, may need an arrow.
-            const auto* nest = child->getComponent<EnemyHubController>();
-            if (nest == nullptr || !nest->isAlive) continue;
-            pointArrow(child->transform().position());
-            if (inRange && shownNests_ < NEST_MARKS)
-                place(nests_[static_cast<size_t>(shownNests_++)], at, NEST_SIZE);
+            for (const EnemyHubController* nest : roster->nests()) {
+                const engine::GameObject& object = nest->gameObject();
+                if (!nest->isAlive || object.parent() != playfield) continue;
+                pointArrow(object.transform().position());
+                const engine::Vector2 flat = flatFromCentre(object);
+                if (glm::length(flat) <= range && shownNests_ < NEST_MARKS)
+                    place(nests_[static_cast<size_t>(shownNests_++)], flat / range * radius,
+                          NEST_SIZE);
+            }
         }
     }
     for (size_t i = static_cast<size_t>(shownEnemies_); i < enemies_.size(); ++i)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameReports.h"
+#include "enemies/EnemyRoster.h"
 #include "enemies/HitEffects.h"
 #include "enemies/PlayerSlotController.h"
 #include "engine/Log.h"
@@ -15,6 +16,12 @@
 #include "player/PlayerController.h"
 #include "player/ShotController.h"
 #include "progress/GameData.h"
+
+void EnemyController::onEnable() { world().system<EnemyRoster>().add(this); }
+
+void EnemyController::onDisable() {
+    if (auto* roster = world().findSystem<EnemyRoster>()) roster->remove(this);
+}
 
 void EnemyController::awake() {
     isAlive = true;

@@ -20,6 +20,7 @@
 // Template needs: a NavMeshAgent, an Animator with the triggers "run", "attack", "stop", "die"
 // and the float "random", an AudioSource (optional, logged when missing), a trigger collider.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -106,6 +107,8 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     // A removed enemy gives its slot back, also when it goes without its death sequence (the
     // playfield cleared at the end of a game), so no count outlives its game.
     void onDestroy() override { giveBackSlot(); }
+    void onEnable() override;   // on the world's roster of enemies
+    void onDisable() override;  // off it
 
     // --- Speed ---
     // enemySpeed = speed; the agent walks at speed × the game speed of this moment.
@@ -144,6 +147,9 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     engine::Routine die();   // runs once, whatever starts it again
 
   private:
+    friend class EnemyRoster;
+    std::size_t rosterSlot_ = 0;  // its place on the roster while switched on
+
     void setTrigger(std::string_view name);
     void showDeath();  // the burst and the remains
     // Gives the held slot back, if any; attachedSlotIndex = -1.

@@ -2,6 +2,7 @@
 
 #include "core/GameReports.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyRoster.h"
 #include "enemies/HitEffects.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +14,12 @@ constexpr float NEST_REMAINS_RADIUS = 2.0f;  // the crater it leaves, world unit
 constexpr float FIRST_ENEMY_MIN_SECONDS = 0.1f;
 constexpr float FIRST_ENEMY_MAX_SECONDS = 5.0f;
 }  // namespace
+
+void EnemyHubController::onEnable() { world().system<EnemyRoster>().add(this); }
+
+void EnemyHubController::onDisable() {
+    if (auto* roster = world().findSystem<EnemyRoster>()) roster->remove(this);
+}
 
 void EnemyHubController::awake() {
     gameController = GameReports::find(world());

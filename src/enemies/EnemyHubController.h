@@ -9,6 +9,7 @@
 // Template needs: a trigger collider. The spawner sets the rates, the kinds and `immortal`
 // right after the copy.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ class EnemyHubController : public engine::ComponentT<EnemyHubController>, public
     void awake() override;
     void update() override;                                 // breeds one enemy when due
     void onTriggerEnter(engine::Collider& other) override;  // shots, unless immortal
+    void onEnable() override;   // on the world's roster of nests
+    void onDisable() override;  // off it
 
     // --- Operations ---
     // Replaces the kinds to breed, in order; must hold at least one template.
@@ -66,4 +69,8 @@ class EnemyHubController : public engine::ComponentT<EnemyHubController>, public
 
     // --- Routines ---
     engine::Routine destroyHub();  // score, sinking, coins, removal
+
+  private:
+    friend class EnemyRoster;
+    std::size_t rosterSlot_ = 0;  // its place on the roster while switched on
 };
