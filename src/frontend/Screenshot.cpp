@@ -28,6 +28,11 @@ engine::Status writePng(const std::string& file, int width, int height,
     if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width * height * 3)) {
         return engine::Error{"no picture to write"};
     }
+    // Screenshots are taken to look at, often at the end of a timed run: a quick encoding (one
+    // filter for every row, a short match search) costs a third of the default's time for a
+    // file about a tenth larger.
+    stbi_write_force_png_filter = 1;
+    stbi_write_png_compression_level = 2;
     errno = 0;
     if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
         return engine::Error{"cannot write " + file +
