@@ -6,9 +6,9 @@
 #include <string>
 
 #include "art/ArtNames.h"
+#include "art/FightEffects.h"
 #include "art/ProceduralSounds.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/effects/Effects.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ScriptedPose.h"
@@ -28,57 +28,7 @@ using engine::Vector3;
 namespace {
 
 const engine::Vector3 CENTER{82.0f, 0.0f, 0.0f};  // where the survivor stands
-
-// The effects of the fight, as the game shows them: the hit body flashes and sprays, the dead
-// burst and leave remains, shots leave the muzzle with a flash and fly as tracers.
-const engine::Vector4 DROPS{0.7f, 1.0f, 0.25f, 0.9f};
-const engine::Vector4 MUZZLE{1.0f, 0.8f, 0.35f, 0.3f};
-
-void showHit(engine::GameObject& body) {
-    auto& effects = body.world()->system<engine::Effects>();
-    effects.flash(body, {3.0f, 2.7f, 2.3f, 1.0f}, 0.12f);
-    engine::Burst spray;
-    spray.position = body.transform().position() + Vector3{0.0f, 0.8f, 0.0f};
-    spray.spread = 0.8f;
-    spray.count = 7;
-    spray.speedMin = 2.0f;
-    spray.speedMax = 5.5f;
-    spray.sizeMin = 0.06f;
-    spray.sizeMax = 0.13f;
-    spray.lifeMin = 0.25f;
-    spray.lifeMax = 0.45f;
-    spray.color = DROPS;
-    spray.gravity = 12.0f;
-    spray.streak = 0.03f;
-    effects.burst(spray);
-}
-
-void showDeath(engine::GameObject& body) {
-    auto& effects = body.world()->system<engine::Effects>();
-    const Vector3 at = body.transform().position();
-    engine::Burst burst;
-    burst.position = at + Vector3{0.0f, 0.6f, 0.0f};
-    burst.spread = 1.4f;
-    burst.count = 22;
-    burst.speedMin = 2.0f;
-    burst.speedMax = 6.5f;
-    burst.sizeMin = 0.08f;
-    burst.sizeMax = 0.2f;
-    burst.lifeMin = 0.4f;
-    burst.lifeMax = 0.8f;
-    burst.color = DROPS;
-    burst.gravity = 14.0f;
-    burst.drag = 1.0f;
-    effects.burst(burst);
-    engine::Decal remains;
-    remains.position = {at.x, 0.0f, at.z};
-    remains.radius = 1.1f;
-    remains.angle = at.x;
-    remains.color = {0.42f, 0.52f, 0.08f, 0.85f};
-    remains.hold = 9.0f;
-    remains.fade = 4.0f;
-    effects.decal(remains);
-}
+constexpr float DEMO_BODY_RADIUS = 0.65f;          // the demo's enemies die this wide
 
 // An enemy of the demo: runs on a circle around the survivor, now and then stops to bite,
 // and sometimes dies and comes back a little later.
@@ -102,7 +52,7 @@ class DemoRunner : public engine::ComponentT<DemoRunner> {
                 stateLeft = random.range(3.0f, 8.0f);
             } else if (roll < 0.25f) {
                 pose->play(Motion::DIE, 0.6f);
-                showDeath(gameObject());
+                showKill(gameObject(), DEMO_BODY_RADIUS, false);
                 stateLeft = 3.0f;
             } else if (roll < 0.6f) {
                 pose->play(Motion::ATTACK, 1.2f);
@@ -115,7 +65,8 @@ class DemoRunner : public engine::ComponentT<DemoRunner> {
         if (hitLeft <= 0.0f) {
             // Every few seconds, the spacing drawn from its place (not from the world's numbers).
             hitLeft = 3.0f + std::fmod(std::abs(angle) * 7.0f, 4.0f);
-            if (pose->motion != Motion::DIE) showHit(gameObject());
+            if (pose->motion != Motion::DIE)
+                showShotHit(gameObject(), transform().position() + Vector3{0.0f, 0.8f, 0.0f});
         }
         if (pose->motion == Motion::MOVE_FORWARD) angle += speed / radius * dt;
         const engine::GameObject* player = world().findWithTag("Player");
@@ -186,21 +137,8 @@ class DemoPilot : public engine::ComponentT<DemoPilot> {
         bang->setVolume(0.25f);
         bang->play();
         world().destroy(shot, 1.2);
-        auto& effects = world().system<engine::Effects>();
-        engine::Particle glow;
-        glow.position = transform().position() + Vector3{0.0f, 1.5f, 0.0f} + forward * 1.35f;
-        glow.color = MUZZLE;
-        glow.size = 0.55f;
-        glow.life = 0.06f;
-        effects.emit(glow);
-        engine::Particle tracer;
-        tracer.position = shot->transform().position();
-        tracer.velocity = forward * 20.0f;
-        tracer.color = {1.0f, 0.9f, 0.55f, 0.5f};
-        tracer.size = 0.1f;
-        tracer.life = 1.2f;
-        tracer.streak = 0.07f;
-        effects.emit(tracer);
+        showShot(world(), transform().position() + Vector3{0.0f, 1.5f, 0.0f} + forward * 1.35f,
+                 forward, 20.0f, 1.2f);
     }
 
   private:

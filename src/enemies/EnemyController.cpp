@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "art/FightEffects.h"
 #include "core/GameReports.h"
 #include "enemies/EnemyRoster.h"
-#include "enemies/HitEffects.h"
 #include "enemies/PlayerSlotController.h"
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
@@ -60,7 +60,7 @@ void EnemyController::onTriggerEnter(engine::Collider& other) {
     auto* shot = other.gameObject().getComponentInParent<ShotController>();
     if (shot == nullptr) return;
     shot->destroyShotAfterHit();
-    showShotHit(gameObject(), other.transform().position());
+    art::showShotHit(gameObject(), other.transform().position());
     if (afterHitMethod) afterHitMethod();
     takeHit(shot->hitpoint);
 }
@@ -86,7 +86,7 @@ void EnemyController::showDeath() {
     const engine::Vector3 scale = transform().lossyScale();
     const float radius =
         (body != nullptr ? body->radius : DEFAULT_BODY_RADIUS) * std::max(scale.x, scale.z);
-    showKill(gameObject(), radius, enemyLevel >= BIG_ENEMY_LEVEL);
+    art::showKill(gameObject(), radius, enemyLevel >= BIG_ENEMY_LEVEL);
 }
 
 // --- Per-frame steps ---

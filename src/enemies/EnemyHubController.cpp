@@ -1,9 +1,9 @@
 #include "enemies/EnemyHubController.h"
 
+#include "art/FightEffects.h"
 #include "core/GameReports.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyRoster.h"
-#include "enemies/HitEffects.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "player/PlayerController.h"
@@ -50,7 +50,7 @@ void EnemyHubController::onTriggerEnter(engine::Collider& other) {
     auto* shot = other.gameObject().getComponentInParent<ShotController>();
     if (shot == nullptr) return;
     shot->destroyShotAfterHit();
-    showShotHit(gameObject(), other.transform().position());
+    art::showShotHit(gameObject(), other.transform().position());
     takeHit(shot->hitpoint);
 }
 
@@ -108,7 +108,7 @@ bool EnemyHubController::isAllRelatedEnemiesDead() const {
 engine::Routine EnemyHubController::destroyHub() {
     float h = transform().position().y;
     if (gameController != nullptr) gameController->addScore(killScore);
-    showKill(gameObject(), NEST_REMAINS_RADIUS, true);
+    art::showKill(gameObject(), NEST_REMAINS_RADIUS, true);
     while (h >= SINK_BOTTOM) {
         const engine::Vector3 p = transform().position();
         transform().setPosition({p.x, h, p.z});

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "art/FightEffects.h"
 #include "core/GameReports.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/effects/Effects.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -24,49 +24,6 @@ constexpr float RELOAD_PAUSE_TO = 0.6f;       // ... to
 constexpr double RELOAD_SOUND_SECONDS = 2.0;  // reloadTime counts a reload sound this long
 const char* const INFINITE_AMMO_TEXT = "\u221e";
 
-// The flash at the muzzle: a hot glow, a few sparks thrown forward.
-const engine::Vector4 MUZZLE_GLOW{1.0f, 0.8f, 0.35f, 0.95f};
-constexpr float MUZZLE_GLOW_SIZE = 0.55f;
-constexpr float MUZZLE_GLOW_SECONDS = 0.08f;
-// The tracer: a bright streak riding with the shot, this many seconds of its flight long.
-const engine::Vector4 TRACER_COLOR{1.0f, 0.9f, 0.55f, 0.9f};
-constexpr float TRACER_SIZE = 0.1f;
-constexpr float TRACER_STREAK_SECONDS = 0.07f;
-
-// What a shot leaving the muzzle at `at` along `direction` looks like; the tracer's handle,
-// for the shot to end it when it hits.
-engine::ParticleHandle showShot(engine::World& world, const engine::Vector3& at,
-                                const engine::Vector3& direction, float speed, float lifetime) {
-    auto& effects = world.system<engine::Effects>();
-    engine::Particle glow;
-    glow.position = at + direction * 0.15f;
-    glow.color = MUZZLE_GLOW;
-    glow.size = MUZZLE_GLOW_SIZE;
-    glow.life = MUZZLE_GLOW_SECONDS;
-    effects.emit(glow);
-    engine::Burst sparks;
-    sparks.position = at;
-    sparks.direction = direction;
-    sparks.spread = 0.45f;
-    sparks.count = 4;
-    sparks.speedMin = 4.0f;
-    sparks.speedMax = 9.0f;
-    sparks.sizeMin = 0.03f;
-    sparks.sizeMax = 0.05f;
-    sparks.lifeMin = 0.05f;
-    sparks.lifeMax = 0.12f;
-    sparks.color = MUZZLE_GLOW;
-    sparks.streak = 0.02f;
-    effects.burst(sparks);
-    engine::Particle tracer;
-    tracer.position = at;
-    tracer.velocity = direction * speed;
-    tracer.color = TRACER_COLOR;
-    tracer.size = TRACER_SIZE;
-    tracer.life = lifetime;
-    tracer.streak = TRACER_STREAK_SECONDS;
-    return effects.emit(tracer);
-}
 }  // namespace
 
 void PlayerShoot::awake() {
@@ -157,7 +114,7 @@ void PlayerShoot::fire(double now) {
     }
     if (auto* body = shot->getComponent<engine::Rigidbody>())
         body->velocity = direction * SHOT_SPEED;
-    const engine::ParticleHandle tracer = showShot(world(), shotSpawn->position(), direction,
+    const engine::ParticleHandle tracer = art::showShot(world(), shotSpawn->position(), direction,
                                                    SHOT_SPEED, static_cast<float>(SHOT_LIFETIME));
     if (auto* shotController = shot->getComponent<ShotController>())
         shotController->tracer = tracer;

@@ -1,7 +1,8 @@
-#include "enemies/HitEffects.h"
+#include "art/FightEffects.h"
 
 #include "engine/World.h"
-#include "engine/effects/Effects.h"
+
+namespace art {
 
 namespace {
 const engine::Vector4 FLASH_PEAK{3.0f, 2.7f, 2.3f, 1.0f};  // brighter than white: a glow
@@ -11,6 +12,15 @@ const engine::Vector4 REMAINS{0.42f, 0.52f, 0.08f, 0.85f};  // ichor soaking in
 constexpr float REMAINS_SECONDS = 9.0f;
 constexpr float REMAINS_FADE_SECONDS = 4.0f;
 constexpr float BIG_KILL_SHAKE = 0.35f;
+
+// The flash at the muzzle: a hot glow, a few sparks thrown forward.
+const engine::Vector4 MUZZLE_GLOW{1.0f, 0.8f, 0.35f, 0.95f};
+constexpr float MUZZLE_GLOW_SIZE = 0.55f;
+constexpr float MUZZLE_GLOW_SECONDS = 0.08f;
+// The tracer: a bright streak riding with the shot, this many seconds of its flight long.
+const engine::Vector4 TRACER_COLOR{1.0f, 0.9f, 0.55f, 0.9f};
+constexpr float TRACER_SIZE = 0.1f;
+constexpr float TRACER_STREAK_SECONDS = 0.07f;
 }  // namespace
 
 void showShotHit(engine::GameObject& body, const engine::Vector3& at) {
@@ -70,3 +80,40 @@ void showKill(engine::GameObject& body, float radius, bool big) {
     effects.decal(remains);
     if (big) effects.shake(BIG_KILL_SHAKE);
 }
+
+// What a shot leaving the muzzle at `at` along `direction` looks like; the tracer's handle,
+// for the shot to end it when it hits.
+engine::ParticleHandle showShot(engine::World& world, const engine::Vector3& at,
+                                const engine::Vector3& direction, float speed, float lifetime) {
+    auto& effects = world.system<engine::Effects>();
+    engine::Particle glow;
+    glow.position = at + direction * 0.15f;
+    glow.color = MUZZLE_GLOW;
+    glow.size = MUZZLE_GLOW_SIZE;
+    glow.life = MUZZLE_GLOW_SECONDS;
+    effects.emit(glow);
+    engine::Burst sparks;
+    sparks.position = at;
+    sparks.direction = direction;
+    sparks.spread = 0.45f;
+    sparks.count = 4;
+    sparks.speedMin = 4.0f;
+    sparks.speedMax = 9.0f;
+    sparks.sizeMin = 0.03f;
+    sparks.sizeMax = 0.05f;
+    sparks.lifeMin = 0.05f;
+    sparks.lifeMax = 0.12f;
+    sparks.color = MUZZLE_GLOW;
+    sparks.streak = 0.02f;
+    effects.burst(sparks);
+    engine::Particle tracer;
+    tracer.position = at;
+    tracer.velocity = direction * speed;
+    tracer.color = TRACER_COLOR;
+    tracer.size = TRACER_SIZE;
+    tracer.life = lifetime;
+    tracer.streak = TRACER_STREAK_SECONDS;
+    return effects.emit(tracer);
+}
+
+}  // namespace art
