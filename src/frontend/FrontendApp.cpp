@@ -319,6 +319,9 @@ int runWindow(const CommandLine& options, std::future<engine::Status>& picture) 
         music.deliver();
         if (mixer) mixer->update(world);
 
+        const bool arrowShown = !(session && session->crosshairShown());
+        if (arrowShown != (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE))
+            SDL_ShowCursor(arrowShown ? SDL_ENABLE : SDL_DISABLE);
         // A paused game's camera is off: its picture, drawn once, stays under the menus.
         const engine::Camera* paused = session ? session->pausedGameCamera() : nullptr;
         bool drewScene = false;

@@ -1,9 +1,11 @@
 #include "frontend/GameSession.h"
 
 #include "app/AppController.h"
+#include "app/SurvivorDisplay.h"
 #include "content/GameContent.h"
 #include "content/StartScreens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace frontend {
 
@@ -48,6 +50,12 @@ void GameSession::update() {
 
 engine::Camera* GameSession::pausedGameCamera() const {
     return state_->game.app != nullptr ? state_->game.app->pausedGameCamera() : nullptr;
+}
+
+bool GameSession::crosshairShown() const {
+    const SurvivorDisplay* display = state_->game.survivor.display;
+    return display != nullptr && display->crosshair != nullptr &&
+           display->crosshair->gameObject().activeInHierarchy();
 }
 
 GameSession::~GameSession() = default;

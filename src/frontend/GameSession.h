@@ -29,6 +29,8 @@ class GameSession {
     const GameActions& actions() const { return actions_; }
     // The switched-off camera of a game paused behind the pause menu; null otherwise.
     engine::Camera* pausedGameCamera() const;
+    // The display's crosshair stands at the mouse pointer, which then hides its own arrow.
+    bool crosshairShown() const;
 
   private:
     struct State;
