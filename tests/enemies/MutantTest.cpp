@@ -80,6 +80,7 @@ TEST_F(Mutants, ChildrenInheritOneLevelLessAndTheFixedRules) {
 TEST_F(Mutants, ASplittingMutantKilledAtEveryLevelMakesFourChildrenPerLevelAboveOne) {
     auto root = make<EnemyMutantDividedController>(g.game.resources->spiderDividedMutant);
     ASSERT_TRUE(root);
+    root->enemyLevel = 3;  // two generations below it, whatever the template's level
     std::vector<std::shared_ptr<EnemyMutantDividedController>> generation{root};
     const size_t expected[] = {4, 16, 0};
     for (const size_t count : expected) {

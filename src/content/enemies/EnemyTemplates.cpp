@@ -48,24 +48,32 @@ struct EnemyKind {
     double attackSeconds;    // one bite of the attack clip
 };
 
+// Bigger is tougher and bites harder. The extra large spider is the slowest; its health stays
+// near the large one's (nine rifle shots) because the campaign's later episodes send it in
+// numbers at a speed that leaves a second or two to stop it.
 // clang-format off
 constexpr EnemyKind ENEMY_KINDS[] = {
     // name                      field                                 family           health score level speed  bite stop  radius height attack
     {art::SPIDER_SMALL,   &LevelResourceManager::spiderSmall,   Family::SPIDER,  20,    10,   1,    3.5f,  10,  1.6f, 0.55f, 2.0f,  0.9},
     {art::SPIDER_MEDIUM,  &LevelResourceManager::spiderMedium,  Family::SPIDER,  100,   25,   2,    3.8f,  15,  2.0f, 0.7f,  2.0f,  1.0},
     {art::SPIDER_LARGE,   &LevelResourceManager::spiderLarge,   Family::SPIDER,  220,   60,   3,    3.2f,  25,  2.6f, 0.85f, 2.4f,  1.1},
-    {art::SPIDER_XLARGE,  &LevelResourceManager::spiderXLarge,  Family::SPIDER,  500,   150,  4,    2.8f,  40,  3.4f, 1.0f,  2.8f,  1.3},
+    {art::SPIDER_XLARGE,  &LevelResourceManager::spiderXLarge,  Family::SPIDER,  250,   150,  4,    2.6f,  30,  3.4f, 1.0f,  2.8f,  1.3},
     {art::MONSTER_SMALL,  &LevelResourceManager::monsterSmall,  Family::MONSTER, 60,    15,   1,    3.0f,  15,  1.8f, 0.5f,  2.2f,  1.0},
     {art::MONSTER_MEDIUM, &LevelResourceManager::monsterMedium, Family::MONSTER, 140,   35,   2,    3.2f,  20,  2.2f, 0.6f,  2.6f,  1.1},
     {art::MONSTER_LARGE,  &LevelResourceManager::monsterLarge,  Family::MONSTER, 300,   80,   3,    2.8f,  30,  2.8f, 0.75f, 3.0f,  1.2},
     {art::MONSTER_XLARGE, &LevelResourceManager::monsterXLarge, Family::MONSTER, 700,   200,  4,    2.5f,  50,  3.6f, 0.9f,  3.6f,  1.4},
 };
-// The mutants: level 3, so two generations follow each; their children are made from the same
-// template, one level lower and smaller (the rules are the mutants' own).
+// The mutants' children are made from the same template, one level lower and smaller, with
+// level x 20 health and a bite 5 weaker than their parent's (the rules are the mutants' own), so
+// the offspring, not the parent, make most of a mutant's work. The shot-birth mutant is level 3:
+// each hit on it and on its level-2 children brings one more, two generations from a parent that
+// falls to two rifle shots. The divided mutant is level 2: it takes three shots and splits once
+// into four level-1 spiders; a level-3 one would leave sixteen more behind them. Their bites are
+// light because the offspring appear where the parent stood, within biting range.
 constexpr EnemyKind SHOT_BIRTH_MUTANT =
-    {art::SPIDER_SHOT_BIRTH_MUTANT, &LevelResourceManager::spiderShotBirthMutant, Family::SPIDER, 100, 500, 3, 3.4f, 30, 2.4f, 0.8f, 2.2f, 1.0};
+    {art::SPIDER_SHOT_BIRTH_MUTANT, &LevelResourceManager::spiderShotBirthMutant, Family::SPIDER, 60, 500, 3, 3.4f, 15, 2.4f, 0.8f, 2.2f, 1.0};
 constexpr EnemyKind DIVIDED_MUTANT =
-    {art::SPIDER_DIVIDED_MUTANT, &LevelResourceManager::spiderDividedMutant, Family::SPIDER, 200, 500, 3, 3.0f, 30, 2.4f, 0.8f, 2.2f, 1.0};
+    {art::SPIDER_DIVIDED_MUTANT, &LevelResourceManager::spiderDividedMutant, Family::SPIDER, 90, 500, 2, 3.0f, 15, 2.4f, 0.8f, 2.2f, 1.0};
 // clang-format on
 
 // The nest: a stationary breeder.
