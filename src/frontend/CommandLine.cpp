@@ -76,9 +76,8 @@ const CommandLine::Option OPTIONS[] = {
          return true;
      }},
     {"--start", "", "NAME",
-     "open a screen at once: survival, tutorial, map, board, market, weapons, leaderboards, "
-     "options, desktop-options, results, "
-     "rewarded-video",
+     "open a screen at once: survival, pause, empty-magazine, tutorial, map, board, market, "
+     "weapons, leaderboards, options, desktop-options, results, rewarded-video",
      [](Line& l, const std::string& v, std::string& e) {
          if (content::findStartScreen(v) == nullptr) {
              e = "--start knows no screen '" + v + "' (see --help)";

@@ -1,6 +1,7 @@
 // The command line: every option and the errors a mistyped one gets.
 #include <gtest/gtest.h>
 
+#include "content/StartScreens.h"
 #include "frontend/CommandLine.h"
 
 using frontend::CommandLine;
@@ -82,5 +83,18 @@ TEST(CommandLine, RefusesMistakesNamingTheArgument) {
         std::string error;
         parse(c.args, error);
         EXPECT_NE(error.find(c.errorContains), std::string::npos) << c.args[0] << ": " << error;
+    }
+}
+
+TEST(CommandLine, TheStartOptionsHelpNamesEveryStartScreenAndEachOneIsTaken) {
+    std::string_view help;
+    for (const CommandLine::Option& option : CommandLine::optionTable())
+        if (option.name == "--start") help = option.help;
+    ASSERT_FALSE(help.empty());
+    std::string error;
+    for (const content::StartScreen& screen : content::startScreens()) {
+        EXPECT_NE(help.find(screen.name), std::string_view::npos) << screen.name;
+        EXPECT_EQ(parse({"--start", std::string(screen.name)}, error).startMode, screen.name);
+        EXPECT_EQ(error, "");
     }
 }
