@@ -54,8 +54,7 @@ bool hasPath(const dtCrowdAgent& a) {
 
 // The nearest members found so far, nearest first, kept in registers: every insertion is the
 // same few selections wherever the new member lands (a search for its place would mispredict
-// about once a member). Equally near members keep the order of their places in the grid, in
-// whatever order they come. Empty places are infinitely far.
+// about once a member). Empty places are infinitely far.
 class NearestList {
   public:
     static constexpr int SIZE = DT_CROWDAGENT_MAX_NEIGHBOURS;
@@ -64,26 +63,23 @@ class NearestList {
         for (int j = 0; j < SIZE; ++j) {
             dist_[j] = std::numeric_limits<float>::infinity();
             index_[j] = -1;
-            slot_[j] = -1;
         }
     }
 
     float farthest() const { return dist_[SIZE - 1]; }
 
-    // After every member nearer, or as near from an earlier grid place, if any place is left.
-    void insert(int index, int slot, float distSqr) {
+    // After every member as near (ties keep the order they came in), if any place is left.
+    void insert(int index, float distSqr) {
         int at = 0;
 #pragma GCC unroll 8
         for (int j = 0; j < SIZE; ++j)
-            at += dist_[j] < distSqr || (dist_[j] == distSqr && slot_[j] < slot) ? 1 : 0;
+            at += dist_[j] <= distSqr ? 1 : 0;
 #pragma GCC unroll 8
         for (int j = SIZE - 1; j >= 0; --j) {
             const float prevDist = j > 0 ? dist_[j - 1] : 0.0f;
             const int prevIndex = j > 0 ? index_[j - 1] : 0;
-            const int prevSlot = j > 0 ? slot_[j - 1] : 0;
             dist_[j] = j > at ? prevDist : j == at ? distSqr : dist_[j];
             index_[j] = j > at ? prevIndex : j == at ? index : index_[j];
-            slot_[j] = j > at ? prevSlot : j == at ? slot : slot_[j];
         }
     }
 
@@ -97,7 +93,6 @@ class NearestList {
   private:
     float dist_[SIZE];
     int index_[SIZE];
-    int slot_[SIZE];
 };
 
 // Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
@@ -536,6 +531,10 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
         return static_cast<int>(
             std::clamp((v - min) * inverse, 0.0f, static_cast<float>(cells - 1)));
     };
+    const int x0 = cell(self.x - range, gridMinX_, gridWidth_);
+    const int x1 = cell(self.x + range, gridMinX_, gridWidth_);
+    const int z0 = cell(self.z - range, gridMinZ_, gridHeight_);
+    const int z1 = cell(self.z + range, gridMinZ_, gridHeight_);
     const float rangeSqr = range * range;
     const float x = self.x, y = self.y, z = self.z;
     const float height = self.height;
@@ -549,8 +548,8 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
     // inserted.
     constexpr int BATCH = 32;
     int kept[BATCH];
-    // The cells x0..x1 of row cz, consecutive in the sorted entries.
-    const auto scan = [&](int cz, int x0, int x1) {
+    for (int cz = z0; cz <= z1; ++cz) {
+        // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
         const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
         for (int begin = cellStart_[first]; begin < end; begin += BATCH) {
@@ -584,38 +583,9 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
             for (int j = 0; j < n; ++j) {
                 const GridEntry& e = entries_[static_cast<size_t>(kept[j])];
                 const float dx = x - e.x, dz = z - e.z;
-                nearest.insert(e.index, kept[j], dx * dx + dz * dz);
+                nearest.insert(e.index, dx * dx + dz * dz);
             }
         }
-    };
-    // First the 3 x 3 cells around the member's own: in a crowd they fill the list, and the
-    // farthest of it bounds the square that can still hold nearer members, most often well
-    // inside the range's.
-    const int x0 = cell(x - range, gridMinX_, gridWidth_);
-    const int x1 = cell(x + range, gridMinX_, gridWidth_);
-    const int z0 = cell(z - range, gridMinZ_, gridHeight_);
-    const int z1 = cell(z + range, gridMinZ_, gridHeight_);
-    const int cx = cell(x, gridMinX_, gridWidth_), cz = cell(z, gridMinZ_, gridHeight_);
-    const int ix0 = std::max(x0, cx - 1), ix1 = std::min(x1, cx + 1);
-    const int iz0 = std::max(z0, cz - 1), iz1 = std::min(z1, cz + 1);
-    for (int row = iz0; row <= iz1; ++row)
-        scan(row, ix0, ix1);
-    int ox0 = x0, ox1 = x1, oz0 = z0, oz1 = z1;
-    if (nearest.farthest() < rangeSqr) {
-        // A little wider than the farthest's distance, against rounding.
-        const float reach = std::sqrt(nearest.farthest()) * 1.001f;
-        ox0 = std::max(x0, cell(x - reach, gridMinX_, gridWidth_));
-        ox1 = std::min(x1, cell(x + reach, gridMinX_, gridWidth_));
-        oz0 = std::max(z0, cell(z - reach, gridMinZ_, gridHeight_));
-        oz1 = std::min(z1, cell(z + reach, gridMinZ_, gridHeight_));
-    }
-    for (int row = oz0; row <= oz1; ++row) {
-        if (row < iz0 || row > iz1) {
-            scan(row, ox0, ox1);
-            continue;
-        }
-        if (ox0 < ix0) scan(row, ox0, ix0 - 1);
-        if (ix1 < ox1) scan(row, ix1 + 1, ox1);
     }
     out.count = nearest.copyTo(out.list);
 }
