@@ -49,7 +49,8 @@ uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z, uint32_t mask) {
     return static_cast<uint32_t>(h) & mask;
 }
 
-void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters) {
+void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters,
+                        const std::vector<uint8_t>& crowdable) {
     boxes_.assign(boxes.begin(), boxes.end());
     if (filters.size() == boxes.size()) {
         filters_.assign(filters.begin(), filters.end());
@@ -74,7 +75,7 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filt
             entryCount += static_cast<size_t>(cells);
         }
     }
-    chooseCrowd();
+    chooseCrowd(crowdable);
     // The table is sized for every placed box, crowd included: each cell keeps the bucket it
     // would have with the crowd in cells, so the other pairs come in the same order either way.
     fill(cells_, celled_, entryCount);
@@ -82,23 +83,26 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filt
     crowdCelled_ = false;
 }
 
-void SpatialGrid::chooseCrowd() {
+void SpatialGrid::chooseCrowd(const std::vector<uint8_t>& crowdable) {
     // The few filters of the placed boxes, counted.
     std::vector<Kind>& kinds = kinds_;
     kinds.clear();
     for (const int32_t i : placed_) {
         const Filter& filter = filters_[static_cast<size_t>(i)];
+        const bool mayLeave =
+            crowdable.size() != boxes_.size() || crowdable[static_cast<size_t>(i)] != 0;
         auto kind = std::find_if(kinds.begin(), kinds.end(),
                                  [&filter](const Kind& k) { return k.filter == filter; });
         if (kind == kinds.end()) {
-            kinds.push_back({filter, 1});
+            kinds.push_back({filter, 1, mayLeave});
         } else {
             ++kind->count;
+            kind->crowdable = kind->crowdable && mayLeave;
         }
     }
     const Kind* crowd = nullptr;
     for (const Kind& kind : kinds) {
-        if (kind.filter.fixed || kind.filter.pairsWith(kind.filter)) continue;
+        if (!kind.crowdable || kind.filter.pairsWith(kind.filter)) continue;
         if (crowd == nullptr || kind.count > crowd->count) crowd = &kind;
     }
     celled_.clear();

@@ -7,7 +7,7 @@
 // Pairs are filtered before they are tested: each box has a layer and the layers it meets, and
 // may be fixed (two fixed boxes never pair). Within a cell the boxes are grouped by filter, so a
 // crowd of boxes that do not meet their own kind costs one step per box, not one per two boxes.
-// The largest such crowd of boxes that are not fixed (a horde of enemies that meet only shots
+// The largest such crowd of boxes that may be left out (a horde of enemies that meet only shots
 // and the player) is not put into cells at all: each of its boxes looks up the few other boxes
 // in the cells it covers. The queries put it into cells of its own on their first call after a
 // build, so a build without queries never pays for it.
@@ -48,8 +48,11 @@ class SpatialGrid {
 
     // --- Building ---
     // Snapshots `boxes`; box i keeps index i and filter i (every box pairs with every other
-    // when `filters` is empty). Boxes that are not finite are left out.
-    void build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters = {});
+    // when `filters` is empty). Boxes that are not finite are left out. A crowd is made only of
+    // boxes whose `crowdable` is set (of any box when `crowdable` is empty): their pairs come
+    // last instead of in their cells' order.
+    void build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters = {},
+               const std::vector<uint8_t>& crowdable = {});
     size_t size() const { return boxes_.size(); }
 
     // --- Queries ---
@@ -88,9 +91,10 @@ class SpatialGrid {
     struct Kind {
         Filter filter;
         size_t count;
+        bool crowdable;  // every box of it may be left out of the cells
     };
 
-    void chooseCrowd();
+    void chooseCrowd(const std::vector<uint8_t>& crowdable);
     // Puts `boxes` into the table's cells, with at least two buckets per entry of theirs or of
     // `sizedFor` entries, whichever is more.
     void fill(Table& table, const std::vector<int32_t>& boxes, size_t sizedFor) const;
