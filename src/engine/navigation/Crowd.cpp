@@ -358,11 +358,12 @@ void Crowd::collectActive() {
     }
 }
 
-void Crowd::takeFootprints() {
-    share(isActive_.size(), [this](size_t i, int) {
+void Crowd::takeFootprints(bool withLookouts) {
+    share(isActive_.size(), [this, withLookouts](size_t i, int) {
         if (!isActive_[i]) return;
         const dtCrowdAgent& a = agents_[i];
         footprints_[i] = {a.npos[0], a.npos[2], a.params.radius, a.vel[0], a.vel[2]};
+        if (!withLookouts) return;
         Lookout& lookout = lookouts_[i];
         lookout.wantX = a.dvel[0];
         lookout.wantZ = a.dvel[2];

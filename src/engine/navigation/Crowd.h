@@ -90,10 +90,10 @@ class Crowd {
         int count;
         int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];
     };
-    // Copies every member's position, radius and velocity into footprints(), and what it wants
-    // and sees into lookouts(); update() does so itself before it steers. Call it before reading
-    // them after members moved.
-    void takeFootprints();
+    // Copies every member's position, radius and velocity into footprints(), and when asked
+    // what it wants and sees into lookouts(); update() takes the footprints itself before it
+    // steers. Call it before reading them after members moved.
+    void takeFootprints(bool withLookouts = false);
     const Footprint& footprint(int index) const { return footprints_[static_cast<size_t>(index)]; }
     const Lookout& lookout(int index) const { return lookouts_[static_cast<size_t>(index)]; }
 

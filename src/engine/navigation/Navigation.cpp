@@ -466,7 +466,7 @@ void Navigation::prepareAgents() {
     int budget = settings_.farRetargetsPerFrame;
     if (settings_.keepPace) {
         // Each agent's pace from where its neighbours walk now, shared among the threads.
-        crowd_->takeFootprints();
+        crowd_->takeFootprints(true);
         paces_.resize(count);
         pool_->run(count, [this](size_t begin, size_t end, int) {
             for (size_t k = begin; k < end; ++k) {
