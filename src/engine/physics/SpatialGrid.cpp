@@ -87,18 +87,21 @@ void SpatialGrid::chooseCrowd(const std::vector<uint8_t>& crowdable) {
     // The few filters of the placed boxes, counted.
     std::vector<Kind>& kinds = kinds_;
     kinds.clear();
+    size_t last = 0;  // boxes of a kind mostly come one after another
     for (const int32_t i : placed_) {
         const Filter& filter = filters_[static_cast<size_t>(i)];
         const bool mayLeave =
             crowdable.size() != boxes_.size() || crowdable[static_cast<size_t>(i)] != 0;
-        auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                 [&filter](const Kind& k) { return k.filter == filter; });
-        if (kind == kinds.end()) {
-            kinds.push_back({filter, 1, mayLeave});
-        } else {
-            ++kind->count;
-            kind->crowdable = kind->crowdable && mayLeave;
+        if (last >= kinds.size() || !(kinds[last].filter == filter)) {
+            last = static_cast<size_t>(
+                std::find_if(kinds.begin(), kinds.end(),
+                             [&filter](const Kind& k) { return k.filter == filter; }) -
+                kinds.begin());
+            if (last == kinds.size()) kinds.push_back({filter, 0, true});
         }
+        Kind& kind = kinds[last];
+        ++kind.count;
+        kind.crowdable = kind.crowdable && mayLeave;
     }
     const Kind* crowd = nullptr;
     for (const Kind& kind : kinds) {
