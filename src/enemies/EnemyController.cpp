@@ -97,10 +97,9 @@ void EnemyController::follow() {
     const engine::Vector3 survivor = playerTransform->position();
     const float d = engine::distance(position, survivor);
     engine::Vector3 destination = survivor;
-    const auto slots = playerSlotController.lock();
     if (d < DIRECT_CHASE_DISTANCE) {
         giveBackSlot();
-    } else if (slots != nullptr) {
+    } else if (const auto slots = playerSlotController.lock()) {
         if (attachedSlotIndex == -1) attachedSlotIndex = slots->attachToSlot(position);
         // The agent comes to rest within its stopping distance of a point, which can be short
         // of the distance that sends the enemy on; once at rest at a point, it goes on: from

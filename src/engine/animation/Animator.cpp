@@ -198,11 +198,12 @@ bool Animator::transitionHolds(const AnimatorTransition& t, double from, double 
 }
 
 bool Animator::dispatchEvents(double from, double to, bool inclusive) {
-    // Held locally: a receiver may replace the controller while its events are being sent.
-    const std::shared_ptr<const AnimatorController> controller = controller_;
     const int state = state_;
-    const std::vector<AnimatorEvent>& events = controller->events(state);
+    const std::vector<AnimatorEvent>& events = controller_->events(state);
     if (events.empty()) return true;
+    // Held locally (only when there are events: most states have none, and the copy is two
+    // atomic counts): a receiver may replace the controller while its events are being sent.
+    const std::shared_ptr<const AnimatorController> controller = controller_;
     const bool loop = controller->states()[state].loop;
     // A state that plays once passes its moments in its first run only.
     const double lastLoop = loop ? std::floor(to) : 0.0;

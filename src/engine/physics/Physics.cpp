@@ -169,11 +169,14 @@ void Physics::moveBodies(float step) {
 void Physics::refreshShapes() {
     bounds_.resize(proxies_.size());
     filters_.resize(proxies_.size());
+    crowdable_.resize(proxies_.size());
     for (size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& proxy = proxies_[i];
         const Collider& collider = *proxy.collider;
         // Static colliders never pair with each other.
         filters_[i] = {collider.layer, collider.collidesWith, proxy.body == nullptr};
+        // Only triggers may be found after the other pairs: the push-outs go in grid order.
+        crowdable_[i] = proxy.trigger ? 1 : 0;
         proxy.shape = collider.worldShape();
         proxy.motion = proxy.moving ? proxy.shape.center - proxy.start : Vector3(0.0f);
         refreshBounds(i);
@@ -187,7 +190,7 @@ void Physics::refreshBounds(size_t i) {
 }
 
 void Physics::findCandidates() {
-    grid_.build(bounds_, filters_);
+    grid_.build(bounds_, filters_, crowdable_);
     candidates_.clear();
     grid_.forEachPair([this](int32_t a, int32_t b) {
         const Proxy& pa = proxies_[static_cast<size_t>(a)];

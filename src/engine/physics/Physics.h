@@ -135,6 +135,7 @@ class Physics : public EngineSystem {
     SpatialGrid grid_;
     std::vector<Bounds> bounds_;
     std::vector<SpatialGrid::Filter> filters_;  // by proxy, for the grid
+    std::vector<uint8_t> crowdable_;            // by proxy, for the grid
     std::vector<Candidate> candidates_;
     std::vector<Touch> touches_;
     std::vector<Touch> sorted_;

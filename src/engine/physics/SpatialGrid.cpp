@@ -38,7 +38,7 @@ SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& b) const {
     return {cellOf(b.min.x), cellOf(b.min.z), cellOf(b.max.x), cellOf(b.max.z)};
 }
 
-uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z) const {
+uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z, uint32_t mask) {
     // Murmur's finaliser over both coordinates: neighbouring cells land in unrelated buckets.
     uint64_t h = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(z);
     h ^= h >> 33;
@@ -46,10 +46,11 @@ uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z) const {
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
-    return static_cast<uint32_t>(h) & bucketMask_;
+    return static_cast<uint32_t>(h) & mask;
 }
 
-void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters) {
+void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters,
+                        const std::vector<uint8_t>& crowdable) {
     boxes_.assign(boxes.begin(), boxes.end());
     if (filters.size() == boxes.size()) {
         filters_.assign(filters.begin(), filters.end());
@@ -60,7 +61,7 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filt
     large_.clear();
     placed_.clear();
 
-    // Count the cell entries and sort out the boxes that are too large for cells.
+    // Sort out the boxes that are too large for cells and count the cell entries.
     size_t entryCount = 0;
     for (size_t i = 0; i < boxes_.size(); ++i) {
         if (!finite(boxes_[i])) continue;
@@ -74,65 +75,114 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filt
             entryCount += static_cast<size_t>(cells);
         }
     }
+    chooseCrowd(crowdable);
+    // The table is sized for every placed box, crowd included: each cell keeps the bucket it
+    // would have with the crowd in cells, so the other pairs come in the same order either way.
+    fill(cells_, celled_, entryCount);
+    groupByFilter(cells_);
+    crowdCelled_ = false;
+}
 
+void SpatialGrid::chooseCrowd(const std::vector<uint8_t>& crowdable) {
+    // The few filters of the placed boxes, counted.
+    std::vector<Kind>& kinds = kinds_;
+    kinds.clear();
+    size_t last = 0;  // boxes of a kind mostly come one after another
+    for (const int32_t i : placed_) {
+        const Filter& filter = filters_[static_cast<size_t>(i)];
+        const bool mayLeave =
+            crowdable.size() != boxes_.size() || crowdable[static_cast<size_t>(i)] != 0;
+        if (last >= kinds.size() || !(kinds[last].filter == filter)) {
+            last = static_cast<size_t>(
+                std::find_if(kinds.begin(), kinds.end(),
+                             [&filter](const Kind& k) { return k.filter == filter; }) -
+                kinds.begin());
+            if (last == kinds.size()) kinds.push_back({filter, 0, true});
+        }
+        Kind& kind = kinds[last];
+        ++kind.count;
+        kind.crowdable = kind.crowdable && mayLeave;
+    }
+    const Kind* crowd = nullptr;
+    for (const Kind& kind : kinds) {
+        if (!kind.crowdable || kind.filter.pairsWith(kind.filter)) continue;
+        if (crowd == nullptr || kind.count > crowd->count) crowd = &kind;
+    }
+    celled_.clear();
+    crowd_.clear();
+    if (crowd == nullptr) {
+        celled_.assign(placed_.begin(), placed_.end());
+        return;
+    }
+    crowdFilter_ = crowd->filter;
+    for (const int32_t i : placed_)
+        (filters_[static_cast<size_t>(i)] == crowdFilter_ ? crowd_ : celled_).push_back(i);
+}
+
+void SpatialGrid::fill(Table& table, const std::vector<int32_t>& boxes, size_t sizedFor) const {
+    size_t entryCount = 0;
+    for (const int32_t i : boxes) {
+        const CellRange& r = ranges_[static_cast<size_t>(i)];
+        entryCount += static_cast<size_t>((int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1));
+    }
     uint32_t buckets = MIN_BUCKETS;
-    while (buckets < 2 * entryCount)
+    while (buckets < 2 * std::max(entryCount, sizedFor))
         buckets *= 2;
-    bucketMask_ = buckets - 1;
-    bucketStart_.assign(buckets + 1, 0);
-    entries_.resize(entryCount);
+    table.mask = buckets - 1;
+    table.bucketStart.assign(buckets + 1, 0);
+    table.entries.resize(entryCount);
 
     // Counting sort of the entries by bucket; boxes in ascending order within each bucket.
-    for (const int32_t i : placed_) {
+    for (const int32_t i : boxes) {
         const CellRange& r = ranges_[static_cast<size_t>(i)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z)
-                ++bucketStart_[bucketOf(x, z) + 1];
+                ++table.bucketStart[bucketOf(x, z, table.mask) + 1];
         }
     }
     for (uint32_t b = 0; b < buckets; ++b)
-        bucketStart_[b + 1] += bucketStart_[b];
-    for (const int32_t i : placed_) {
+        table.bucketStart[b + 1] += table.bucketStart[b];
+    for (const int32_t i : boxes) {
         const Bounds& box = boxes_[static_cast<size_t>(i)];
         const CellRange& r = ranges_[static_cast<size_t>(i)];
         const Filter& filter = filters_[static_cast<size_t>(i)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z) {
-                // bucketStart_[b] serves as the fill cursor of bucket b here.
-                entries_[bucketStart_[bucketOf(x, z)]++] = Entry{
+                // bucketStart[b] serves as the fill cursor of bucket b here.
+                table.entries[table.bucketStart[bucketOf(x, z, table.mask)]++] = Entry{
                     box.min.x, box.min.z, box.max.x, box.max.z, i, x, z, r.x0, r.z0, filter, 0};
             }
         }
     }
     // The cursors now sit at each bucket's end: shift back to starts.
     for (uint32_t b = buckets; b > 0; --b)
-        bucketStart_[b] = bucketStart_[b - 1];
-    bucketStart_[0] = 0;
-    groupByFilter();
+        table.bucketStart[b] = table.bucketStart[b - 1];
+    table.bucketStart[0] = 0;
 }
 
-void SpatialGrid::groupByFilter() {
+void SpatialGrid::groupByFilter(Table& table) {
     // A stable insertion sort of each bucket by filter (buckets hold a few entries, and in a
     // crowd nearly all of them share one filter), then each run's end from the back.
     const auto before = [](const Filter& a, const Filter& b) {
         return std::tie(a.fixed, a.layer, a.meets) < std::tie(b.fixed, b.layer, b.meets);
     };
-    const auto buckets = static_cast<uint32_t>(bucketStart_.size()) - 1;
+    std::vector<Entry>& entries = table.entries;
+    const auto buckets = static_cast<uint32_t>(table.bucketStart.size()) - 1;
     for (uint32_t b = 0; b < buckets; ++b) {
-        const uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
+        const uint32_t begin = table.bucketStart[b], end = table.bucketStart[b + 1];
         for (uint32_t p = begin + 1; p < end; ++p) {
-            if (!before(entries_[p].filter, entries_[p - 1].filter)) continue;
-            const Entry moving = entries_[p];
+            if (!before(entries[p].filter, entries[p - 1].filter)) continue;
+            const Entry moving = entries[p];
             uint32_t q = p;
-            while (q > begin && before(moving.filter, entries_[q - 1].filter)) {
-                entries_[q] = entries_[q - 1];
+            while (q > begin && before(moving.filter, entries[q - 1].filter)) {
+                entries[q] = entries[q - 1];
                 --q;
             }
-            entries_[q] = moving;
+            entries[q] = moving;
         }
         for (uint32_t p = end; p > begin; --p) {
-            Entry& e = entries_[p - 1];
-            e.runEnd = p < end && entries_[p].filter == e.filter ? entries_[p].runEnd : p;
+            Entry& e = entries[p - 1];
+            e.runEnd = p < end && entries[p].filter == e.filter ? entries[p].runEnd : p;
         }
     }
 }

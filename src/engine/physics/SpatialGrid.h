@@ -7,6 +7,10 @@
 // Pairs are filtered before they are tested: each box has a layer and the layers it meets, and
 // may be fixed (two fixed boxes never pair). Within a cell the boxes are grouped by filter, so a
 // crowd of boxes that do not meet their own kind costs one step per box, not one per two boxes.
+// The largest such crowd of boxes that may be left out (a horde of enemies that meet only shots
+// and the player) is not put into cells at all: each of its boxes looks up the few other boxes
+// in the cells it covers. The queries put it into cells of its own on their first call after a
+// build, so a build without queries never pays for it.
 //
 // build() takes a snapshot of the boxes; pairs and queries answer from that snapshot until the
 // next build. After the first builds, rebuilding allocates nothing unless the set grows.
@@ -44,13 +48,17 @@ class SpatialGrid {
 
     // --- Building ---
     // Snapshots `boxes`; box i keeps index i and filter i (every box pairs with every other
-    // when `filters` is empty). Boxes that are not finite are left out.
-    void build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters = {});
+    // when `filters` is empty). Boxes that are not finite are left out. A crowd is made only of
+    // boxes whose `crowdable` is set (of any box when `crowdable` is empty): their pairs come
+    // last instead of in their cells' order.
+    void build(const std::vector<Bounds>& boxes, const std::vector<Filter>& filters = {},
+               const std::vector<uint8_t>& crowdable = {});
     size_t size() const { return boxes_.size(); }
 
     // --- Queries ---
     // Calls visit(i, j), i < j, once for every two boxes that pair by their filters and overlap
-    // (touching counts; the height is compared too). Order: fixed for a given snapshot.
+    // (touching counts; the height is compared too). Order: fixed for a given snapshot; the
+    // crowd's pairs come last, by crowd box.
     template <class Visit>
     void forEachPair(Visit&& visit) const;
     // Calls visit(i) once for every box that overlaps `query`, whatever its filter.
@@ -72,10 +80,31 @@ class SpatialGrid {
         uint32_t runEnd;  // the first entry of the bucket after this one's run of equal filters
     };
 
-    void groupByFilter();
+    // Entries hashed into buckets by cell; within a bucket in ascending box order.
+    struct Table {
+        std::vector<Entry> entries;  // grouped by bucket
+        std::vector<uint32_t> bucketStart;
+        uint32_t mask = 0;
+    };
+
+    // A filter and how many placed boxes have it.
+    struct Kind {
+        Filter filter;
+        size_t count;
+        bool crowdable;  // every box of it may be left out of the cells
+    };
+
+    void chooseCrowd(const std::vector<uint8_t>& crowdable);
+    // Puts `boxes` into the table's cells, with at least two buckets per entry of theirs or of
+    // `sizedFor` entries, whichever is more.
+    void fill(Table& table, const std::vector<int32_t>& boxes, size_t sizedFor) const;
+    static void groupByFilter(Table& table);
     int32_t cellOf(float v) const;
     CellRange rangeOf(const Bounds& b) const;
-    uint32_t bucketOf(int32_t x, int32_t z) const;
+    static uint32_t bucketOf(int32_t x, int32_t z, uint32_t mask);
+    template <class Visit>
+    void visitCell(const Table& table, const CellRange& r, int32_t x, int32_t z,
+                   const Bounds& query, Visit& visit) const;
     static bool heightsOverlap(const Bounds& a, const Bounds& b) {
         return a.min.y <= b.max.y && b.min.y <= a.max.y;
     }
@@ -85,11 +114,15 @@ class SpatialGrid {
     std::vector<Bounds> boxes_;
     std::vector<Filter> filters_;    // per box
     std::vector<CellRange> ranges_;  // per box
-    std::vector<Entry> entries_;     // grouped by bucket
-    std::vector<uint32_t> bucketStart_;
+    Table cells_;                    // the placed boxes but the crowd
     std::vector<int32_t> large_;
-    std::vector<int32_t> placed_;  // boxes in cells, ascending
-    uint32_t bucketMask_ = 0;
+    std::vector<int32_t> placed_;  // boxes small enough for cells, ascending
+    std::vector<int32_t> celled_;  // the placed boxes that are not in the crowd, ascending
+    std::vector<int32_t> crowd_;   // ascending
+    Filter crowdFilter_;
+    std::vector<Kind> kinds_;  // scratch of chooseCrowd
+    mutable Table crowdCells_;  // the crowd in cells, for the queries
+    mutable bool crowdCelled_ = false;
 };
 
 // --- Template members ---
@@ -99,18 +132,20 @@ class SpatialGrid {
 
 template <class Visit>
 void SpatialGrid::forEachPair(Visit&& visit) const {
+    const std::vector<Entry>& entries = cells_.entries;
+    const std::vector<uint32_t>& bucketStart = cells_.bucketStart;
     const uint32_t buckets =
-        bucketStart_.empty() ? 0 : static_cast<uint32_t>(bucketStart_.size()) - 1;
+        bucketStart.empty() ? 0 : static_cast<uint32_t>(bucketStart.size()) - 1;
     for (uint32_t b = 0; b < buckets; ++b) {
-        const uint32_t end = bucketStart_[b + 1];
-        for (uint32_t p = bucketStart_[b]; p < end; ++p) {
-            const Entry& e = entries_[p];
+        const uint32_t end = bucketStart[b + 1];
+        for (uint32_t p = bucketStart[b]; p < end; ++p) {
+            const Entry& e = entries[p];
             // Entries of a bucket are grouped by filter: a run of boxes that do not meet their
             // own kind is passed over at once.
             const bool pairsWithOwnKind = e.filter.pairsWith(e.filter);
             uint32_t q = p + 1;
             while (q < end) {
-                const Entry& f = entries_[q];
+                const Entry& f = entries[q];
                 if (!pairsWithOwnKind && f.filter == e.filter) {
                     q = f.runEnd;
                     continue;
@@ -126,6 +161,28 @@ void SpatialGrid::forEachPair(Visit&& visit) const {
                     continue;
                 }
                 visit(std::min(e.box, f.box), std::max(e.box, f.box));
+            }
+        }
+    }
+    // Each crowd box against the others in the cells it covers; the crowd's own kind it does
+    // not meet.
+    for (const int32_t c : crowd_) {
+        const Bounds& box = boxes_[static_cast<size_t>(c)];
+        const CellRange& r = ranges_[static_cast<size_t>(c)];
+        for (int32_t x = r.x0; x <= r.x1; ++x) {
+            for (int32_t z = r.z0; z <= r.z1; ++z) {
+                const uint32_t b = bucketOf(x, z, cells_.mask);
+                for (uint32_t p = bucketStart[b]; p < bucketStart[b + 1]; ++p) {
+                    const Entry& f = entries[p];
+                    if (f.x != x || f.z != z || !crowdFilter_.pairsWith(f.filter)) continue;
+                    if (box.min.x > f.maxX || f.minX > box.max.x || box.min.z > f.maxZ ||
+                        f.minZ > box.max.z) {
+                        continue;
+                    }
+                    if (std::max(r.x0, f.x0) != x || std::max(r.z0, f.z0) != z) continue;
+                    if (!heightsOverlap(box, boxes_[static_cast<size_t>(f.box)])) continue;
+                    visit(std::min(c, f.box), std::max(c, f.box));
+                }
             }
         }
     }
@@ -150,28 +207,39 @@ void SpatialGrid::forEachPair(Visit&& visit) const {
 }
 
 template <class Visit>
+void SpatialGrid::visitCell(const Table& table, const CellRange& r, int32_t x, int32_t z,
+                            const Bounds& query, Visit& visit) const {
+    const uint32_t b = bucketOf(x, z, table.mask);
+    for (uint32_t p = table.bucketStart[b]; p < table.bucketStart[b + 1]; ++p) {
+        const Entry& e = table.entries[p];
+        if (e.x != x || e.z != z) continue;
+        if (std::max(r.x0, e.x0) != x || std::max(r.z0, e.z0) != z) continue;
+        if (query.overlaps(boxes_[static_cast<size_t>(e.box)])) visit(e.box);
+    }
+}
+
+template <class Visit>
 void SpatialGrid::forEachOverlap(const Bounds& query, Visit&& visit) const {
     for (const int32_t l : large_) {
         if (query.overlaps(boxes_[static_cast<size_t>(l)])) visit(l);
     }
     const CellRange r = rangeOf(query);
     const int64_t cells = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.z1} - r.z0 + 1);
-    if (cells > static_cast<int64_t>(placed_.size()) || bucketStart_.empty()) {
+    if (cells > static_cast<int64_t>(placed_.size()) || cells_.bucketStart.empty()) {
         // A query wider than the set: looking at every box is cheaper than every cell.
         for (const int32_t i : placed_) {
             if (query.overlaps(boxes_[static_cast<size_t>(i)])) visit(i);
         }
         return;
     }
+    if (!crowdCelled_) {
+        fill(crowdCells_, crowd_, 0);
+        crowdCelled_ = true;
+    }
     for (int32_t x = r.x0; x <= r.x1; ++x) {
         for (int32_t z = r.z0; z <= r.z1; ++z) {
-            const uint32_t b = bucketOf(x, z);
-            for (uint32_t p = bucketStart_[b]; p < bucketStart_[b + 1]; ++p) {
-                const Entry& e = entries_[p];
-                if (e.x != x || e.z != z) continue;
-                if (std::max(r.x0, e.x0) != x || std::max(r.z0, e.z0) != z) continue;
-                if (query.overlaps(boxes_[static_cast<size_t>(e.box)])) visit(e.box);
-            }
+            visitCell(cells_, r, x, z, query, visit);
+            visitCell(crowdCells_, r, x, z, query, visit);
         }
     }
 }

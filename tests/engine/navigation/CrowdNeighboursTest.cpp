@@ -50,6 +50,20 @@ std::vector<Member> packed(Random& random) {
     return members;
 }
 
+// An exact lattice 1.25 apart: each member has four neighbours at 1.25 and four at the same
+// diagonal distance, of which the list keeps the two placed first in the grid (lower rows, then
+// lower columns), wherever the search happens to meet them.
+std::vector<Member> even(Random&) {
+    std::vector<Member> members;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            members.push_back({-15.0f + 1.25f * static_cast<float>(column),
+                               -15.0f + 1.25f * static_cast<float>(row), 1.9f});
+        }
+    }
+    return members;
+}
+
 // Clusters in the corners of the ground with two ranges, and lone members on its edges: a grid
 // over these bounds needs cells wider than any range.
 std::vector<Member> spread(Random& random) {
@@ -63,7 +77,8 @@ std::vector<Member> spread(Random& random) {
     return members;
 }
 
-// Nearest-first members within `self`'s range, at most the crowd's neighbour count.
+// Nearest-first members within `self`'s range, at most the crowd's neighbour count; equally near
+// ones in the order they were added (the layouts add them row by row, as the grid orders them).
 std::vector<int> expectedNeighbours(const Crowd& crowd, const std::vector<int>& indices, int self) {
     const dtCrowdAgent& a = *crowd.agent(self);
     std::vector<std::pair<float, int>> near;
@@ -127,5 +142,6 @@ TEST_P(CrowdNeighbours, EveryMemberListsItsNearestNeighboursWithinRange) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CrowdNeighbours,
                          ::testing::Values(NeighbourCase{"packed", packed},
+                                           NeighbourCase{"even", even},
                                            NeighbourCase{"spread", spread}),
                          [](const auto& c) { return std::string(c.param.name); });

@@ -1,6 +1,7 @@
 // Rigid bodies: velocity, forces and moves; push-out of solids; copies; queries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -231,6 +232,48 @@ TEST(Physics, OverlapSphereFindsTouchingCollidersInEnableOrder) {
     EXPECT_EQ(out, (std::vector<Collider*>{ball, crate, far}));
     physics.overlapSphere({0, 5, 0}, 1.0f, out);
     EXPECT_TRUE(out.empty()) << "heights count";
+}
+
+// A horde of colliders that do not meet their own kind among a few that do: a query finds every
+// one it touches, of the horde too, before and after the horde moves.
+TEST(Physics, OverlapSphereFindsTheMembersOfAHordeThatDoesNotMeetItself) {
+    constexpr uint32_t HORDE = 2;
+    World world;
+    Physics& physics = world.system<Physics>();
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* o = spawn(world, "m" + std::to_string(i),
+                              {0.7f * static_cast<float>(i % 8), 0, 0.9f * static_cast<float>(i / 8)});
+        addBody(o, true);
+        SphereCollider* sphere = addSphere(o, 0.3f, true);
+        if (i % 5 != 0) {
+            sphere->layer = HORDE;
+            sphere->collidesWith = ~HORDE;
+        }
+        all.push_back(o);
+    }
+    const auto check = [&](const char* when) {
+        for (const Vector3 centre : {Vector3{1.0f, 0, 1.0f}, Vector3{3.3f, 0, 2.0f},
+                                     Vector3{4.9f, 0, 3.5f}}) {
+            std::vector<Collider*> expected;
+            for (GameObject* o : all) {
+                const Vector3 p = o->transform().position();
+                if (std::hypot(p.x - centre.x, p.z - centre.z) <= 0.8f + 0.3f) {
+                    expected.push_back(o->getComponent<SphereCollider>());
+                }
+            }
+            std::vector<Collider*> out;
+            physics.overlapSphere(centre, 0.8f, out);
+            EXPECT_GT(expected.size(), 2u);
+            EXPECT_EQ(out, expected) << when << " at " << centre.x << ", " << centre.z;
+        }
+    };
+    stepOnce(world);
+    check("first");
+    for (GameObject* o : all)
+        o->getComponent<Rigidbody>()->movePosition(o->transform().position() + Vector3{0.35f, 0, 0});
+    stepOnce(world);
+    check("moved");
 }
 
 }  // namespace
