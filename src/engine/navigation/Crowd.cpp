@@ -210,7 +210,6 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
-    lookouts_.assign(static_cast<size_t>(capacity), Lookout{});
     packedOf_.assign(static_cast<size_t>(capacity), 0);
     active_.reserve(static_cast<size_t>(capacity));
     pathBuffer_.resize(MAX_PATH);
@@ -358,18 +357,11 @@ void Crowd::collectActive() {
     }
 }
 
-void Crowd::takeFootprints(bool withLookouts) {
-    share(isActive_.size(), [this, withLookouts](size_t i, int) {
+void Crowd::takeFootprints() {
+    share(isActive_.size(), [this](size_t i, int) {
         if (!isActive_[i]) return;
         const dtCrowdAgent& a = agents_[i];
         footprints_[i] = {a.npos[0], a.npos[2], a.params.radius, a.vel[0], a.vel[2]};
-        if (!withLookouts) return;
-        Lookout& lookout = lookouts_[i];
-        lookout.wantX = a.dvel[0];
-        lookout.wantZ = a.dvel[2];
-        lookout.count = a.nneis;
-        for (int j = 0; j < a.nneis; ++j)
-            lookout.neighbours[j] = a.neis[j].idx;
     });
 }
 

@@ -83,19 +83,10 @@ class Crowd {
         float x, z, radius;
         float velX, velZ;
     };
-    // The way a member last wanted to go and the neighbours it last found, packed by index for
-    // the passes that read them of every member.
-    struct Lookout {
-        float wantX, wantZ;
-        int count;
-        int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];
-    };
-    // Copies every member's position, radius and velocity into footprints(), and when asked
-    // what it wants and sees into lookouts(); update() takes the footprints itself before it
-    // steers. Call it before reading them after members moved.
-    void takeFootprints(bool withLookouts = false);
+    // Copies every member's position, radius and velocity into footprints(); update() does so
+    // itself before it steers. Call it before reading footprints after members moved.
+    void takeFootprints();
     const Footprint& footprint(int index) const { return footprints_[static_cast<size_t>(index)]; }
-    const Lookout& lookout(int index) const { return lookouts_[static_cast<size_t>(index)]; }
 
     const dtQueryFilter& filter() const { return filter_; }
     const dtObstacleAvoidanceParams& avoidanceParams(int type) const;
@@ -166,7 +157,6 @@ class Crowd {
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
-    std::vector<Lookout> lookouts_;      // by index
     std::vector<Spot> nextSpots_;        // the next collision pass's
     std::vector<Spot> spots_;            // by active position, for the collision passes
     std::vector<Body> bodies_;           // the rest of each member for them

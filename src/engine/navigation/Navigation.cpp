@@ -466,14 +466,14 @@ void Navigation::prepareAgents() {
     int budget = settings_.farRetargetsPerFrame;
     if (settings_.keepPace) {
         // Each agent's pace from where its neighbours walk now, shared among the threads.
-        crowd_->takeFootprints(true);
+        crowd_->takeFootprints();
         paces_.resize(count);
         pool_->run(count, [this](size_t begin, size_t end, int) {
             for (size_t k = begin; k < end; ++k) {
                 const AgentRecord& r = agents_[k];
-                paces_[k] = r.crowdIndex >= 0
-                                ? followingPace(r.crowdIndex, r.agent->settings_.speed)
-                                : 0.0f;
+                paces_[k] = r.crowdIndex >= 0 ? followingPace(*crowd_->agent(r.crowdIndex),
+                                                              r.agent->settings_.speed)
+                                              : 0.0f;
             }
         });
     }
@@ -541,25 +541,23 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
     return denied;
 }
 
-float Navigation::followingPace(int crowdIndex, float speed) const {
-    const Crowd::Footprint& self = crowd_->footprint(crowdIndex);
-    const Crowd::Lookout& lookout = crowd_->lookout(crowdIndex);
+float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {
     // The way the agent wants to go, from the crowd's last steering.
-    const Vector3 wanted{lookout.wantX, 0.0f, lookout.wantZ};
+    const Vector3 wanted{crowdAgent.dvel[0], 0.0f, crowdAgent.dvel[2]};
     if (lengthSquared(wanted) < STILL_SPEED * STILL_SPEED) return speed;
     const Vector3 way = glm::normalize(wanted);
     const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
     float pace = speed;
-    for (int j = 0; j < lookout.count; ++j) {
-        const Crowd::Footprint& other = crowd_->footprint(lookout.neighbours[j]);
-        const Vector3 offset{other.x - self.x, 0.0f, other.z - self.z};
+    for (int j = 0; j < crowdAgent.nneis; ++j) {
+        const Crowd::Footprint& other = crowd_->footprint(crowdAgent.neis[j].idx);
+        const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
         // Most neighbours are clearly out of contact or behind: turned away without a root.
-        const float reach = (self.radius + other.radius + PACE_CONTACT_GAP) *
+        const float reach = (crowdAgent.params.radius + other.radius + PACE_CONTACT_GAP) *
                             PACE_SCREEN_MARGIN;
         if (glm::dot(offset, offset) > reach * reach || glm::dot(offset, way) < 0.0f) continue;
         const float d = glm::length(offset);
         if (d < 1e-4f) continue;
-        const float gap = d - self.radius - other.radius;
+        const float gap = d - crowdAgent.params.radius - other.radius;
         if (gap > PACE_CONTACT_GAP || glm::dot(offset, way) < PACE_AHEAD_COSINE * d) continue;
         // Only a walker that is not coming straight at the agent sets its pace; standing ones
         // and head-on meetings are left to avoidance and collisions.

@@ -127,8 +127,7 @@ class Navigation final : public EngineSystem {
     void applyParameters(const AgentRecord& record, const dtCrowdAgent& crowdAgent, Level level,
                          float maxSpeed);
     Level levelFor(float distance) const;
-    // From the crowd's footprints and lookouts of the member and its neighbours.
-    float followingPace(int crowdIndex, float speed) const;
+    float followingPace(const dtCrowdAgent& crowdAgent, float speed) const;
     float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
     Vector3 liveTarget(const AgentRecord& record) const;
     void pushOutOfObstacles();
