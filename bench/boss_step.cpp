@@ -14,12 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include <stdlib.h>
 
+#include "TimedFrames.h"
 #include "app/AppController.h"
 #include "app/ApplicationRun.h"
 #include "app/GameController.h"
@@ -106,16 +106,9 @@ void BM_BossStep(benchmark::State& state) {
         for (int f = 0; f < untimedFrames; ++f)
             frame();
 
-        std::vector<double> frames;
         std::vector<int> live;
-        for (auto _ : state) {
-            const auto begin = std::chrono::steady_clock::now();
-            frame();
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-            state.SetIterationTime(took.count());
-            frames.push_back(took.count());
-            live.push_back(bot.census().enemies);
-        }
+        const std::vector<double> frames =
+            timeFrames(state, frame, [&](size_t) { live.push_back(bot.census().enemies); });
         const int peak = *std::max_element(live.begin(), live.end());
         std::vector<double> perEnemy, atPeak;
         double liveSum = 0.0;

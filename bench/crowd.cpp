@@ -12,10 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "TimedFrames.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -160,23 +160,17 @@ void BM_CrowdFrame(benchmark::State& state) {
     for (int f = 0; f < WARM_UP_FRAMES; ++f)
         world.step(FRAME);
 
-    std::vector<double> frames;
-    frames.reserve(MEASURED_FRAMES);
     float deepestOverlap = 0.0f;
     int deepPairs = 0, samples = 0;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        world.step(FRAME);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(took.count());
-        frames.push_back(took.count());
-        if (frames.size() % OVERLAP_SAMPLE_FRAMES == 0) {
+    std::vector<double> frames = timeFrames(
+        state, [&world] { world.step(FRAME); },
+        [&](size_t measured) {
+            if (measured % OVERLAP_SAMPLE_FRAMES != 0) return;
             const Overlaps o = measureOverlaps(members);
             deepestOverlap = std::max(deepestOverlap, o.deepest);
             deepPairs += o.deepPairs;
             ++samples;
-        }
-    }
+        });
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
     state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1e3;

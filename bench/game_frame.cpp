@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include <stdlib.h>
 
+#include "TimedFrames.h"
 #include "app/AppController.h"
 #include "app/GameController.h"
 #include "content/GameContent.h"
@@ -105,14 +105,7 @@ void BM_GameFrame(benchmark::State& state) {
         for (int f = 0; f < WARM_UP_FRAMES; ++f)
             frame();
 
-        std::vector<double> frames;
-        for (auto _ : state) {
-            const auto begin = std::chrono::steady_clock::now();
-            frame();
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-            state.SetIterationTime(took.count());
-            frames.push_back(took.count());
-        }
+        std::vector<double> frames = timeFrames(state, frame, [](size_t) {});
         std::sort(frames.begin(), frames.end());
         int live = 0, navigating = 0;
         for (const auto& child : game.playfield->children()) {
