@@ -49,22 +49,28 @@ int Animator::checkedParameter(std::string_view name, AnimatorParameterType type
 
 void Animator::setBool(std::string_view name, bool value) {
     const int i = checkedParameter(name, AnimatorParameterType::BOOL, "setBool");
-    if (i >= 0) values_[i] = value ? 1.0f : 0.0f;
+    if (i >= 0) setValue(i, value ? 1.0f : 0.0f);
 }
 
 void Animator::setFloat(std::string_view name, float value) {
     const int i = checkedParameter(name, AnimatorParameterType::FLOAT, "setFloat");
-    if (i >= 0) values_[i] = value;
+    if (i >= 0) setValue(i, value);
 }
 
 void Animator::setTrigger(std::string_view name) {
     const int i = checkedParameter(name, AnimatorParameterType::TRIGGER, "setTrigger");
-    if (i >= 0) values_[i] = 1.0f;
+    if (i >= 0) setValue(i, 1.0f);
 }
 
 void Animator::resetTrigger(std::string_view name) {
     const int i = checkedParameter(name, AnimatorParameterType::TRIGGER, "resetTrigger");
-    if (i >= 0) values_[i] = 0.0f;
+    if (i >= 0) setValue(i, 0.0f);
+}
+
+void Animator::setValue(int parameter, float value) {
+    if (values_[parameter] == value) return;
+    values_[parameter] = value;
+    settled_ = false;
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -117,6 +123,7 @@ void Animator::enterState(int state) {
     state_ = state;
     time_ = 0.0;
     fresh_ = true;
+    settled_ = false;
 }
 
 void Animator::advance(double dt) {
@@ -128,8 +135,11 @@ void Animator::advance(double dt) {
     fresh_ = false;
     if (!dispatchEvents(from, time_, inclusive)) return;
 
+    // (Read after the events, whose receivers may have set parameters.)
+    const bool settled = settled_;
     const auto holds = [&](int index) {
         const AnimatorTransition& t = controller_->transitions()[index];
+        if (settled && !t.hasExitTime) return false;
         if (t.from == AnimatorTransition::ANY_STATE && t.to == state_ && !t.canTransitionToSelf) {
             return false;
         }
@@ -150,7 +160,10 @@ void Animator::advance(double dt) {
             }
         }
     }
-    if (taken < 0) return;
+    if (taken < 0) {
+        settled_ = true;
+        return;
+    }
     const AnimatorTransition& t = controller_->transitions()[taken];
     for (const AnimatorCondition& c : t.conditions) {
         if (controller_->parameters()[c.parameter].type == AnimatorParameterType::TRIGGER) {

@@ -68,12 +68,16 @@ class Animator : public ComponentT<Animator> {
     bool transitionHolds(const AnimatorTransition& t, double from, double to, bool inclusive) const;
     void enterState(int state);
     int checkedParameter(std::string_view name, AnimatorParameterType type, const char* op) const;
+    void setValue(int parameter, float value);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;  // per parameter; bools and triggers 0 or 1
     int state_ = -1;
     double time_ = 0.0;                      // normalised
     bool fresh_ = true;                      // just entered: the next frame includes time 0 itself
+    // No transition held at the last check, and neither the state nor a parameter has changed
+    // since: only one with an exit time can hold now (most frames of most animators).
+    bool settled_ = false;
     size_t slot_ = static_cast<size_t>(-1);  // place in the Animation system's list
 };
 

@@ -300,12 +300,8 @@ void Crowd::setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params
 // --- Frame ---
 
 void Crowd::update(float dt) {
-    collectActive();
-    checkPaths(dt);
-    planRequestedPaths();
-    optimizeTopology(dt);
+    prepareMembers(dt);
     buildGrid();
-    takeFootprints();
     // Each pass below waits for the one before; within a pass an agent reads only what the
     // passes before wrote, and writes only its own state.
     // Neighbours in the grid's order, so that one agent's search finds the cells it reads
@@ -350,13 +346,6 @@ void Crowd::update(float dt) {
     });
 }
 
-void Crowd::collectActive() {
-    active_.clear();
-    for (size_t i = 0; i < isActive_.size(); ++i) {
-        if (isActive_[i]) active_.push_back(static_cast<int>(i));
-    }
-}
-
 void Crowd::takeFootprints() {
     share(isActive_.size(), [this](size_t i, int) {
         if (!isActive_[i]) return;
@@ -365,24 +354,40 @@ void Crowd::takeFootprints() {
     });
 }
 
-void Crowd::checkPaths(float dt) {
-    forEachWalking([dt](dtCrowdAgent& a, size_t, int) {
-        a.targetReplanTime += dt;
-        // A corridor that ends short of the target, near its end: try again to reach it.
-        if (a.targetState == DT_CROWDAGENT_TARGET_VALID && a.targetReplanTime > REPLAN_DELAY &&
-            a.corridor.getPathCount() < REPLAN_LOOKAHEAD &&
-            a.corridor.getLastPoly() != a.targetRef) {
-            a.targetReplan = true;
-            a.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
-        }
-    });
-}
-
-void Crowd::planRequestedPaths() {
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
+void Crowd::prepareMembers(float dt) {
+    // One pass over the members' records, which are large: each is read once a frame here.
+    active_.clear();
+    dtCrowdAgent* longest = nullptr;  // the walker whose corridor waited longest for tidying
+    for (size_t i = 0; i < isActive_.size(); ++i) {
+        if (!isActive_[i]) continue;
+        active_.push_back(static_cast<int>(i));
+        dtCrowdAgent& a = agents_[i];
         if (a.state == DT_CROWDAGENT_STATE_INVALID) continue;
+        const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
+        if (walking) {
+            a.targetReplanTime += dt;
+            // A corridor that ends short of the target, near its end: try again to reach it.
+            if (a.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                a.targetReplanTime > REPLAN_DELAY &&
+                a.corridor.getPathCount() < REPLAN_LOOKAHEAD &&
+                a.corridor.getLastPoly() != a.targetRef) {
+                a.targetReplan = true;
+                a.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+            }
+        }
         if (a.targetState == DT_CROWDAGENT_TARGET_REQUESTING) planPath(a);
+        if (!walking || !hasPath(a) || (a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) {
+            continue;
+        }
+        a.topologyOptTime += dt;
+        if (a.topologyOptTime >= TOPOLOGY_INTERVAL &&
+            (longest == nullptr || a.topologyOptTime > longest->topologyOptTime)) {
+            longest = &a;
+        }
+    }
+    if (longest != nullptr) {
+        longest->corridor.optimizePathTopology(query_, &filter_);
+        longest->topologyOptTime = 0.0f;
     }
 }
 
@@ -415,24 +420,6 @@ void Crowd::planPath(dtCrowdAgent& a) {
     a.targetState = DT_CROWDAGENT_TARGET_VALID;
     a.targetReplan = false;
     a.targetReplanTime = 0.0f;
-}
-
-void Crowd::optimizeTopology(float dt) {
-    dtCrowdAgent* longest = nullptr;
-    for (const int i : active_) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(i)];
-        if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a)) continue;
-        if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) continue;
-        a.topologyOptTime += dt;
-        if (a.topologyOptTime >= TOPOLOGY_INTERVAL &&
-            (longest == nullptr || a.topologyOptTime > longest->topologyOptTime)) {
-            longest = &a;
-        }
-    }
-    if (longest != nullptr) {
-        longest->corridor.optimizePathTopology(query_, &filter_);
-        longest->topologyOptTime = 0.0f;
-    }
 }
 
 void Crowd::buildGrid() {
@@ -501,6 +488,8 @@ void Crowd::buildGrid() {
         screenZ_[slot] = a.npos[2];
         screenHeight_[slot] = a.params.height;
         screenIndex_[slot] = active_[k];
+        footprints_[static_cast<size_t>(active_[k])] = {a.npos[0], a.npos[2], a.params.radius,
+                                                         a.vel[0], a.vel[2]};
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
@@ -541,6 +530,7 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
     // inserted.
     constexpr int BATCH = 32;
     int kept[BATCH];
+    float keptDistSqr[BATCH];
     for (int cz = z0; cz <= z1; ++cz) {
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
@@ -568,16 +558,18 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
                 // Lanes past the batch are dropped.
                 unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
                                 ((1u << std::min(SCREEN_LANES, stop - k)) - 1u);
+                if (bits == 0) continue;
+                alignas(16) float lanes[SCREEN_LANES];
+                _mm_store_ps(lanes, distSqr);
                 while (bits != 0) {
-                    kept[n++] = k + __builtin_ctz(bits);
+                    const int lane = __builtin_ctz(bits);
+                    kept[n] = k + lane;
+                    keptDistSqr[n++] = lanes[lane];
                     bits &= bits - 1;
                 }
             }
-            for (int j = 0; j < n; ++j) {
-                const GridEntry& e = entries_[static_cast<size_t>(kept[j])];
-                const float dx = x - e.x, dz = z - e.z;
-                nearest.insert(e.index, dx * dx + dz * dz);
-            }
+            for (int j = 0; j < n; ++j)
+                nearest.insert(screenIndex_[static_cast<size_t>(kept[j])], keptDistSqr[j]);
         }
     }
     out.count = nearest.copyTo(out.list);

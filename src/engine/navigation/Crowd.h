@@ -126,11 +126,10 @@ class Crowd {
     // each(agent, active position, thread) for every walking active member.
     template <class Each>
     void forEachWalking(Each&& each);
-    void collectActive();
-    void checkPaths(float dt);
-    void planRequestedPaths();
+    // This frame's active members; paths re-planned where asked, one corridor tidied.
+    void prepareMembers(float dt);
     void planPath(dtCrowdAgent& agent);
-    void optimizeTopology(float dt);
+    // The neighbour grid, and every member's footprint.
     void buildGrid();
     int cellIndex(float x, float z) const;
     void findNeighbours(const GridEntry& self, Neighbours& out) const;

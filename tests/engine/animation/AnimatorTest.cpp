@@ -149,6 +149,39 @@ TEST_F(AnimatorTest, ConditionsOnBoolsAndFloats) {
     }
 }
 
+// Sets the animator's "go" bool from the clip's event.
+struct GoOnEvent : ComponentT<GoOnEvent>, AnimationEventReceiver {
+    void onAnimationEvent(std::string_view) override {
+        gameObject().getComponent<Animator>()->setBool("go", true);
+    }
+};
+
+TEST_F(AnimatorTest, AParameterChangedAfterQuietFramesIsStillSeen) {
+    // Frames without a transition leave nothing to test but exit times, until a parameter
+    // changes: by game code between frames, or by a receiver of the frame's own events.
+    for (const bool fromEvent : {false, true}) {
+        SCOPED_TRACE(fromEvent ? "set by an event" : "set between frames");
+        auto c = std::make_shared<AnimatorController>();
+        c->addBool("go");
+        c->addState({.name = "a", .clip = "a", .length = 1.0, .loop = true});
+        c->addState({.name = "b"});
+        c->addTransition({.from = "a", .to = "b", .conditions = {{"go"}}});
+        if (fromEvent) c->addEvent("a", 0.85, "go");  // passed in the ninth frame
+        World w;
+        GameObject* model = w.createObject("model");
+        Animator* animator = model->addComponent<Animator>(c);
+        if (fromEvent) model->addComponent<GoOnEvent>();
+        for (int i = 0; i < 7; ++i)
+            w.step(0.1);
+        animator->setBool("go", false);  // unchanged: still quiet
+        w.step(0.1);
+        ASSERT_EQ(animator->currentStateName(), "a");
+        if (!fromEvent) animator->setBool("go", true);
+        w.step(0.1);
+        EXPECT_EQ(animator->currentStateName(), "b");
+    }
+}
+
 TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionThatTakesIt) {
     auto c = std::make_shared<AnimatorController>();
     c->addTrigger("go");
