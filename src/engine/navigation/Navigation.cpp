@@ -646,10 +646,24 @@ float Navigation::pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& t
 
 void Navigation::pushOutOfObstacles() {
     if (obstacles_.empty()) return;
-    for (const AgentRecord& r : agents_) {
-        if (r.crowdIndex < 0) continue;
-        dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
-        if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    // Few walkers have a standing obstacle among their neighbours: they are found on every
+    // thread, then pushed out here in turn.
+    const size_t count = agents_.size();
+    nearObstacle_.assign(count, 0);
+    pool_->run(count, [this](size_t begin, size_t end, int) {
+        for (size_t k = begin; k < end; ++k) {
+            const AgentRecord& r = agents_[k];
+            if (r.crowdIndex < 0) continue;
+            const dtCrowdAgent* a = crowd_->agent(r.crowdIndex);
+            if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            for (int j = 0; j < a->nneis; ++j) {
+                if (isObstacle_[static_cast<size_t>(a->neis[j].idx)]) nearObstacle_[k] = 1;
+            }
+        }
+    });
+    for (size_t k = 0; k < count; ++k) {
+        if (!nearObstacle_[k]) continue;
+        dtCrowdAgent* a = crowd_->editableAgent(agents_[k].crowdIndex);
         for (int j = 0; j < a->nneis; ++j) {
             const int other = a->neis[j].idx;
             if (!isObstacle_[static_cast<size_t>(other)]) continue;

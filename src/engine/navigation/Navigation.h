@@ -145,6 +145,7 @@ class Navigation final : public EngineSystem {
     std::vector<ObstacleRecord> obstacles_;
     std::vector<uint8_t> isObstacle_;  // by crowd index
     std::vector<float> paces_;         // by agent slot: this frame's following pace
+    std::vector<uint8_t> nearObstacle_;  // by agent slot: an obstacle among its neighbours
     size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
 };
 

@@ -5,12 +5,13 @@
 // gives the same results whatever the number of threads.
 //
 // A pool of one thread (or a loop of few items) runs on the calling thread alone.
+//
+// Waiting: the loops of a frame follow each other within microseconds, so threads first spin
+// for a little while (pausing, then yielding the core) and then sleep until woken.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -37,15 +38,13 @@ class WorkerPool {
     void serve(int thread);
 
     std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    // The current loop, written under mutex_ before round_ moves on.
+    // The current loop, written before round_ moves on; read by the workers only between
+    // seeing the new round and reporting back, while the caller waits for them all.
     const std::function<void(size_t, size_t, int)>* work_ = nullptr;
     size_t count_ = 0;
-    int chunks_ = 0;  // threads sharing it
     bool stopping_ = false;
-    std::atomic<int> pending_{0};     // chunks of it not yet finished by the workers
     std::atomic<unsigned> round_{0};  // counts the loops handed out
+    std::atomic<int> pending_{0};     // workers not yet done with the current loop
 };
 
 }  // namespace engine
