@@ -699,61 +699,38 @@ void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
 
 void Crowd::resolveCollisions() {
     const size_t count = active_.size();
-    constexpr int MAX = DT_CROWDAGENT_MAX_NEIGHBOURS;
-    constexpr int LANES = (MAX + SCREEN_LANES - 1) / SCREEN_LANES * SCREEN_LANES;
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
         // Every displacement of a pass from the positions before it, into the next positions.
         share(count, [this](size_t k, int) {
             const Body& a = bodies_[k];
             const Spot& at = spots_[k];
-            const int n = a.neighbourCount;
-            // Each neighbour's push is worked out four at a time, without branches on the
-            // contact (in a packed crowd a coin toss), then added up in neighbour order.
-            alignas(16) float otherX[LANES] = {}, otherZ[LANES] = {}, otherRadius[LANES] = {};
-            for (int j = 0; j < n; ++j) {
-                const Spot& b = spots_[static_cast<size_t>(a.neighbours[j])];
-                otherX[j] = b.x;
-                otherZ[j] = b.z;
-                otherRadius[j] = b.radius;
-            }
-            alignas(16) float pushX[LANES], pushZ[LANES], dists[LANES];
-            unsigned touching = 0;
-            const __m128 x = _mm_set1_ps(at.x), z = _mm_set1_ps(at.z);
-            const __m128 radius = _mm_set1_ps(at.radius);
-            const __m128 least = _mm_set1_ps(0.0001f), one = _mm_set1_ps(1.0f);
-            const __m128 half = _mm_set1_ps(0.5f), factor = _mm_set1_ps(COLLISION_RESOLVE_FACTOR);
-            for (int j = 0; j < n; j += SCREEN_LANES) {
-                const __m128 dx = _mm_sub_ps(x, _mm_load_ps(&otherX[j]));
-                const __m128 dz = _mm_sub_ps(z, _mm_load_ps(&otherZ[j]));
-                const __m128 reach = _mm_add_ps(radius, _mm_load_ps(&otherRadius[j]));
-                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-                const __m128 touches = _mm_cmple_ps(distSqr, _mm_mul_ps(reach, reach));
-                const __m128 dist = _mm_sqrt_ps(distSqr);
-                // Each of the two moves half the way out, softened; out of reach, nothing.
-                const __m128 out = _mm_mul_ps(
-                    _mm_mul_ps(_mm_div_ps(one, _mm_max_ps(dist, least)),
-                               _mm_mul_ps(_mm_sub_ps(reach, dist), half)),
-                    factor);
-                const __m128 pen = _mm_and_ps(touches, out);
-                _mm_store_ps(&pushX[j], _mm_mul_ps(dx, pen));
-                _mm_store_ps(&pushZ[j], _mm_mul_ps(dz, pen));
-                _mm_store_ps(&dists[j], dist);
-                touching |= static_cast<unsigned>(_mm_movemask_ps(touches)) << j;
-            }
             float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
-            for (int j = 0; j < n; ++j) {
-                if ((touching >> j) & 1u) {
-                    if (dists[j] < 0.0001f) {
-                        // On top of each other: part in directions that differ for the two.
-                        const auto other = static_cast<size_t>(a.neighbours[j]);
-                        const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
-                        pushX[j] = (-side * a.steerZ) * 0.01f;
-                        pushZ[j] = (side * a.steerX) * 0.01f;
-                    }
-                    w += 1.0f;
+            for (int j = 0; j < a.neighbourCount; ++j) {
+                const auto other = static_cast<size_t>(a.neighbours[j]);
+                const Spot& b = spots_[other];
+                float dx = at.x - b.x, dz = at.z - b.z;
+                const float reach = at.radius + b.radius;
+                const float distSqr = dx * dx + dz * dz;
+                // Without branches on the contact, which in a packed crowd is a coin toss: a
+                // neighbour out of reach adds nothing.
+                const bool touching = distSqr <= reach * reach;
+                const float dist = std::sqrt(distSqr);
+                float pen;
+                if (touching && dist < 0.0001f) {
+                    // On top of each other: part in directions that differ for the two.
+                    const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
+                    dx = -side * a.steerZ;
+                    dz = side * a.steerX;
+                    pen = 0.01f;
+                } else {
+                    // Each of the two moves half the way out, softened.
+                    const float out = (1.0f / std::max(dist, 0.0001f)) * ((reach - dist) * 0.5f) *
+                                      COLLISION_RESOLVE_FACTOR;
+                    pen = touching ? out : 0.0f;
                 }
-                dispX += pushX[j];
-                dispZ += pushZ[j];
+                dispX += dx * pen;
+                dispZ += dz * pen;
+                w += touching ? 1.0f : 0.0f;
             }
             if (w > 0.0001f) {
                 dispX /= w;
