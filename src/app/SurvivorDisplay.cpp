@@ -42,14 +42,14 @@ std::string SurvivorDisplay::reloadHint(engine::InputKind kind,
 void SurvivorDisplay::showTouchControls(bool on) {
     if (on == touchShown_) return;
     touchShown_ = on;
-    if (opacity_.size() != joystickPictures.size()) {
-        opacity_.clear();
-        for (const engine::Image* picture : joystickPictures)
+    if (touchPictures_.empty()) {
+        touchPictures_ = joystickPictures;
+        if (reloadPicture != nullptr) touchPictures_.push_back(reloadPicture);
+        for (const engine::Image* picture : touchPictures_)
             opacity_.push_back(picture->color.a);
     }
-    for (size_t i = 0; i < joystickPictures.size(); ++i)
-        joystickPictures[i]->color.a = on ? opacity_[i] : 0.0f;
-    if (reloadPicture != nullptr) reloadPicture->setEnabled(on);
+    for (size_t i = 0; i < touchPictures_.size(); ++i)
+        touchPictures_[i]->color.a = on ? opacity_[i] : 0.0f;
 }
 
 void SurvivorDisplay::update() {

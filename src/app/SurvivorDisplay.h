@@ -4,7 +4,9 @@
 // (naming the key or button actually bound to reloading), the crosshair at the mouse pointer
 // while the mouse aims, and the on-screen joysticks and reload button, drawn and touchable only
 // while fingers are the input in use. The controls keep working underneath: the keyboard,
-// mouse and gamepad drive the joysticks' frames, which stay where they are, only unseen.
+// mouse and gamepad drive the joysticks' frames, which stay where they are, only unseen, and a
+// finger on the unseen reload button reloads (the first touch is what brings the controls
+// into sight). The mouse takes none of them (see the frontend's ControlMapper).
 
 #include <string>
 #include <vector>
@@ -32,9 +34,8 @@ class SurvivorDisplay : public engine::ComponentT<SurvivorDisplay> {
     engine::GameObject* reloadPrompt = nullptr;  // shown while the magazine is empty
     engine::Text* reloadPromptText = nullptr;    // its words
     engine::RectTransform* crosshair = nullptr;  // on a root canvas, anchored bottom left
-    // The joysticks' pictures: hidden by their opacity, as the keyboard's and gamepad's virtual
-    // fingers press them where they are. The reload button's picture: switched off, so that
-    // a hidden button catches no click (its key calls it directly).
+    // The pictures of the joysticks and of the reload button: hidden by their opacity, as the
+    // keyboard's and gamepad's virtual fingers press the joysticks where they are.
     std::vector<engine::Image*> joystickPictures;
     engine::Image* reloadPicture = nullptr;
 
@@ -48,5 +49,6 @@ class SurvivorDisplay : public engine::ComponentT<SurvivorDisplay> {
   private:
     void showTouchControls(bool on);
     bool touchShown_ = true;      // as built
-    std::vector<float> opacity_;  // the joysticks' pictures' own opacity
+    std::vector<engine::Image*> touchPictures_;  // the joysticks' and the reload button's
+    std::vector<float> opacity_;                 // their own opacity
 };

@@ -23,6 +23,9 @@ using platform::settings::Action;
 
 namespace {
 
+// Where a pointer is let go so that what it went down on takes no click.
+constexpr Vector2 OFF_SCREEN{-1.0e6f, -1.0e6f};
+
 Vector2 deadzone(Vector2 stick) {
     const float length = glm::length(stick);
     if (length < ControlMapper::STICK_DEADZONE) return Vector2{0.0f};
@@ -88,16 +91,10 @@ void ControlMapper::findJoysticks(engine::World& world) {
     rightFrame_ = *high;
 }
 
-bool ControlMapper::isUnseenJoystick(const engine::GameObject* hit) const {
-    if (hit == nullptr) return false;
-    for (const engine::ScrollRect* frame : {leftFrame_, rightFrame_}) {
-        if (frame == nullptr) continue;
-        const engine::GameObject& object = frame->gameObject();
-        if (hit != &object && !hit->isChildOf(object)) continue;
-        const auto* picture = object.getComponent<engine::Image>();
-        return picture != nullptr && picture->color.a <= 0.0f;
-    }
-    return false;
+bool ControlMapper::isUnseen(const engine::GameObject* hit) {
+    // (The touch controls are hidden by their pictures' opacity: see SurvivorDisplay.)
+    const auto* picture = hit != nullptr ? hit->getComponent<engine::Image>() : nullptr;
+    return picture != nullptr && picture->color.a <= 0.0f;
 }
 
 void ControlMapper::drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
@@ -141,14 +138,15 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     if (gamepad && isZero(move)) move = deadzone(input.gamepadStick(GamepadSide::LEFT));
     drive(events, left_, leftFrame_, move);
 
-    // A joystick whose pictures are hidden (fingers are not in use) is not the mouse's to grab:
-    // a press on it is let go at once, and it fires as a press on the ground would.
+    // A joystick or button whose picture is hidden (fingers are not in use) is not the mouse's
+    // to take: a press on it is let go at once away from it (so a button takes no click), and
+    // it fires as a press on the ground would.
     const bool mousePressed = input.mouseButtonPressed(engine::MouseButton::LEFT);
     const engine::GameObject* mouseHit =
         mousePressed ? events.raycast(input.mousePosition()) : nullptr;
-    const bool mouseOnUnseenJoystick = isUnseenJoystick(mouseHit);
-    if (mouseOnUnseenJoystick)
-        events.pointerUp(engine::EventSystem::MOUSE_POINTER_ID, input.mousePosition());
+    const bool mouseOnUnseenControl = isUnseen(mouseHit);
+    if (mouseOnUnseenControl)
+        events.pointerUp(engine::EventSystem::MOUSE_POINTER_ID, OFF_SCREEN);
 
     // Aiming and firing: the right stick and trigger, or the mouse.
     Vector2 aim{0.0f};
@@ -172,7 +170,7 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
         if (!isZero(keyAim)) lastAim_ = glm::normalize(keyAim);
         aim = lastAim_ * (fireKey ? 1.0f : AIM_ONLY);
     } else if (settings_.mouseAim && mouseInUse && !gamepadLast_) {
-        if (mousePressed) mouseFireBlocked_ = mouseHit != nullptr && !mouseOnUnseenJoystick;
+        if (mousePressed) mouseFireBlocked_ = mouseHit != nullptr && !mouseOnUnseenControl;
         if (!input.mouseButtonHeld(engine::MouseButton::LEFT)) mouseFireBlocked_ = false;
         const engine::GameObject* player = world.findWithTag("Player");
         Vector2 pixel;
@@ -218,7 +216,7 @@ void ControlMapper::collectControls(engine::World& world, std::vector<engine::Co
     out.clear();
     for (engine::Graphic* g : graphics_) {
         engine::Component* control = menuControl(g->gameObject());
-        if (control != nullptr && control->isActiveAndEnabled() &&
+        if (control != nullptr && control->isActiveAndEnabled() && !isUnseen(&g->gameObject()) &&
             !isCovered(world, g->gameObject()) &&
             std::find(out.begin(), out.end(), control) == out.end()) {
             out.push_back(control);

@@ -18,7 +18,8 @@
 //     results, a popup over the game).
 // Every key and button comes from the player's settings, rebound at once by setSettings.
 // Real fingers keep priority: a joystick a finger holds is left alone. A joystick whose picture
-// is hidden (see SurvivorDisplay) is driven all the same, but the mouse does not grab it.
+// is hidden (see SurvivorDisplay) is driven all the same, but the mouse does not grab it; nor
+// does it click a hidden button, nor does the highlight land on one.
 
 #include <functional>
 #include <memory>
@@ -65,7 +66,7 @@ class ControlMapper {
   private:
     void findJoysticks(engine::World& world);
     // `hit` is one of the joysticks, or its knob, while its picture is hidden.
-    bool isUnseenJoystick(const engine::GameObject* hit) const;
+    static bool isUnseen(const engine::GameObject* hit);
     // Holds `finger` on `frame` at `value`; lifts it for no frame or a zero value.
     void drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
                engine::ScrollRect* frame, engine::Vector2 value);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/DesktopSettingsController.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -126,7 +128,7 @@ TEST_F(Display, TheTouchControlsShowOnlyForFingersAndTheCrosshairOnlyForTheMouse
     g.frames(1);
     for (const std::string& picture : joystickPictures)
         EXPECT_EQ(opacity(picture), 0.0f) << picture;
-    EXPECT_FALSE(hud("ReloadButton").getComponent<engine::Image>()->enabled());
+    EXPECT_EQ(opacity("ReloadButton"), 0.0f);
     EXPECT_TRUE(parts.movementFrame->isActiveAndEnabled()) << "the keys still drive the knob";
     ASSERT_TRUE(shown("Crosshair"));
     const auto* crosshair = hud("Crosshair").getComponent<engine::RectTransform>();
@@ -137,7 +139,7 @@ TEST_F(Display, TheTouchControlsShowOnlyForFingersAndTheCrosshairOnlyForTheMouse
     tap();
     for (const std::string& picture : joystickPictures)
         EXPECT_GT(opacity(picture), 0.5f) << picture;
-    EXPECT_TRUE(hud("ReloadButton").getComponent<engine::Image>()->enabled());
+    EXPECT_GT(opacity("ReloadButton"), 0.5f);
     EXPECT_FALSE(shown("Crosshair"));
 
     input.moveMouse({300.0f, 300.0f});
@@ -147,6 +149,27 @@ TEST_F(Display, TheTouchControlsShowOnlyForFingersAndTheCrosshairOnlyForTheMouse
     g.game.survivor.health->hitPlayer(1000);
     g.frames(1);
     EXPECT_FALSE(shown("Crosshair")) << "a fallen survivor aims at nothing";
+}
+
+TEST_F(Display, TheFirstTouchOnTheHiddenReloadButtonReloads) {
+    PlayerShoot& shoot = *g.game.survivor.shoot;
+    input.moveMouse({900.0f, 200.0f});
+    shoot.numOfBullets = 0;
+    g.frames(1);
+    ASSERT_EQ(opacity("ReloadButton"), 0.0f) << "the mouse is in use";
+    const engine::Vector2 button =
+        hud("ReloadButton").getComponent<engine::RectTransform>()->screenRect().center();
+    // As the frontend runs a frame: the window's events into the input, then the pointers.
+    const auto touchFrame = [&](const std::function<void()>& feed) {
+        input.beginFrame();
+        feed();
+        g.world.system<engine::EventSystem>().process();
+        g.world.step(1.0 / 60.0);
+    };
+    touchFrame([&] { input.beginTouch(3, button); });
+    touchFrame([&] { input.endTouch(3, button); });
+    EXPECT_TRUE(shoot.isReloading);
+    EXPECT_GT(opacity("ReloadButton"), 0.5f);
 }
 
 TEST_F(Display, TheClockCountsTheGameAndStopsWhenItFinishes) {

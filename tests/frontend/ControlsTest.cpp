@@ -147,6 +147,15 @@ TEST_F(Controls, TheMouseAimsFromTheSurvivorAndFiresWithTheLeftButton) {
     EXPECT_LT(glm::length(value(right)), 0.5f);
     frame([](Input& in) { in.releaseMouseButton(MouseButton::LEFT); });
     EXPECT_EQ(pauseClicks, 1);
+    // A button hidden for the touch controls takes no click from the mouse, which fires.
+    reload->gameObject().getComponent<Image>()->color.a = 0.0f;
+    frame([](Input& in) {
+        in.moveMouse({1130.0f, 330.0f});
+        in.pressMouseButton(MouseButton::LEFT);
+    });
+    EXPECT_GT(glm::length(value(right)), 0.9f);
+    frame([](Input& in) { in.releaseMouseButton(MouseButton::LEFT); });
+    EXPECT_EQ(reloadClicks, 0);
     // A touch player's right joystick is left alone.
     mouseInUse = false;
     frame();
