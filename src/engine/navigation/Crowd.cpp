@@ -357,13 +357,18 @@ void Crowd::takeFootprints() {
 void Crowd::prepareMembers(float dt) {
     // One pass over the members' records, which are large: each is read once a frame here.
     active_.clear();
+    members_.clear();
     dtCrowdAgent* longest = nullptr;  // the walker whose corridor waited longest for tidying
     for (size_t i = 0; i < isActive_.size(); ++i) {
         if (!isActive_[i]) continue;
-        active_.push_back(static_cast<int>(i));
         dtCrowdAgent& a = agents_[i];
-        if (a.state == DT_CROWDAGENT_STATE_INVALID) continue;
         const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
+        // (Planning below moves no one.) Only walking members look for neighbours.
+        members_.push_back({a.npos[0], a.npos[1], a.npos[2], a.params.height,
+                            walking ? a.params.collisionQueryRange : -1.0f, a.params.radius,
+                            a.vel[0], a.vel[2], static_cast<int>(i)});
+        active_.push_back(static_cast<int>(i));
+        if (a.state == DT_CROWDAGENT_STATE_INVALID) continue;
         if (walking) {
             a.targetReplanTime += dt;
             // A corridor that ends short of the target, near its end: try again to reach it.
@@ -427,22 +432,20 @@ void Crowd::buildGrid() {
     // at most (a square of 5 x 5 cells holds fewer members outside the range than one of 3 x 3
     // cells of the full width); wider when the members are so spread out that the cells would
     // outnumber them.
-    const size_t count = active_.size();
+    const size_t count = members_.size();
     float longest = MIN_CELL_SIZE;
     float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
     for (size_t k = 0; k < count; ++k) {
-        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        if (a.state == DT_CROWDAGENT_STATE_WALKING) {
-            longest = std::max(longest, a.params.collisionQueryRange);
-        }
+        const Member& m = members_[k];
+        longest = std::max(longest, m.range);
         if (k == 0) {
-            minX = maxX = a.npos[0];
-            minZ = maxZ = a.npos[2];
+            minX = maxX = m.x;
+            minZ = maxZ = m.z;
         }
-        minX = std::min(minX, a.npos[0]);
-        maxX = std::max(maxX, a.npos[0]);
-        minZ = std::min(minZ, a.npos[2]);
-        maxZ = std::max(maxZ, a.npos[2]);
+        minX = std::min(minX, m.x);
+        maxX = std::max(maxX, m.x);
+        minZ = std::min(minZ, m.z);
+        maxZ = std::max(maxZ, m.z);
     }
     const float maxCells = static_cast<float>(count * MAX_CELLS_PER_MEMBER + MIN_CELLS);
     // (A line of members has no area, yet needs cells along it.)
@@ -467,29 +470,23 @@ void Crowd::buildGrid() {
     screenIndex_.assign(count + SCREEN_LANES, -1);
     found_.resize(count);
     for (size_t k = 0; k < count; ++k) {
-        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        const int cell = cellIndex(a.npos[0], a.npos[2]);
+        const int cell = cellIndex(members_[k].x, members_[k].z);
         cellOf_[k] = cell;
         ++cellStart_[static_cast<size_t>(cell) + 1];
     }
     for (size_t c = 0; c < cells; ++c)
         cellStart_[c + 1] += cellStart_[c];
     for (size_t k = 0; k < count; ++k) {
-        const dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        const Member& m = members_[k];
         // cellStart_ serves as each cell's fill cursor here and is moved back below.
         const auto slot = static_cast<size_t>(cellStart_[static_cast<size_t>(cellOf_[k])]++);
-        // Only walking members look for neighbours.
-        const float range =
-            a.state == DT_CROWDAGENT_STATE_WALKING ? a.params.collisionQueryRange : -1.0f;
-        entries_[slot] = GridEntry{a.npos[0], a.npos[1],  a.npos[2],          a.params.height,
-                                   range,     active_[k], static_cast<int>(k)};
-        screenX_[slot] = a.npos[0];
-        screenY_[slot] = a.npos[1];
-        screenZ_[slot] = a.npos[2];
-        screenHeight_[slot] = a.params.height;
-        screenIndex_[slot] = active_[k];
-        footprints_[static_cast<size_t>(active_[k])] = {a.npos[0], a.npos[2], a.params.radius,
-                                                         a.vel[0], a.vel[2]};
+        entries_[slot] = GridEntry{m.x, m.y, m.z, m.height, m.range, m.index, static_cast<int>(k)};
+        screenX_[slot] = m.x;
+        screenY_[slot] = m.y;
+        screenZ_[slot] = m.z;
+        screenHeight_[slot] = m.height;
+        screenIndex_[slot] = m.index;
+        footprints_[static_cast<size_t>(m.index)] = {m.x, m.z, m.radius, m.velX, m.velZ};
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];

@@ -103,6 +103,15 @@ class Crowd {
         int index;     // member
         int position;  // active position
     };
+    // A member as this frame's grid and footprints take it, by active position.
+    struct Member {
+        float x, y, z;
+        float height;
+        float range;  // neighbour range; negative for members that do not look
+        float radius;
+        float velX, velZ;
+        int index;
+    };
     struct Neighbours {
         int count;
         dtCrowdNeighbour list[DT_CROWDAGENT_MAX_NEIGHBOURS];  // nearest first
@@ -153,6 +162,7 @@ class Crowd {
     std::vector<uint8_t> isActive_;    // by index: membership (the records' own flag is unused)
     size_t firstFree_ = 0;             // no free place below this index
     std::vector<int> active_;          // this frame's active members, in index order
+    std::vector<Member> members_;      // the same, as the grid takes them
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
