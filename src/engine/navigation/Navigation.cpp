@@ -463,29 +463,32 @@ void Navigation::moveObstacles(float dt) {
 void Navigation::prepareAgents() {
     const size_t count = agents_.size();
     if (count == 0) return;
+    if (settings_.keepPace) crowd_->takeFootprints();
+    // Each agent's pace from where its neighbours walk now, and everything it needs this frame
+    // short of a path on the mesh, on the threads: an agent writes only its own records. The few
+    // that need a path (planning uses the one mesh query, and far agents share a budget of
+    // plans a frame) wait for the loop below, in turn.
+    paces_.resize(count);
+    planning_.assign(count, 0);
+    pool_->run(count, [this](size_t begin, size_t end, int) {
+        for (size_t k = begin; k < end; ++k) {
+            AgentRecord& r = agents_[k];
+            if (r.crowdIndex < 0) continue;
+            dtCrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
+            const float speed = r.agent->settings_.speed;
+            paces_[k] = settings_.keepPace ? followingPace(a, speed) : speed;
+            if (prepareAgent(r, a, nullptr, paces_[k]) == Prepared::NEEDS_PLANNING) planning_[k] = 1;
+        }
+    });
     int budget = settings_.farRetargetsPerFrame;
-    if (settings_.keepPace) {
-        // Each agent's pace from where its neighbours walk now, shared among the threads.
-        crowd_->takeFootprints();
-        paces_.resize(count);
-        pool_->run(count, [this](size_t begin, size_t end, int) {
-            for (size_t k = begin; k < end; ++k) {
-                const AgentRecord& r = agents_[k];
-                paces_[k] = r.crowdIndex >= 0 ? followingPace(*crowd_->agent(r.crowdIndex),
-                                                              r.agent->settings_.speed)
-                                              : 0.0f;
-            }
-        });
-    }
     const size_t start = retargetCursor_ % count;
     bool deniedSeen = false;
     for (size_t i = 0; i < count; ++i) {
         const size_t k = (start + i) % count;
+        if (!planning_[k]) continue;
         AgentRecord& r = agents_[k];
-        if (r.crowdIndex < 0) continue;
-        const float pace = settings_.keepPace ? paces_[k] : r.agent->settings_.speed;
-        const bool denied = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), budget, pace);
-        if (denied && !deniedSeen) {
+        const Prepared done = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), &budget, paces_[k]);
+        if (done == Prepared::DENIED && !deniedSeen) {
             // The first agent left waiting goes first next frame.
             deniedSeen = true;
             retargetCursor_ = k;
@@ -493,16 +496,20 @@ void Navigation::prepareAgents() {
     }
 }
 
-bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget,
-                              float pace) {
+Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent,
+                                              int* retargetBudget, float pace) {
     const NavMeshAgent& agent = *record.agent;
-    if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return false;
+    if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return Prepared::READY;
     if (!agent.hasDestination_ || agent.stopped_) {
         if (record.moving) halt(record);
         applyParameters(record, crowdAgent, Level::STANDING, 0.0f);
-        return false;
+        return Prepared::READY;
     }
-    if (!record.hasTarget) retarget(record, crowdAgent);
+    const bool planning = retargetBudget != nullptr;
+    if (!record.hasTarget) {
+        if (!planning) return Prepared::NEEDS_PLANNING;
+        retarget(record, crowdAgent);
+    }
 
     const Vector3 position = toVector(crowdAgent.npos);
     const Vector3 live = liveTarget(record);
@@ -512,23 +519,25 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
     if (remaining <= std::max(stopping, MIN_ARRIVAL_DISTANCE)) {
         if (record.moving) halt(record);
         applyParameters(record, crowdAgent, Level::STANDING, 0.0f);
-        return false;
+        return Prepared::READY;
     }
 
     const Level level = levelFor(straight);
     const float moved = groundDistance(agent.destination_, record.requested);
     const float threshold =
         std::max(settings_.retargetMinimum, settings_.retargetFraction * straight);
-    bool denied = false;
+    Prepared done = Prepared::READY;
     if (!record.moving || moved > threshold) {
-        if (level == Level::CLOSE || retargetBudget > 0) {
-            if (level != Level::CLOSE) --retargetBudget;
+        if (!planning) return Prepared::NEEDS_PLANNING;
+        if (level == Level::CLOSE || *retargetBudget > 0) {
+            if (level != Level::CLOSE) --*retargetBudget;
             retarget(record, crowdAgent);
         } else {
-            denied = true;
+            done = Prepared::DENIED;
         }
     } else if (moved > SLIDE_MIN_MOVE && level == Level::CLOSE &&
                crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        if (!planning) return Prepared::NEEDS_PLANNING;
         slideTarget(record, crowdAgent);
     }
 
@@ -538,7 +547,7 @@ bool Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int
     maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * agent.settings_.acceleration * room));
     maxSpeed = std::min(maxSpeed, pace);
     applyParameters(record, crowdAgent, record.moving ? level : Level::STANDING, maxSpeed);
-    return denied;
+    return done;
 }
 
 float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {

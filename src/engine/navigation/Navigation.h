@@ -118,9 +118,13 @@ class Navigation final : public EngineSystem {
     // --- Frame steps ---
     void moveObstacles(float dt);
     void prepareAgents();
+    enum class Prepared : uint8_t { READY, NEEDS_PLANNING, DENIED };
+    // Readies an agent's crowd record for the frame. Without a budget of far re-plans (on the
+    // worker threads) it stops short of anything that plans on the mesh: NEEDS_PLANNING, and
+    // nothing changed. With one it does everything; DENIED when a far re-plan had to wait.
     // `pace`: the most the agent may walk behind others (keepPace), units per second.
-    bool prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int& retargetBudget,
-                      float pace);
+    Prepared prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int* retargetBudget,
+                          float pace);
     void retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent);
     void slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent);
     void halt(AgentRecord& record);
@@ -146,6 +150,7 @@ class Navigation final : public EngineSystem {
     std::vector<uint8_t> isObstacle_;  // by crowd index
     std::vector<float> paces_;         // by agent slot: this frame's following pace
     std::vector<uint8_t> nearObstacle_;  // by agent slot: an obstacle among its neighbours
+    std::vector<uint8_t> planning_;      // by agent slot: needs a path on the mesh this frame
     size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
 };
 
