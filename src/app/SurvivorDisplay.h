@@ -48,7 +48,7 @@ class SurvivorDisplay : public engine::ComponentT<SurvivorDisplay> {
 
   private:
     void showTouchControls(bool on);
-    bool touchShown_ = true;      // as built
+    bool touchShown_ = true;                     // as built
     std::vector<engine::Image*> touchPictures_;  // the joysticks' and the reload button's
     std::vector<float> opacity_;                 // their own opacity
 };

@@ -145,8 +145,7 @@ void ControlMapper::apply(engine::World& world, bool mouseInUse, const Projector
     const engine::GameObject* mouseHit =
         mousePressed ? events.raycast(input.mousePosition()) : nullptr;
     const bool mouseOnUnseenControl = isUnseen(mouseHit);
-    if (mouseOnUnseenControl)
-        events.pointerUp(engine::EventSystem::MOUSE_POINTER_ID, OFF_SCREEN);
+    if (mouseOnUnseenControl) events.pointerUp(engine::EventSystem::MOUSE_POINTER_ID, OFF_SCREEN);
 
     // Aiming and firing: the right stick and trigger, or the mouse.
     Vector2 aim{0.0f};

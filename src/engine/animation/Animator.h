@@ -73,8 +73,8 @@ class Animator : public ComponentT<Animator> {
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;  // per parameter; bools and triggers 0 or 1
     int state_ = -1;
-    double time_ = 0.0;                      // normalised
-    bool fresh_ = true;                      // just entered: the next frame includes time 0 itself
+    double time_ = 0.0;  // normalised
+    bool fresh_ = true;  // just entered: the next frame includes time 0 itself
     // No transition held at the last check, and neither the state nor a parameter has changed
     // since: only one with an exit time can hold now (most frames of most animators).
     bool settled_ = false;

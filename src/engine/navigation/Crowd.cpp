@@ -45,7 +45,7 @@ constexpr float MIN_CELL_SIZE = 0.1f;  // units
 constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
-constexpr int SCREEN_LANES = 4;  // neighbour candidates screened at once
+constexpr int SCREEN_LANES = 4;               // neighbour candidates screened at once
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -372,8 +372,7 @@ void Crowd::prepareMembers(float dt) {
         if (walking) {
             a.targetReplanTime += dt;
             // A corridor that ends short of the target, near its end: try again to reach it.
-            if (a.targetState == DT_CROWDAGENT_TARGET_VALID &&
-                a.targetReplanTime > REPLAN_DELAY &&
+            if (a.targetState == DT_CROWDAGENT_TARGET_VALID && a.targetReplanTime > REPLAN_DELAY &&
                 a.corridor.getPathCount() < REPLAN_LOOKAHEAD &&
                 a.corridor.getLastPoly() != a.targetRef) {
                 a.targetReplan = true;
@@ -545,10 +544,10 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
                 const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
                 const __m128 rise =
                     _mm_andnot_ps(signBit, _mm_sub_ps(selfY, _mm_loadu_ps(&screenY_[at])));
-                const __m128 reach = _mm_mul_ps(
-                    _mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
-                const __m128i other = _mm_loadu_si128(
-                    reinterpret_cast<const __m128i*>(&screenIndex_[at]));
+                const __m128 reach =
+                    _mm_mul_ps(_mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
+                const __m128i other =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(&screenIndex_[at]));
                 const __m128 same = _mm_castsi128_ps(_mm_cmpeq_epi32(other, selfIndex));
                 const __m128 keep = _mm_andnot_ps(
                     same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, reach)));

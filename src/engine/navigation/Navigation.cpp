@@ -236,8 +236,8 @@ void Navigation::recreateCrowd(int capacity) {
         if (r.crowdIndex < 0) continue;
         const dtCrowdAgentParams params = agentParameters(*r.agent, Level::STANDING, 0.0f);
         r.crowdIndex = crowd_->addAgent(&agentStates[i].position.x, params);
-        r.walking = r.crowdIndex >= 0 &&
-                    crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
+        r.walking =
+            r.crowdIndex >= 0 && crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
         if (r.crowdIndex < 0) continue;
         dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         dtVcopy(a->vel, &agentStates[i].velocity.x);
@@ -477,7 +477,8 @@ void Navigation::prepareAgents() {
             dtCrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
             const float speed = r.agent->settings_.speed;
             paces_[k] = settings_.keepPace ? followingPace(a, speed) : speed;
-            if (prepareAgent(r, a, nullptr, paces_[k]) == Prepared::NEEDS_PLANNING) planning_[k] = 1;
+            if (prepareAgent(r, a, nullptr, paces_[k]) == Prepared::NEEDS_PLANNING)
+                planning_[k] = 1;
         }
     });
     int budget = settings_.farRetargetsPerFrame;
@@ -487,7 +488,8 @@ void Navigation::prepareAgents() {
         const size_t k = (start + i) % count;
         if (!planning_[k]) continue;
         AgentRecord& r = agents_[k];
-        const Prepared done = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), &budget, paces_[k]);
+        const Prepared done =
+            prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), &budget, paces_[k]);
         if (done == Prepared::DENIED && !deniedSeen) {
             // The first agent left waiting goes first next frame.
             deniedSeen = true;
@@ -561,8 +563,8 @@ float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) con
         const Crowd::Footprint& other = crowd_->footprint(crowdAgent.neis[j].idx);
         const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
         // Most neighbours are clearly out of contact or behind: turned away without a root.
-        const float reach = (crowdAgent.params.radius + other.radius + PACE_CONTACT_GAP) *
-                            PACE_SCREEN_MARGIN;
+        const float reach =
+            (crowdAgent.params.radius + other.radius + PACE_CONTACT_GAP) * PACE_SCREEN_MARGIN;
         if (glm::dot(offset, offset) > reach * reach || glm::dot(offset, way) < 0.0f) continue;
         const float d = glm::length(offset);
         if (d < 1e-4f) continue;

@@ -75,9 +75,9 @@ class Navigation final : public EngineSystem {
 
     struct AgentRecord {
         NavMeshAgent* agent = nullptr;
-        int crowdIndex = -1;      // -1: not in the crowd (no mesh, or none near)
-        bool moving = false;      // the crowd has a move target (false: braking to stand)
-        bool hasTarget = false;   // requested and target below are valid
+        int crowdIndex = -1;     // -1: not in the crowd (no mesh, or none near)
+        bool moving = false;     // the crowd has a move target (false: braking to stand)
+        bool hasTarget = false;  // requested and target below are valid
         // In the crowd and on the mesh: a member's walking state is set when it joins the
         // crowd and kept here, so that asking needs no look at its crowd record.
         bool walking = false;
@@ -147,11 +147,11 @@ class Navigation final : public EngineSystem {
     int capacity_ = 0;
     std::vector<AgentRecord> agents_;
     std::vector<ObstacleRecord> obstacles_;
-    std::vector<uint8_t> isObstacle_;  // by crowd index
-    std::vector<float> paces_;         // by agent slot: this frame's following pace
+    std::vector<uint8_t> isObstacle_;    // by crowd index
+    std::vector<float> paces_;           // by agent slot: this frame's following pace
     std::vector<uint8_t> nearObstacle_;  // by agent slot: an obstacle among its neighbours
     std::vector<uint8_t> planning_;      // by agent slot: needs a path on the mesh this frame
-    size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
+    size_t retargetCursor_ = 0;          // where far agents' re-plans resume next frame
 };
 
 }  // namespace engine
