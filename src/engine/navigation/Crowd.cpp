@@ -521,51 +521,40 @@ void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
     const __m128 selfHeight = _mm_set1_ps(height), half = _mm_set1_ps(0.5f);
     const __m128 signBit = _mm_set1_ps(-0.0f);
     const __m128i selfIndex = _mm_set1_epi32(self.index);
-    // Entries are first screened four at a time without branches in short batches (in a packed
-    // crowd about half of them fall outside the range, unpredictably); the few kept are then
-    // inserted.
-    constexpr int BATCH = 32;
-    int kept[BATCH];
-    float keptDistSqr[BATCH];
+    // Entries are screened four at a time without branches (in a packed crowd about half of
+    // them fall outside the range, unpredictably); the few kept are then inserted, and the
+    // next four screened against the list's new farthest once it is full.
     for (int cz = z0; cz <= z1; ++cz) {
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
         const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
-        for (int begin = cellStart_[first]; begin < end; begin += BATCH) {
-            const int stop = std::min(end, begin + BATCH);
-            // Once the list is full only nearer members than its last can still enter.
-            const float limit = std::min(rangeSqr, nearest.farthest());
-            int n = 0;
-            const __m128 within = _mm_set1_ps(limit);
-            for (int k = begin; k < stop; k += SCREEN_LANES) {
-                const auto at = static_cast<size_t>(k);
-                const __m128 dx = _mm_sub_ps(selfX, _mm_loadu_ps(&screenX_[at]));
-                const __m128 dz = _mm_sub_ps(selfZ, _mm_loadu_ps(&screenZ_[at]));
-                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-                const __m128 rise =
-                    _mm_andnot_ps(signBit, _mm_sub_ps(selfY, _mm_loadu_ps(&screenY_[at])));
-                const __m128 reach =
-                    _mm_mul_ps(_mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
-                const __m128i other =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(&screenIndex_[at]));
-                const __m128 same = _mm_castsi128_ps(_mm_cmpeq_epi32(other, selfIndex));
-                const __m128 keep = _mm_andnot_ps(
-                    same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, reach)));
-                // Lanes past the batch are dropped.
-                unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
-                                ((1u << std::min(SCREEN_LANES, stop - k)) - 1u);
-                if (bits == 0) continue;
-                alignas(16) float lanes[SCREEN_LANES];
-                _mm_store_ps(lanes, distSqr);
-                while (bits != 0) {
-                    const int lane = __builtin_ctz(bits);
-                    kept[n] = k + lane;
-                    keptDistSqr[n++] = lanes[lane];
-                    bits &= bits - 1;
-                }
+        for (int k = cellStart_[first]; k < end; k += SCREEN_LANES) {
+            const auto at = static_cast<size_t>(k);
+            // Only members nearer than the last of a full list can still enter it.
+            const __m128 within = _mm_set1_ps(std::min(rangeSqr, nearest.farthest()));
+            const __m128 dx = _mm_sub_ps(selfX, _mm_loadu_ps(&screenX_[at]));
+            const __m128 dz = _mm_sub_ps(selfZ, _mm_loadu_ps(&screenZ_[at]));
+            const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+            const __m128 rise =
+                _mm_andnot_ps(signBit, _mm_sub_ps(selfY, _mm_loadu_ps(&screenY_[at])));
+            const __m128 reach =
+                _mm_mul_ps(_mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
+            const __m128i other =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&screenIndex_[at]));
+            const __m128 same = _mm_castsi128_ps(_mm_cmpeq_epi32(other, selfIndex));
+            const __m128 keep = _mm_andnot_ps(
+                same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, reach)));
+            // Lanes past the row are dropped.
+            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
+                            ((1u << std::min(SCREEN_LANES, end - k)) - 1u);
+            if (bits == 0) continue;
+            alignas(16) float lanes[SCREEN_LANES];
+            _mm_store_ps(lanes, distSqr);
+            while (bits != 0) {
+                const int lane = __builtin_ctz(bits);
+                nearest.insert(screenIndex_[at + static_cast<size_t>(lane)], lanes[lane]);
+                bits &= bits - 1;
             }
-            for (int j = 0; j < n; ++j)
-                nearest.insert(screenIndex_[static_cast<size_t>(kept[j])], keptDistSqr[j]);
         }
     }
     out.count = nearest.copyTo(out.list);
