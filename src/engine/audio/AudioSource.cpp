@@ -39,26 +39,31 @@ void AudioSource::play() {
         return;
     }
     time_ = 0.0;
-    playing_ = true;
+    setPlaying(true);
     ++playSerial_;
 }
 
 void AudioSource::pause() {
     if (!playing_) return;
-    playing_ = false;
+    setPlaying(false);
     paused_ = true;
 }
 
 void AudioSource::unPause() {
     if (!paused_) return;
     paused_ = false;
-    playing_ = true;
+    setPlaying(true);
 }
 
 void AudioSource::stop() {
-    playing_ = false;
+    setPlaying(false);
     paused_ = false;
     time_ = 0.0;
+}
+
+void AudioSource::setPlaying(bool playing) {
+    playing_ = playing;
+    if (system_ != nullptr) system_->playing_[slot_] = playing ? 1 : 0;
 }
 
 void AudioSource::setTime(double seconds) {
@@ -71,8 +76,8 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
-    stop();
     if (AudioSystem* audio = world().findSystem<AudioSystem>()) audio->remove(*this);
+    stop();
 }
 
 void AudioSource::advance(double dt) {

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class AudioSystem;
+
 class AudioSource : public ComponentT<AudioSource> {
   public:
     // --- Fields ---
@@ -55,6 +57,7 @@ class AudioSource : public ComponentT<AudioSource> {
   private:
     friend class AudioSystem;
     void advance(double dt);
+    void setPlaying(bool playing);  // and tells the system, which steps only playing sources
 
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1.0f;
@@ -63,6 +66,7 @@ class AudioSource : public ComponentT<AudioSource> {
     bool playing_ = false;
     bool paused_ = false;
     size_t slot_ = static_cast<size_t>(-1);  // place in the AudioSystem's list
+    AudioSystem* system_ = nullptr;          // the system it is registered with
 };
 
 }  // namespace engine

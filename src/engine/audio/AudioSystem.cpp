@@ -7,22 +7,28 @@ namespace engine {
 void AudioSystem::add(AudioSource& source) {
     if (source.slot_ < sources_.size() && sources_[source.slot_] == &source) return;
     source.slot_ = sources_.size();
+    source.system_ = this;
     sources_.push_back(&source);
+    playing_.push_back(source.playing_ ? 1 : 0);
     ++count_;
 }
 
 void AudioSystem::remove(AudioSource& source) {
     if (source.slot_ >= sources_.size() || sources_[source.slot_] != &source) return;
     sources_[source.slot_] = nullptr;
+    playing_[source.slot_] = 0;
     source.slot_ = static_cast<size_t>(-1);
+    source.system_ = nullptr;
     holes_ = true;
     --count_;
 }
 
 void AudioSystem::frameStep(double dt) {
     const double realDt = world_.unscaledDeltaTime();
-    for (AudioSource* source : sources_) {
-        if (source != nullptr) source->advance(source->ignoreTimeScale ? realDt : dt);
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        if (!playing_[i]) continue;
+        AudioSource* source = sources_[i];
+        source->advance(source->ignoreTimeScale ? realDt : dt);
     }
     if (holes_) compact();
 }
@@ -30,8 +36,9 @@ void AudioSystem::frameStep(double dt) {
 void AudioSystem::audibleSources(std::vector<AudibleSound>& out) const {
     out.clear();
     const bool timeRuns = world_.timeScale() > 0.0;
-    for (const AudioSource* source : sources_) {
-        if (source == nullptr || !source->isPlaying()) continue;
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        if (!playing_[i]) continue;
+        const AudioSource* source = sources_[i];
         if (!timeRuns && !source->ignoreTimeScale) continue;
         out.push_back({source, source->clip(), source->time(), source->volume(), source->loop,
                        source->playSerial()});
@@ -42,10 +49,12 @@ void AudioSystem::compact() {
     size_t kept = 0;
     for (AudioSource* source : sources_) {
         if (source == nullptr) continue;
+        playing_[kept] = source->playing_ ? 1 : 0;
         source->slot_ = kept;
         sources_[kept++] = source;
     }
     sources_.resize(kept);
+    playing_.resize(kept);
     holes_ = false;
 }
 

@@ -51,6 +51,9 @@ class AudioSystem : public EngineSystem {
 
     World& world_;
     std::vector<AudioSource*> sources_;  // null where one left; compacted after each frame
+    // By place: whether that source plays (most of a crowd's are silent, and looking at them
+    // all would read every one).
+    std::vector<uint8_t> playing_;
     size_t count_ = 0;
     bool holes_ = false;
 };
