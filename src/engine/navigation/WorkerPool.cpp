@@ -9,11 +9,13 @@ namespace engine {
 namespace {
 
 // Looks at an atomic this many times with a pause in between (a few microseconds), then this
-// many more giving the core to any other thread that wants it, before sleeping on it: waking a
-// sleeping thread costs system calls, and spinning on a busy machine holds back the very
+// many more giving the core to any other thread that wants it (a few hundred microseconds on
+// an idle machine: the serial stretches between a frame's loops), before sleeping on it:
+// waking a sleeping thread takes a system call and, on a virtual machine, tens of
+// microseconds, while spinning on pauses alone holds back, on a busy machine, the very
 // threads being waited for.
 constexpr int PAUSES_BEFORE_YIELDING = 128;
-constexpr int YIELDS_BEFORE_SLEEP = 32;
+constexpr int YIELDS_BEFORE_SLEEP = 200;
 
 // Chunk `k` of `chunks` over [0, count).
 size_t chunkStart(size_t count, int chunks, int k) {
