@@ -8,7 +8,8 @@ namespace art {
 
 ModelLibrary::ModelLibrary() {
     MeshBuilder b;
-    b.groundQuad(1.0f, 0.0f);
+    // An octagon around the blob: a sixth fewer pixels to blend than its square.
+    b.groundDisc(1.0f, 8, 0.0f);
     PartMesh shadow{b.build(), std::string(TEXTURE_BLOB), false};
     shadow.data.emissive = true;
     shadowMesh_ = addMesh(std::move(shadow));
