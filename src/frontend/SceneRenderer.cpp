@@ -97,8 +97,8 @@ void main() {
 
 // Lit surfaces take their light from the vertex stage, one value a triangle. The ground comes
 // lit from the vertices too, its texture baked with the unevenness that hides the repeats.
-// Blob shadows need no texture: their darkness falls off
-// with the distance from the middle of the quad.
+// Blob shadows need no texture: their darkness falls off with the distance r from the middle as
+// (1 - r^2)^1.5, less what it still is at the mesh's reach so that it fades to nothing there.
 const char* FRAGMENT_SHADER = R"(
 in vec4 vColor;
 in vec2 vUv;
@@ -108,9 +108,10 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
 #if SHADOW
-    vec2 p = vUv * 2.0 - 1.0;
+    vec2 p = (vUv * 2.0 - 1.0) * SHADOW_REACH;
     float inside = max(1.0 - dot(p, p), 0.0);
-    fragColor = vec4(0.0, 0.0, 0.0, inside * sqrt(inside) * 0.75 * vColor.a);
+    float dark = max(inside * sqrt(inside) - SHADOW_TAIL, 0.0) * (0.75 / (1.0 - SHADOW_TAIL));
+    fragColor = vec4(0.0, 0.0, 0.0, dark * vColor.a);
 #else
     vec4 colour = vColor;
 #if TEXTURED
@@ -154,6 +155,8 @@ constexpr Vector4 PALE_RIM{0.4f, 0.42f, 0.48f, 0.0f};  // adds its colour
 // than SILHOUETTE_LIFT world units behind what is in front.
 constexpr Vector4 SILHOUETTE_COLOR{0.45f, 0.85f, 1.0f, 0.6f};
 constexpr float SILHOUETTE_LIFT = 0.5f;
+// The blob shadow's darkness left at its reach, taken off everywhere.
+const float SHADOW_TAIL = std::pow(1.0f - art::SHADOW_REACH * art::SHADOW_REACH, 1.5f);
 
 float maxScale(const Matrix4& m) {
     return std::max(
@@ -197,7 +200,9 @@ SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& tex
                                    std::to_string(GROUND_BRIGHTEST) + "\n#define RIM_FROM " +
                                    std::to_string(RIM_FROM) + "\n#define RIM_TO " +
                                    std::to_string(RIM_TO) + "\n#define SILHOUETTE_LIFT " +
-                                   std::to_string(SILHOUETTE_LIFT) + "\n";
+                                   std::to_string(SILHOUETTE_LIFT) + "\n#define SHADOW_REACH " +
+                                   std::to_string(art::SHADOW_REACH) + "\n#define SHADOW_TAIL " +
+                                   std::to_string(SHADOW_TAIL) + "\n";
         Shading& shading = shadings_[i];
         shading.program = std::make_unique<GlProgram>((header + VERTEX_SHADER).c_str(),
                                                       (header + FRAGMENT_SHADER).c_str());

@@ -8,8 +8,9 @@ namespace art {
 
 ModelLibrary::ModelLibrary() {
     MeshBuilder b;
-    // An octagon around the blob: a sixth fewer pixels to blend than its square.
-    b.groundDisc(1.0f, 8, 0.0f);
+    // An octagon around the blob's reach: a third fewer pixels to blend than the square around
+    // the whole blob.
+    b.groundDisc(SHADOW_REACH, 8, 0.0f);
     PartMesh shadow{b.build(), std::string(TEXTURE_BLOB), false};
     shadow.data.emissive = true;
     shadowMesh_ = addMesh(std::move(shadow));

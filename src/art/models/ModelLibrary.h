@@ -23,7 +23,9 @@ class ModelLibrary {
     std::vector<std::string> modelNames() const;
 
     // --- Meshes the renderer uses itself ---
-    int shadowMesh() const { return shadowMesh_; }  // unit blob on the ground, radius 1
+    // A blob of radius 1 on the ground, its mesh reaching SHADOW_REACH of that radius (uv 0 to
+    // 1 across the square of the reach).
+    int shadowMesh() const { return shadowMesh_; }
 
     // --- Building (used by the model makers) ---
     int addMesh(PartMesh mesh);
@@ -41,6 +43,10 @@ void addMonsterModels(ModelLibrary& library);
 void addHeldModels(ModelLibrary& library);  // the three weapons, held in the survivor's hands
 void addSurvivorModel(ModelLibrary& library);
 void addPropModels(ModelLibrary& library);  // nest, shot, coin, crystal, ammo box, ground, cube
+
+// How far out a blob shadow is drawn, in its radius: past it the blob would darken by less
+// than a sixteenth, over a fifth of its disc.
+inline constexpr float SHADOW_REACH = 0.9f;
 
 // Texture names of the renderer's own effects.
 inline constexpr std::string_view TEXTURE_BLOB = "blobShadow";
