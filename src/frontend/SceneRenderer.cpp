@@ -411,10 +411,12 @@ void SceneRenderer::collectVisible(engine::World& world) {
         float radius = 0.0f;
         if (entry.model != nullptr) {
             radius = entry.model->boundingRadius;
+            entry.ground = isGround(*entry.model);
         } else {
             entry.contentMesh = contentMesh(world, renderer->mesh);
             if (entry.contentMesh < 0) continue;
             radius = resources->mesh(renderer->mesh)->boundingRadius;
+            entry.ground = meshes_[static_cast<size_t>(entry.contentMesh)].worldTexture;
         }
         radius *= maxScale(toWorld);
         if (!sphereVisible(planes_, position, radius)) continue;
@@ -423,6 +425,19 @@ void SceneRenderer::collectVisible(engine::World& world) {
     }
     std::stable_sort(visible_.begin(), visible_.end(),
                      [](const Visible& a, const Visible& b) { return a.key < b.key; });
+}
+
+bool SceneRenderer::isGround(const art::Model& model) {
+    const auto known = groundModels_.find(&model);
+    if (known != groundModels_.end()) return known->second;
+    parts_.clear();
+    model.pose(art::PoseInput{}, parts_);
+    const bool ground =
+        std::any_of(parts_.begin(), parts_.end(), [this](const art::PartInstance& part) {
+            return meshes_[static_cast<size_t>(part.mesh)].worldTexture;
+        });
+    groundModels_.emplace(&model, ground);
+    return ground;
 }
 
 void SceneRenderer::addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
@@ -527,43 +542,14 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         st.vertices.clear();
     silhouette_.clear();
     collectVisible(world);
-    // The ground in view is found as the objects are added; until then last frame's holds
-    // (the streamed limbs are lit as they are added).
-    light_.rim = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
     const float clock = static_cast<float>(world.time());
-    for (const Visible& visible : visible_)
-        addObject(world, visible, poses, clock);
-    stats_.objects = static_cast<int>(visible_.size());
-
-    // Pass after pass; opaque buckets nearest first (the ground, widest of all, comes last).
-    order_.clear();
-    for (const Pass pass : {Pass::OPAQUE, Pass::SHADOW, Pass::BLEND, Pass::ADDITIVE}) {
-        const size_t first = order_.size();
-        for (size_t i = 0; i < buckets_.size(); ++i) {
-            if (buckets_[i].pass == pass && !buckets_[i].instances.empty()) order_.push_back(i);
-        }
-        if (pass == Pass::OPAQUE) {
-            std::stable_sort(
-                order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
-                [this](size_t a, size_t b) { return buckets_[a].nearest < buckets_[b].nearest; });
-        }
+    // The ground goes first and on its own: the software renderer's threads fill it while this
+    // thread poses, places and sends everything else. It is found before the limbs are lit,
+    // which take their rim from it.
+    for (const Visible& visible : visible_) {
+        if (visible.ground) addObject(world, visible, poses, clock);
     }
-    // One upload for the frame, bucket after bucket in the order they are drawn.
-    upload_.clear();
-    for (const size_t i : order_)
-        upload_.insert(upload_.end(), buckets_[i].instances.begin(), buckets_[i].instances.end());
-    for (const Outlined& part : silhouette_)
-        upload_.push_back(part.instance);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);  // orphan
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
-
+    light_.rim = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
     for (const Shading& shading : shadings_) {
         shading.program->use();
         glUniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
@@ -577,15 +563,29 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     }
     current_ = -1;
     glActiveTexture(GL_TEXTURE0);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    GLsizeiptr offset = 0;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    GLsizeiptr offset = 0;
+    orderAndUpload(false);
+    drawPass(Pass::OPAQUE, offset);
+    if (!order_.empty()) {
+        glFlush();  // the renderer's threads start on what is drawn so far
+        for (const size_t i : order_) {
+            if (buckets_[i].pass == Pass::OPAQUE) buckets_[i].instances.clear();  // drawn
+        }
+    }
+
+    for (const Visible& visible : visible_) {
+        if (!visible.ground) addObject(world, visible, poses, clock);
+    }
+    stats_.objects = static_cast<int>(visible_.size());
+    orderAndUpload(true);
+    offset = 0;
     drawStreams();
     drawPass(Pass::OPAQUE, offset);
     glEnable(GL_BLEND);
@@ -604,6 +604,38 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     return stats_.objects > 0;
+}
+
+void SceneRenderer::orderAndUpload(bool silhouette) {
+    // Pass after pass; opaque buckets nearest first.
+    order_.clear();
+    for (const Pass pass : {Pass::OPAQUE, Pass::SHADOW, Pass::BLEND, Pass::ADDITIVE}) {
+        const size_t first = order_.size();
+        for (size_t i = 0; i < buckets_.size(); ++i) {
+            if (buckets_[i].pass == pass && !buckets_[i].instances.empty()) order_.push_back(i);
+        }
+        if (pass == Pass::OPAQUE) {
+            std::stable_sort(
+                order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+                [this](size_t a, size_t b) { return buckets_[a].nearest < buckets_[b].nearest; });
+        }
+    }
+    // One upload, bucket after bucket in the order they are drawn, into fresh storage: what
+    // was drawn from the old is already taken.
+    upload_.clear();
+    for (const size_t i : order_)
+        upload_.insert(upload_.end(), buckets_[i].instances.begin(), buckets_[i].instances.end());
+    if (silhouette) {
+        for (const Outlined& part : silhouette_)
+            upload_.push_back(part.instance);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
 }
 
 void SceneRenderer::bindInstances(const GpuMesh& mesh, GLsizeiptr offset) {
