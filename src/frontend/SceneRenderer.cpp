@@ -603,6 +603,7 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+    glFlush();  // the threads fill the scene while the effects and the interface are sent
     return stats_.objects > 0;
 }
 

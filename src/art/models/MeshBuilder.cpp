@@ -215,10 +215,11 @@ void MeshBuilder::groundDisc(float radius, int sides, float y) {
         vertex(Vector3(transform_ * Vector4(xz.x, y, xz.y, 1.0f)),
                Vector2{0.5f + 0.5f * xz.x / radius, 0.5f + 0.5f * xz.y / radius});
     };
-    for (int i = 0; i < sides; ++i) {
-        put({0.0f, 0.0f});
+    // A fan from the first corner: two triangles fewer than one from the middle.
+    for (int i = 1; i + 1 < sides; ++i) {
+        put(at(0));
         put(at(i));
-        put(at((i + 1) % sides));
+        put(at(i + 1));
     }
 }
 
