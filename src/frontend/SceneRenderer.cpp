@@ -346,7 +346,7 @@ SceneRenderer::Bucket* SceneRenderer::add(int mesh, GLuint textureId, bool blend
     Pass pass = Pass::OPAQUE;
     if (gpu.additive) {
         pass = Pass::ADDITIVE;
-    } else if (mesh == library_.shadowMesh()) {
+    } else if (mesh == library_.shadowMesh(0) || mesh == library_.shadowMesh(1)) {
         pass = Pass::SHADOW;
     } else if (blend || instance.tint.w < 0.999f) {
         pass = Pass::BLEND;
@@ -482,7 +482,7 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
             const float r = model->shadowRadius * scale * (0.6f + 0.4f * lift);
             Matrix4 shadow = glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
             shadow = glm::scale(shadow, Vector3{r, 1.0f, r});
-            add(library_.shadowMesh(), 0, true,
+            add(library_.shadowMesh(pose.lod), 0, true,
                 {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}}, key);
         }
         return;

@@ -14,6 +14,10 @@ ModelLibrary::ModelLibrary() {
     PartMesh shadow{b.build(), std::string(TEXTURE_BLOB), false};
     shadow.data.emissive = true;
     shadowMesh_ = addMesh(std::move(shadow));
+    b.groundQuad(SHADOW_REACH, 0.0f);
+    PartMesh farShadow{b.build(), std::string(TEXTURE_BLOB), false};
+    farShadow.data.emissive = true;
+    farShadowMesh_ = addMesh(std::move(farShadow));
     addSpiderModels(*this);
     addMonsterModels(*this);
     addHeldModels(*this);

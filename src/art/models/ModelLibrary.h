@@ -24,8 +24,9 @@ class ModelLibrary {
 
     // --- Meshes the renderer uses itself ---
     // A blob of radius 1 on the ground, its mesh reaching SHADOW_REACH of that radius (uv 0 to
-    // 1 across the square of the reach).
-    int shadowMesh() const { return shadowMesh_; }
+    // 1 across the square of the reach): an octagon, and for blobs seen small the square, whose
+    // two triangles cost less than the few pixels it adds.
+    int shadowMesh(int lod = 0) const { return lod > 0 ? farShadowMesh_ : shadowMesh_; }
 
     // --- Building (used by the model makers) ---
     int addMesh(PartMesh mesh);
@@ -34,7 +35,7 @@ class ModelLibrary {
   private:
     std::vector<PartMesh> meshes_;
     std::unordered_map<std::string, Model> models_;
-    int shadowMesh_ = -1;
+    int shadowMesh_ = -1, farShadowMesh_ = -1;
 };
 
 // The model makers, one file each.
