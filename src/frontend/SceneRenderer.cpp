@@ -97,8 +97,8 @@ void main() {
 
 // Lit surfaces take their light from the vertex stage, one value a triangle. The ground comes
 // lit from the vertices too, its texture baked with the unevenness that hides the repeats.
-// Blob shadows need no texture: their darkness falls off
-// with the distance from the middle of the quad.
+// Blob shadows need no texture: their darkness falls off with the distance r from the middle as
+// (1 - r^2)^1.5, less what it still is at the mesh's reach so that it fades to nothing there.
 const char* FRAGMENT_SHADER = R"(
 in vec4 vColor;
 in vec2 vUv;
@@ -108,9 +108,10 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
 #if SHADOW
-    vec2 p = vUv * 2.0 - 1.0;
+    vec2 p = (vUv * 2.0 - 1.0) * SHADOW_REACH;
     float inside = max(1.0 - dot(p, p), 0.0);
-    fragColor = vec4(0.0, 0.0, 0.0, inside * sqrt(inside) * 0.75 * vColor.a);
+    float dark = max(inside * sqrt(inside) - SHADOW_TAIL, 0.0) * (0.75 / (1.0 - SHADOW_TAIL));
+    fragColor = vec4(0.0, 0.0, 0.0, dark * vColor.a);
 #else
     vec4 colour = vColor;
 #if TEXTURED
@@ -154,6 +155,8 @@ constexpr Vector4 PALE_RIM{0.4f, 0.42f, 0.48f, 0.0f};  // adds its colour
 // than SILHOUETTE_LIFT world units behind what is in front.
 constexpr Vector4 SILHOUETTE_COLOR{0.45f, 0.85f, 1.0f, 0.6f};
 constexpr float SILHOUETTE_LIFT = 0.5f;
+// The blob shadow's darkness left at its reach, taken off everywhere.
+const float SHADOW_TAIL = std::pow(1.0f - art::SHADOW_REACH * art::SHADOW_REACH, 1.5f);
 
 float maxScale(const Matrix4& m) {
     return std::max(
@@ -197,7 +200,9 @@ SceneRenderer::SceneRenderer(const art::ModelLibrary& library, TextureCache& tex
                                    std::to_string(GROUND_BRIGHTEST) + "\n#define RIM_FROM " +
                                    std::to_string(RIM_FROM) + "\n#define RIM_TO " +
                                    std::to_string(RIM_TO) + "\n#define SILHOUETTE_LIFT " +
-                                   std::to_string(SILHOUETTE_LIFT) + "\n";
+                                   std::to_string(SILHOUETTE_LIFT) + "\n#define SHADOW_REACH " +
+                                   std::to_string(art::SHADOW_REACH) + "\n#define SHADOW_TAIL " +
+                                   std::to_string(SHADOW_TAIL) + "\n";
         Shading& shading = shadings_[i];
         shading.program = std::make_unique<GlProgram>((header + VERTEX_SHADER).c_str(),
                                                       (header + FRAGMENT_SHADER).c_str());
@@ -341,7 +346,7 @@ SceneRenderer::Bucket* SceneRenderer::add(int mesh, GLuint textureId, bool blend
     Pass pass = Pass::OPAQUE;
     if (gpu.additive) {
         pass = Pass::ADDITIVE;
-    } else if (mesh == library_.shadowMesh()) {
+    } else if (mesh == library_.shadowMesh(0) || mesh == library_.shadowMesh(1)) {
         pass = Pass::SHADOW;
     } else if (blend || instance.tint.w < 0.999f) {
         pass = Pass::BLEND;
@@ -406,10 +411,12 @@ void SceneRenderer::collectVisible(engine::World& world) {
         float radius = 0.0f;
         if (entry.model != nullptr) {
             radius = entry.model->boundingRadius;
+            entry.ground = isGround(*entry.model);
         } else {
             entry.contentMesh = contentMesh(world, renderer->mesh);
             if (entry.contentMesh < 0) continue;
             radius = resources->mesh(renderer->mesh)->boundingRadius;
+            entry.ground = meshes_[static_cast<size_t>(entry.contentMesh)].worldTexture;
         }
         radius *= maxScale(toWorld);
         if (!sphereVisible(planes_, position, radius)) continue;
@@ -418,6 +425,19 @@ void SceneRenderer::collectVisible(engine::World& world) {
     }
     std::stable_sort(visible_.begin(), visible_.end(),
                      [](const Visible& a, const Visible& b) { return a.key < b.key; });
+}
+
+bool SceneRenderer::isGround(const art::Model& model) {
+    const auto known = groundModels_.find(&model);
+    if (known != groundModels_.end()) return known->second;
+    parts_.clear();
+    model.pose(art::PoseInput{}, parts_);
+    const bool ground =
+        std::any_of(parts_.begin(), parts_.end(), [this](const art::PartInstance& part) {
+            return meshes_[static_cast<size_t>(part.mesh)].worldTexture;
+        });
+    groundModels_.emplace(&model, ground);
+    return ground;
 }
 
 void SceneRenderer::addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
@@ -462,7 +482,7 @@ void SceneRenderer::addObject(engine::World& world, const Visible& visible, cons
             const float r = model->shadowRadius * scale * (0.6f + 0.4f * lift);
             Matrix4 shadow = glm::translate(Matrix4(1.0f), Vector3{position.x, 0.03f, position.z});
             shadow = glm::scale(shadow, Vector3{r, 1.0f, r});
-            add(library_.shadowMesh(), 0, true,
+            add(library_.shadowMesh(pose.lod), 0, true,
                 {shadow, Vector4{1.0f, 1.0f, 1.0f, lift * colour.w}}, key);
         }
         return;
@@ -522,43 +542,14 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
         st.vertices.clear();
     silhouette_.clear();
     collectVisible(world);
-    // The ground in view is found as the objects are added; until then last frame's holds
-    // (the streamed limbs are lit as they are added).
-    light_.rim = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
     const float clock = static_cast<float>(world.time());
-    for (const Visible& visible : visible_)
-        addObject(world, visible, poses, clock);
-    stats_.objects = static_cast<int>(visible_.size());
-
-    // Pass after pass; opaque buckets nearest first (the ground, widest of all, comes last).
-    order_.clear();
-    for (const Pass pass : {Pass::OPAQUE, Pass::SHADOW, Pass::BLEND, Pass::ADDITIVE}) {
-        const size_t first = order_.size();
-        for (size_t i = 0; i < buckets_.size(); ++i) {
-            if (buckets_[i].pass == pass && !buckets_[i].instances.empty()) order_.push_back(i);
-        }
-        if (pass == Pass::OPAQUE) {
-            std::stable_sort(
-                order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
-                [this](size_t a, size_t b) { return buckets_[a].nearest < buckets_[b].nearest; });
-        }
+    // The ground goes first and on its own: the software renderer's threads fill it while this
+    // thread poses, places and sends everything else. It is found before the limbs are lit,
+    // which take their rim from it.
+    for (const Visible& visible : visible_) {
+        if (visible.ground) addObject(world, visible, poses, clock);
     }
-    // One upload for the frame, bucket after bucket in the order they are drawn.
-    upload_.clear();
-    for (const size_t i : order_)
-        upload_.insert(upload_.end(), buckets_[i].instances.begin(), buckets_[i].instances.end());
-    for (const Outlined& part : silhouette_)
-        upload_.push_back(part.instance);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);  // orphan
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
-
+    light_.rim = groundBrightness_ > LIGHT_GROUND ? DARK_RIM : PALE_RIM;
     for (const Shading& shading : shadings_) {
         shading.program->use();
         glUniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
@@ -572,15 +563,29 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     }
     current_ = -1;
     glActiveTexture(GL_TEXTURE0);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    GLsizeiptr offset = 0;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    GLsizeiptr offset = 0;
+    orderAndUpload(false);
+    drawPass(Pass::OPAQUE, offset);
+    if (!order_.empty()) {
+        glFlush();  // the renderer's threads start on what is drawn so far
+        for (const size_t i : order_) {
+            if (buckets_[i].pass == Pass::OPAQUE) buckets_[i].instances.clear();  // drawn
+        }
+    }
+
+    for (const Visible& visible : visible_) {
+        if (!visible.ground) addObject(world, visible, poses, clock);
+    }
+    stats_.objects = static_cast<int>(visible_.size());
+    orderAndUpload(true);
+    offset = 0;
     drawStreams();
     drawPass(Pass::OPAQUE, offset);
     glEnable(GL_BLEND);
@@ -598,7 +603,40 @@ bool SceneRenderer::render(engine::World& world, int width, int height, const Po
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+    glFlush();  // the threads fill the scene while the effects and the interface are sent
     return stats_.objects > 0;
+}
+
+void SceneRenderer::orderAndUpload(bool silhouette) {
+    // Pass after pass; opaque buckets nearest first.
+    order_.clear();
+    for (const Pass pass : {Pass::OPAQUE, Pass::SHADOW, Pass::BLEND, Pass::ADDITIVE}) {
+        const size_t first = order_.size();
+        for (size_t i = 0; i < buckets_.size(); ++i) {
+            if (buckets_[i].pass == pass && !buckets_[i].instances.empty()) order_.push_back(i);
+        }
+        if (pass == Pass::OPAQUE) {
+            std::stable_sort(
+                order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+                [this](size_t a, size_t b) { return buckets_[a].nearest < buckets_[b].nearest; });
+        }
+    }
+    // One upload, bucket after bucket in the order they are drawn, into fresh storage: what
+    // was drawn from the old is already taken.
+    upload_.clear();
+    for (const size_t i : order_)
+        upload_.insert(upload_.end(), buckets_[i].instances.begin(), buckets_[i].instances.end());
+    if (silhouette) {
+        for (const Outlined& part : silhouette_)
+            upload_.push_back(part.instance);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto bytes = static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance));
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
 }
 
 void SceneRenderer::bindInstances(const GpuMesh& mesh, GLsizeiptr offset) {

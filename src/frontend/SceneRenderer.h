@@ -3,10 +3,11 @@
 // sky/ground ambient, mesh parts drawn with instanced indexed draws grouped by mesh and texture
 // (the tiny limb parts placed and lit on the CPU and drawn in one batch instead), blob shadows
 // under moving things, additive halos for glowing things. Objects outside the view are skipped
-// and small-looking ones use fewer triangles. Opaque things are drawn nearest first, the ground
-// last, so that a software renderer shades as few hidden pixels as it can. Lit models are
-// outlined against the ground by a rim (dark on a light ground, pale on a dark one), and the
-// survivor shows through whatever covers it as a flat pale shape.
+// and small-looking ones use fewer triangles. The ground is drawn first and sent off on its own,
+// so that a software renderer's threads fill it while the rest of the frame is posed and sent;
+// opaque things then go nearest first. Lit models are outlined against the ground by a rim (dark
+// on a light ground, pale on a dark one), and the survivor shows through whatever covers it as
+// a flat pale shape.
 
 #include <epoxy/gl.h>
 
@@ -92,12 +93,15 @@ class SceneRenderer {
         int contentMesh = -1;
         engine::Matrix4 toWorld{1.0f};
         float key = 0.0f;
+        bool ground = false;  // drawn before everything else
     };
 
     int uploadMesh(const engine::MeshData& data, GpuMesh mesh);
     void updateMesh(GpuMesh& mesh, const engine::MeshData& data);
     int contentMesh(const engine::World& world, const std::string& name);
     void collectVisible(engine::World& world);
+    // Whether the model has a part textured in world space (a ground); worked out once a model.
+    bool isGround(const art::Model& model);
     void addObject(engine::World& world, const Visible& visible, const PoseReader& poses,
                    float clock);
     // The bucket the instance went into; null when it was streamed.
@@ -109,6 +113,9 @@ class SceneRenderer {
     // texture's own choice among its levels.
     int groundLevel(const engine::World& world, std::string_view texture) const;
     void useGroundLevel(GLuint texture, int level);
+    // Orders the buckets with instances into order_ and uploads their instances (and the
+    // survivor's outlined parts when `silhouette`) from offset 0.
+    void orderAndUpload(bool silhouette);
     void drawPass(Pass pass, GLsizeiptr& offset);
     // Points the instance attributes of `mesh`'s vertex array at the frame's instances from
     // `offset` bytes on.
@@ -163,6 +170,7 @@ class SceneRenderer {
     };
     std::vector<Outlined> silhouette_;  // the survivor's parts this frame
     std::unordered_map<std::string, float> groundBrightnesses_;
+    std::unordered_map<const art::Model*, bool> groundModels_;
     float groundBrightness_ = 0.0f;  // of the last ground drawn
     SceneLight light_;               // with this frame's rim
 

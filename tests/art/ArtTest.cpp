@@ -236,6 +236,42 @@ TEST(PoseInput, PosesEveryDeclaredMotion) {
     EXPECT_FLOAT_EQ(PoseInput::of(Motion::MOVE_FORWARD, -2.0f).time, 0.0f);
 }
 
+// A blob drawn on a ground polygon shows whole and where its square would put it: the polygon
+// is the one whose sides touch the circle, covered once, with the square's uv, facing the way
+// the ground quad does.
+TEST(MeshBuilder, GroundDiscHoldsItsCircleWithTheQuadsUvAndFacing) {
+    const auto up = [](const engine::MeshData& mesh, size_t t) {
+        const Vector3 a = mesh.vertices[mesh.indices[t]].position;
+        const Vector3 b = mesh.vertices[mesh.indices[t + 1]].position;
+        const Vector3 c = mesh.vertices[mesh.indices[t + 2]].position;
+        return glm::cross(b - a, c - a).y * 0.5f;  // signed area seen from above
+    };
+    MeshBuilder b;
+    b.groundQuad(1.0f, 0.0f);
+    const float quadUp = up(b.build(), 0);
+    for (const int sides : {6, 8, 12}) {
+        const float radius = 0.7f;
+        const float pi = glm::pi<float>();
+        b.groundDisc(radius, sides, 0.25f);
+        const engine::MeshData disc = b.build();
+        ASSERT_EQ(disc.vertices.size(), static_cast<size_t>(sides));
+        for (const auto& v : disc.vertices) {
+            EXPECT_FLOAT_EQ(v.position.y, 0.25f);
+            EXPECT_NEAR(std::hypot(v.position.x, v.position.z),
+                        radius / std::cos(pi / static_cast<float>(sides)), 1e-5f);
+            EXPECT_NEAR(v.uv.x, 0.5f + 0.5f * v.position.x / radius, 1e-5f);
+            EXPECT_NEAR(v.uv.y, 0.5f + 0.5f * v.position.z / radius, 1e-5f);
+        }
+        float area = 0.0f;
+        for (size_t t = 0; t < disc.indices.size(); t += 3) {
+            EXPECT_GT(up(disc, t) * quadUp, 0.0f) << sides << " sides, triangle " << t / 3;
+            area += std::abs(up(disc, t));
+        }
+        EXPECT_NEAR(area, static_cast<float>(sides) * radius * radius *
+                              std::tan(pi / static_cast<float>(sides)), 1e-4f);
+    }
+}
+
 TEST(ProceduralTextures, GroundTexturesTileAndAreInstalledUnlessReplaced) {
     for (const auto make : {makeGroundDesert, makeGroundRock, makeGroundMoss, makeGroundAsh}) {
         const engine::TextureData t = make(64);

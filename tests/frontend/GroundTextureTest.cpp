@@ -1,5 +1,6 @@
-// The ground's texture with its unevenness baked in: nine tiles on a side, each the tile's own
-// colours shaded by its green channel read nine times larger, scaled so that nothing clips.
+// The ground's texture with its unevenness baked in: GROUND_TILES tiles on a side, each the
+// tile's own colours shaded by its green channel read as many times larger, scaled so that
+// nothing clips.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,7 +49,7 @@ TEST(GroundTexture, RepeatsTheTileUnderAnEvenShade) {
     const TextureData baked = bakeGround(t);
     for (const auto& [x, y] : {std::pair{3, 5}, std::pair{0, 7}, std::pair{6, 1}}) {
         EXPECT_EQ(at(baked, x + 8, y, 0), at(baked, x, y, 0));
-        EXPECT_EQ(at(baked, x, y + 64, 0), at(baked, x, y, 0));
+        EXPECT_EQ(at(baked, x, y + 8 * (frontend::GROUND_TILES - 1), 0), at(baked, x, y, 0));
         EXPECT_GT(at(baked, x + 1, y, 0), at(baked, x, y, 0)) << x << "," << y;
     }
 }

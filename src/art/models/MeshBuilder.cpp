@@ -203,6 +203,26 @@ void MeshBuilder::groundQuad(float halfSize, float y) {
         vertex(Vector3(transform_ * Vector4(p[i], 1.0f)), uv[i]);
 }
 
+void MeshBuilder::groundDisc(float radius, int sides, float y) {
+    const float step = 2.0f * glm::pi<float>() / static_cast<float>(sides);
+    const float corner = radius / std::cos(step * 0.5f);  // the sides touch the circle
+    const auto at = [&](int i) {
+        // Round the way groundQuad's corners go, so that the faces turn the same way.
+        const float a = -static_cast<float>(i) * step;
+        return Vector2{std::cos(a) * corner, std::sin(a) * corner};
+    };
+    const auto put = [&](const Vector2& xz) {
+        vertex(Vector3(transform_ * Vector4(xz.x, y, xz.y, 1.0f)),
+               Vector2{0.5f + 0.5f * xz.x / radius, 0.5f + 0.5f * xz.y / radius});
+    };
+    // A fan from the first corner: two triangles fewer than one from the middle.
+    for (int i = 1; i + 1 < sides; ++i) {
+        put(at(0));
+        put(at(i));
+        put(at(i + 1));
+    }
+}
+
 engine::MeshData MeshBuilder::build() {
     float radius = 0.0f;
     for (const auto& v : mesh_.vertices)

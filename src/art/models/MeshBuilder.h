@@ -54,6 +54,10 @@ class MeshBuilder {
     void octahedron(const engine::Vector3& center, const engine::Vector3& radii);
     // A flat quad on x-z at height y, uv from 0 to 1, normal up. 2 triangles.
     void groundQuad(float halfSize, float y);
+    // A flat polygon of `sides` on x-z at height y around the origin, its sides touching the
+    // circle of `radius`; uv from 0 to 1 across that circle's square, normal up. `sides` - 2
+    // triangles.
+    void groundDisc(float radius, int sides, float y);
 
     // The mesh built so far; the builder is left empty, white and untransformed.
     engine::MeshData build();

@@ -8,10 +8,16 @@ namespace art {
 
 ModelLibrary::ModelLibrary() {
     MeshBuilder b;
-    b.groundQuad(1.0f, 0.0f);
+    // An octagon around the blob's reach: a third fewer pixels to blend than the square around
+    // the whole blob.
+    b.groundDisc(SHADOW_REACH, 8, 0.0f);
     PartMesh shadow{b.build(), std::string(TEXTURE_BLOB), false};
     shadow.data.emissive = true;
     shadowMesh_ = addMesh(std::move(shadow));
+    b.groundQuad(SHADOW_REACH, 0.0f);
+    PartMesh farShadow{b.build(), std::string(TEXTURE_BLOB), false};
+    farShadow.data.emissive = true;
+    farShadowMesh_ = addMesh(std::move(farShadow));
     addSpiderModels(*this);
     addMonsterModels(*this);
     addHeldModels(*this);

@@ -23,7 +23,10 @@ class ModelLibrary {
     std::vector<std::string> modelNames() const;
 
     // --- Meshes the renderer uses itself ---
-    int shadowMesh() const { return shadowMesh_; }  // unit blob on the ground, radius 1
+    // A blob of radius 1 on the ground, its mesh reaching SHADOW_REACH of that radius (uv 0 to
+    // 1 across the square of the reach): an octagon, and for blobs seen small the square, whose
+    // two triangles cost less than the few pixels it adds.
+    int shadowMesh(int lod = 0) const { return lod > 0 ? farShadowMesh_ : shadowMesh_; }
 
     // --- Building (used by the model makers) ---
     int addMesh(PartMesh mesh);
@@ -32,7 +35,7 @@ class ModelLibrary {
   private:
     std::vector<PartMesh> meshes_;
     std::unordered_map<std::string, Model> models_;
-    int shadowMesh_ = -1;
+    int shadowMesh_ = -1, farShadowMesh_ = -1;
 };
 
 // The model makers, one file each.
@@ -41,6 +44,10 @@ void addMonsterModels(ModelLibrary& library);
 void addHeldModels(ModelLibrary& library);  // the three weapons, held in the survivor's hands
 void addSurvivorModel(ModelLibrary& library);
 void addPropModels(ModelLibrary& library);  // nest, shot, coin, crystal, ammo box, ground, cube
+
+// How far out a blob shadow is drawn, in its radius: past it the blob would darken by less
+// than a sixteenth, over a fifth of its disc.
+inline constexpr float SHADOW_REACH = 0.9f;
 
 // Texture names of the renderer's own effects.
 inline constexpr std::string_view TEXTURE_BLOB = "blobShadow";
