@@ -13,15 +13,26 @@ GameObject* Transform::parent() const { return owner_->parent(); }
 
 void Transform::changed(uint8_t here, uint8_t below) {
     known_ &= static_cast<uint8_t>(~here);
+    if ((knownBelow_ & below) == 0) return;
     for (const auto& child : owner_->children_)
         child->transform_.changed(below, below);
+    knownBelow_ &= static_cast<uint8_t>(~below);
+}
+
+void Transform::remember(uint8_t known) const {
+    known_ |= known;
+    for (const GameObject* p = owner_->parent(); p != nullptr; p = p->parent()) {
+        const Transform& t = p->transform_;
+        if ((t.knownBelow_ & known) == known) break;
+        t.knownBelow_ |= known;
+    }
 }
 
 Vector3 Transform::position() const {
     if ((known_ & KNOWN_POSITION) == 0) {
         const GameObject* p = owner_->parent();
         worldPosition_ = p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
-        known_ |= KNOWN_POSITION;
+        remember(KNOWN_POSITION);
     }
     return worldPosition_;
 }
@@ -42,7 +53,7 @@ Quaternion Transform::rotation() const {
             worldRotation_ = parentRotation == QUATERNION_IDENTITY ? localRotation_
                                                                    : parentRotation * localRotation_;
         }
-        known_ |= KNOWN_ROTATION;
+        remember(KNOWN_ROTATION);
     }
     return worldRotation_;
 }
@@ -69,7 +80,7 @@ Vector3 Transform::lossyScale() const {
     if ((known_ & KNOWN_SCALE) == 0) {
         const GameObject* p = owner_->parent();
         worldScale_ = p != nullptr ? p->transform().lossyScale() * localScale_ : localScale_;
-        known_ |= KNOWN_SCALE;
+        remember(KNOWN_SCALE);
     }
     return worldScale_;
 }

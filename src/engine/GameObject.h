@@ -84,7 +84,10 @@ private:
     // Forgets the world values a change makes stale: `here` of this transform's own, `below` of
     // every descendant's. Called on every change of a local value (a transform's own position
     // does not depend on its own rotation or scale; its descendants' do) or of the parent.
+    // Subtrees where no descendant keeps such a value are not walked.
     void changed(uint8_t here = KNOWN_ALL, uint8_t below = KNOWN_ALL);
+    // Keeps a world value just computed, and tells the ancestors that one below them keeps it.
+    void remember(uint8_t known) const;
     GameObject* owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = QUATERNION_IDENTITY;
@@ -94,6 +97,9 @@ private:
     mutable Quaternion worldRotation_ = QUATERNION_IDENTITY;
     mutable Vector3 worldScale_{1.0f};
     mutable uint8_t known_ = 0;
+    // The world values that descendants may keep: at least every one some descendant keeps (an
+    // enemy moves every frame; most of its model's parts never have their world values asked).
+    mutable uint8_t knownBelow_ = 0;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {

@@ -179,31 +179,43 @@ TEST(World, WorldValuesReadBeforeAChangeAboveFollowIt) {
              middle.setParent(&other, false);
          }, {1, 0, 7}, {1, 1, 1}, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.change);
-        World world;
-        GameObject* top = world.createObject("top");
-        GameObject* middle = world.createObject("middle", top);
-        GameObject* leaf = world.createObject("leaf", middle);
-        GameObject* other = world.createObject("other");
-        other->transform().setPosition({0, 0, 7});
-        leaf->transform().setLocalPosition({1, 0, 0});
-        // Read everything once, so that each level holds its world values.
-        for (GameObject* o : {top, middle, leaf}) {
-            (void)o->transform().position();
-            (void)o->transform().rotation();
-            (void)o->transform().lossyScale();
+    for (const bool everyLevel : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.change);
+            SCOPED_TRACE(everyLevel ? "every level read" : "the leaf alone read");
+            World world;
+            GameObject* top = world.createObject("top");
+            GameObject* middle = world.createObject("middle", top);
+            GameObject* leaf = world.createObject("leaf", middle);
+            GameObject* other = world.createObject("other");
+            other->transform().setPosition({0, 0, 7});
+            leaf->transform().setLocalPosition({1, 0, 0});
+            // Read once, so that each level read holds its world values (a leaf may hold them
+            // below a middle that holds none).
+            for (GameObject* o : {top, middle, leaf}) {
+                if (!everyLevel && o != leaf) continue;
+                (void)o->transform().position();
+                (void)o->transform().rotation();
+                (void)o->transform().lossyScale();
+            }
+            c.apply(*top, *middle, *other);
+            const Transform& t = leaf->transform();
+            EXPECT_NEAR(t.position().x, c.position.x, 1e-5f);
+            EXPECT_NEAR(t.position().y, c.position.y, 1e-5f);
+            EXPECT_NEAR(t.position().z, c.position.z, 1e-5f);
+            EXPECT_NEAR(t.lossyScale().x, c.scale.x, 1e-5f);
+            const Vector3 forward = t.forward();
+            EXPECT_NEAR(forward.x, std::sin(c.turnDegrees * DEG2RAD), 1e-5f);
+            EXPECT_NEAR(forward.z, std::cos(c.turnDegrees * DEG2RAD), 1e-5f);
+            EXPECT_EQ(t.position(), middle->transform().transformPoint(t.localPosition()));
+            // Read after the change: a second change, of its root now, reaches it as well.
+            const Vector3 before = t.position();
+            GameObject* root = leaf;
+            while (root->parent() != nullptr)
+                root = root->parent();
+            root->transform().translate({10, 0, 0});
+            EXPECT_NEAR(t.position().x, before.x + 10.0f, 1e-5f);
         }
-        c.apply(*top, *middle, *other);
-        const Transform& t = leaf->transform();
-        EXPECT_NEAR(t.position().x, c.position.x, 1e-5f);
-        EXPECT_NEAR(t.position().y, c.position.y, 1e-5f);
-        EXPECT_NEAR(t.position().z, c.position.z, 1e-5f);
-        EXPECT_NEAR(t.lossyScale().x, c.scale.x, 1e-5f);
-        const Vector3 forward = t.forward();
-        EXPECT_NEAR(forward.x, std::sin(c.turnDegrees * DEG2RAD), 1e-5f);
-        EXPECT_NEAR(forward.z, std::cos(c.turnDegrees * DEG2RAD), 1e-5f);
-        EXPECT_EQ(t.position(), middle->transform().transformPoint(t.localPosition()));
     }
 }
 
