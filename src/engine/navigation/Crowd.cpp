@@ -308,7 +308,7 @@ void Crowd::update(float dt) {
     // still in the cache from the one before.
     share(entries_.size(), [this](size_t k, int) {
         const GridEntry& e = entries_[k];
-        findNeighbours(e, found_[static_cast<size_t>(e.position)]);
+        findNeighbours(e.member, found_[static_cast<size_t>(e.position)]);
     });
     forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
@@ -479,7 +479,7 @@ void Crowd::buildGrid() {
         const Member& m = members_[k];
         // cellStart_ serves as each cell's fill cursor here and is moved back below.
         const auto slot = static_cast<size_t>(cellStart_[static_cast<size_t>(cellOf_[k])]++);
-        entries_[slot] = GridEntry{m.x, m.y, m.z, m.height, m.range, m.index, static_cast<int>(k)};
+        entries_[slot] = GridEntry{m, static_cast<int>(k)};
         screenX_[slot] = m.x;
         screenY_[slot] = m.y;
         screenZ_[slot] = m.z;
@@ -499,7 +499,7 @@ int Crowd::cellIndex(float x, float z) const {
     return cz * gridWidth_ + cx;
 }
 
-void Crowd::findNeighbours(const GridEntry& self, Neighbours& out) const {
+void Crowd::findNeighbours(const Member& self, Neighbours& out) const {
     out.count = 0;
     const float range = self.range;
     if (range < 0.0f) return;

@@ -96,13 +96,6 @@ class Crowd {
     void update(float dt);
 
   private:
-    struct GridEntry {
-        float x, y, z;
-        float height;
-        float range;   // neighbour range; negative for members that do not look
-        int index;     // member
-        int position;  // active position
-    };
     // A member as this frame's grid and footprints take it, by active position.
     struct Member {
         float x, y, z;
@@ -111,6 +104,11 @@ class Crowd {
         float radius;
         float velX, velZ;
         int index;
+    };
+    // The grid's members in cell order, each with its active position.
+    struct GridEntry {
+        Member member;
+        int position;
     };
     struct Neighbours {
         int count;
@@ -141,7 +139,7 @@ class Crowd {
     // The neighbour grid, and every member's footprint.
     void buildGrid();
     int cellIndex(float x, float z) const;
-    void findNeighbours(const GridEntry& self, Neighbours& out) const;
+    void findNeighbours(const Member& self, Neighbours& out) const;
     void findCorners(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     void steer(dtCrowdAgent& agent) const;
     void planVelocities();
