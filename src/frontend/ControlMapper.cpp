@@ -91,10 +91,19 @@ void ControlMapper::findJoysticks(engine::World& world) {
     rightFrame_ = *high;
 }
 
-bool ControlMapper::isUnseen(const engine::GameObject* hit) {
-    // (The touch controls are hidden by their pictures' opacity: see SurvivorDisplay.)
-    const auto* picture = hit != nullptr ? hit->getComponent<engine::Image>() : nullptr;
-    return picture != nullptr && picture->color.a <= 0.0f;
+bool ControlMapper::isUnseen(const engine::GameObject* hit) const {
+    // The touch controls are hidden by their pictures' opacity (see SurvivorDisplay), on the
+    // display that holds the joysticks in play; other screens' clear pictures (a switch's whole
+    // row, say) are controls like any other.
+    if (hit == nullptr || leftFrame_ == nullptr) return false;
+    const auto* picture = hit->getComponent<engine::Image>();
+    if (picture == nullptr || picture->color.a > 0.0f) return false;
+    const auto root = [](const engine::GameObject* o) {
+        while (o->parent() != nullptr)
+            o = o->parent();
+        return o;
+    };
+    return root(hit) == root(&leftFrame_->gameObject());
 }
 
 void ControlMapper::drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,

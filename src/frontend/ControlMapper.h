@@ -66,7 +66,7 @@ class ControlMapper {
   private:
     void findJoysticks(engine::World& world);
     // `hit` is one of the joysticks, or its knob, while its picture is hidden.
-    static bool isUnseen(const engine::GameObject* hit);
+    bool isUnseen(const engine::GameObject* hit) const;
     // Holds `finger` on `frame` at `value`; lifts it for no frame or a zero value.
     void drive(engine::EventSystem& events, engine::ScrollRectFinger& finger,
                engine::ScrollRect* frame, engine::Vector2 value);

@@ -156,6 +156,15 @@ TEST_F(Controls, TheMouseAimsFromTheSurvivorAndFiresWithTheLeftButton) {
     EXPECT_GT(glm::length(value(right)), 0.9f);
     frame([](Input& in) { in.releaseMouseButton(MouseButton::LEFT); });
     EXPECT_EQ(reloadClicks, 0);
+    // With no joysticks in play (a menu), a clear picture is a control like any other (a
+    // switch's whole row): the mouse clicks it.
+    left->gameObject().setActive(false);
+    right->gameObject().setActive(false);
+    frame([](Input& in) { in.pressMouseButton(MouseButton::LEFT); });
+    frame([](Input& in) { in.releaseMouseButton(MouseButton::LEFT); });
+    EXPECT_EQ(reloadClicks, 1);
+    right->gameObject().setActive(true);
+    left->gameObject().setActive(true);
     // A touch player's right joystick is left alone.
     mouseInUse = false;
     frame();
