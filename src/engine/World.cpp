@@ -9,6 +9,8 @@ namespace engine {
 namespace {
 constexpr double TIME_TOLERANCE = 1e-9;
 constexpr const char* UNTAGGED = "Untagged";
+// Components ahead whose records a hook's loop fetches early.
+constexpr size_t HOOK_PREFETCH_AHEAD = 4;
 }  // namespace
 
 World::World(uint64_t seed) : random_(seed) {}
@@ -312,6 +314,14 @@ void World::runStarts() {
 void World::runHook(std::vector<Component*>& list, Component::Hook hook) {
     const size_t count = list.size();  // components added now wait for their start
     for (size_t i = 0; i < count; ++i) {
+        // Components lie apart in memory: those a few on, and their objects, are fetched
+        // while this one runs.
+        if (i + 2 * HOOK_PREFETCH_AHEAD < count) {
+            __builtin_prefetch(list[i + 2 * HOOK_PREFETCH_AHEAD]);
+        }
+        if (i + HOOK_PREFETCH_AHEAD < count) {
+            __builtin_prefetch(&list[i + HOOK_PREFETCH_AHEAD]->gameObject_->activeInHierarchy_);
+        }
         Component* c = list[i];
         if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) {
             continue;

@@ -34,6 +34,8 @@ constexpr float SLIDE_MIN_MOVE = 0.001f;
 constexpr float STILL_SPEED = 0.1f;
 // Agents facing within this of their motion are left as they are: the sine of 0.01 degrees.
 constexpr float FACING_TOLERANCE_SINE = 1.745e-4f;
+// Agents ahead whose objects a loop over every agent fetches early.
+constexpr size_t PREFETCH_AHEAD = 4;
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 constexpr float OBSTACLE_QUERY_RADII = 2.0f;
 constexpr float MIN_NEIGHBOUR_GAP = 0.25f;  // units
@@ -356,7 +358,7 @@ dtCrowdAgentParams Navigation::obstacleParameters(const NavMeshObstacle& obstacl
 void Navigation::join(NavMeshAgent& agent) {
     agent.navigation_ = this;
     agent.slot_ = agents_.size();
-    agents_.push_back(AgentRecord{&agent});
+    agents_.push_back(AgentRecord{&agent, &agent.transform()});
     placeAgent(agents_.back(), agent.transform().position());
 }
 
@@ -435,6 +437,7 @@ void Navigation::frameStep(double dt) {
     moveObstacles(seconds);
     prepareAgents();
     crowd_->update(seconds);
+    gatherMoves();
     pushOutOfObstacles();
     writeBack(seconds);
 }
@@ -655,25 +658,38 @@ float Navigation::pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& t
     return length + groundDistance(from, target);
 }
 
-void Navigation::pushOutOfObstacles() {
-    if (obstacles_.empty()) return;
-    // Few walkers have a standing obstacle among their neighbours: they are found on every
-    // thread, then pushed out here in turn.
+void Navigation::gatherMoves() {
+    // The crowd's records are large and lie apart: what the rest of the frame needs of them is
+    // read on every thread into one small record per agent.
     const size_t count = agents_.size();
-    nearObstacle_.assign(count, 0);
-    pool_->run(count, [this](size_t begin, size_t end, int) {
+    moves_.resize(count);
+    const bool anyObstacle = !obstacles_.empty();
+    pool_->run(count, [this, anyObstacle](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
             const AgentRecord& r = agents_[k];
+            Move& m = moves_[k];
+            m.walking = false;
+            m.nearObstacle = false;
             if (r.crowdIndex < 0) continue;
             const dtCrowdAgent* a = crowd_->agent(r.crowdIndex);
             if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            m.walking = true;
+            m.position = toVector(a->npos);
+            m.velX = a->vel[0];
+            m.velZ = a->vel[2];
+            m.angularSpeed = r.agent->settings_.angularSpeed;
+            if (!anyObstacle) continue;
             for (int j = 0; j < a->nneis; ++j) {
-                if (isObstacle_[static_cast<size_t>(a->neis[j].idx)]) nearObstacle_[k] = 1;
+                if (isObstacle_[static_cast<size_t>(a->neis[j].idx)]) m.nearObstacle = true;
             }
         }
     });
-    for (size_t k = 0; k < count; ++k) {
-        if (!nearObstacle_[k]) continue;
+}
+
+void Navigation::pushOutOfObstacles() {
+    // Few walkers have a standing obstacle among their neighbours: they are pushed out in turn.
+    for (size_t k = 0; k < moves_.size(); ++k) {
+        if (!moves_[k].nearObstacle) continue;
         dtCrowdAgent* a = crowd_->editableAgent(agents_[k].crowdIndex);
         for (int j = 0; j < a->nneis; ++j) {
             const int other = a->neis[j].idx;
@@ -694,6 +710,7 @@ void Navigation::pushOutOfObstacles() {
             a->corridor.movePosition(outside, query_.get(), &crowd_->filter());
             dtVcopy(a->npos, a->corridor.getPos());
         }
+        moves_[k].position = toVector(a->npos);
     }
 }
 
@@ -701,23 +718,29 @@ void Navigation::writeBack(float dt) {
     // Turns are worked out on ground directions, without angles: the sine and cosine of the
     // largest turn this frame are computed once per turning speed.
     float turnSpeed = -1.0f, maxCos = 1.0f, maxSin = 0.0f;
-    for (const AgentRecord& r : agents_) {
-        if (r.crowdIndex < 0) continue;
-        const dtCrowdAgent* a = crowd_->agent(r.crowdIndex);
-        if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        Transform& t = r.agent->transform();
-        t.setPosition({a->npos[0], a->npos[1] - heightBias_, a->npos[2]});
-        const Vector3 motion{a->vel[0], 0.0f, a->vel[2]};
+    const size_t count = moves_.size();
+    for (size_t k = 0; k < count; ++k) {
+        // The objects lie apart in memory: the ones a few agents on are fetched meanwhile.
+        if (k + PREFETCH_AHEAD < count) {
+            const char* ahead =
+                reinterpret_cast<const char*>(agents_[k + PREFETCH_AHEAD].transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(Transform) - 1);
+        }
+        const Move& m = moves_[k];
+        if (!m.walking) continue;
+        Transform& t = *agents_[k].transform;
+        t.setPosition({m.position.x, m.position.y - heightBias_, m.position.z});
+        const Vector3 motion{m.velX, 0.0f, m.velZ};
         const float speedSqr = lengthSquared(motion);
         if (speedSqr < STILL_SPEED * STILL_SPEED) continue;
         const Vector3 wanted = motion / std::sqrt(speedSqr);
         Vector3 facing = t.forward();
         facing.y = 0.0f;
         const float facingSqr = lengthSquared(facing);
-        const float angularSpeed = r.agent->settings_.angularSpeed;
-        if (angularSpeed != turnSpeed) {
-            turnSpeed = angularSpeed;
-            const float maxTurn = std::min(angularSpeed * dt, 180.0f) * DEG2RAD;
+        if (m.angularSpeed != turnSpeed) {
+            turnSpeed = m.angularSpeed;
+            const float maxTurn = std::min(m.angularSpeed * dt, 180.0f) * DEG2RAD;
             maxCos = std::cos(maxTurn);
             maxSin = std::sin(maxTurn);
         }

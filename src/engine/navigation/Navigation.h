@@ -35,6 +35,7 @@ class Crowd;
 class WorkerPool;
 class NavMeshAgent;
 class NavMeshObstacle;
+class Transform;
 
 class Navigation final : public EngineSystem {
   public:
@@ -75,14 +76,23 @@ class Navigation final : public EngineSystem {
 
     struct AgentRecord {
         NavMeshAgent* agent = nullptr;
-        int crowdIndex = -1;     // -1: not in the crowd (no mesh, or none near)
-        bool moving = false;     // the crowd has a move target (false: braking to stand)
-        bool hasTarget = false;  // requested and target below are valid
+        Transform* transform = nullptr;  // the agent's object's
+        int crowdIndex = -1;             // -1: not in the crowd (no mesh, or none near)
+        bool moving = false;             // the crowd has a move target (false: braking to stand)
+        bool hasTarget = false;          // requested and target below are valid
         // In the crowd and on the mesh: a member's walking state is set when it joins the
         // crowd and kept here, so that asking needs no look at its crowd record.
         bool walking = false;
         Vector3 requested{0.0f};  // destination given to the crowd last, as the game set it
         Vector3 target{0.0f};     // its nearest point of the mesh
+    };
+    // What the end of a frame needs of an agent's crowd record, gathered after the crowd moved.
+    struct Move {
+        Vector3 position{0.0f};  // on the mesh
+        float velX = 0.0f, velZ = 0.0f;
+        float angularSpeed = 0.0f;
+        bool walking = false;       // in the crowd and on the mesh
+        bool nearObstacle = false;  // a standing obstacle among its neighbours
     };
     struct ObstacleRecord {
         NavMeshObstacle* obstacle = nullptr;
@@ -134,6 +144,7 @@ class Navigation final : public EngineSystem {
     float followingPace(const dtCrowdAgent& crowdAgent, float speed) const;
     float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
     Vector3 liveTarget(const AgentRecord& record) const;
+    void gatherMoves();
     void pushOutOfObstacles();
     void writeBack(float dt);
 
@@ -147,11 +158,11 @@ class Navigation final : public EngineSystem {
     int capacity_ = 0;
     std::vector<AgentRecord> agents_;
     std::vector<ObstacleRecord> obstacles_;
-    std::vector<uint8_t> isObstacle_;    // by crowd index
-    std::vector<float> paces_;           // by agent slot: this frame's following pace
-    std::vector<uint8_t> nearObstacle_;  // by agent slot: an obstacle among its neighbours
-    std::vector<uint8_t> planning_;      // by agent slot: needs a path on the mesh this frame
-    size_t retargetCursor_ = 0;          // where far agents' re-plans resume next frame
+    std::vector<uint8_t> isObstacle_;  // by crowd index
+    std::vector<float> paces_;         // by agent slot: this frame's following pace
+    std::vector<Move> moves_;          // by agent slot: gathered after the crowd's update
+    std::vector<uint8_t> planning_;    // by agent slot: needs a path on the mesh this frame
+    size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
 };
 
 }  // namespace engine
