@@ -39,36 +39,53 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& worldPosition) {
     const GameObject* p = owner_->parent();
-    localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(worldPosition) : worldPosition;
+    if (p == nullptr) {
+        localPosition_ = worldPosition;
+        changed(KNOWN_POSITION, KNOWN_POSITION);
+        return;
+    }
+    const Transform& parent = p->transform();
+    localPosition_ = parent.inverseTransformPoint(worldPosition);
     changed(KNOWN_POSITION, KNOWN_POSITION);
+    // Where every parent can be undone, the position asked for is where the object stands:
+    // kept as it is, instead of worked out again from the local one with one more rounding.
+    const Vector3 scale = parent.lossyScale();
+    if (std::abs(scale.x) >= MIN_INVERTIBLE_SCALE && std::abs(scale.y) >= MIN_INVERTIBLE_SCALE &&
+        std::abs(scale.z) >= MIN_INVERTIBLE_SCALE) {
+        worldPosition_ = worldPosition;
+        remember(KNOWN_POSITION);
+    }
 }
 
 Quaternion Transform::rotation() const {
     if ((known_ & KNOWN_ROTATION) == 0) {
         const GameObject* p = owner_->parent();
-        if (p == nullptr) {
-            worldRotation_ = localRotation_;
-        } else {
-            const Quaternion parentRotation = p->transform().rotation();
-            worldRotation_ = parentRotation == QUATERNION_IDENTITY ? localRotation_
-                                                                   : parentRotation * localRotation_;
-        }
+        worldRotation_ = p != nullptr ? turnedBy(p->transform().rotation()) : localRotation_;
         remember(KNOWN_ROTATION);
     }
     return worldRotation_;
+}
+
+Quaternion Transform::turnedBy(const Quaternion& parentRotation) const {
+    return parentRotation == QUATERNION_IDENTITY ? localRotation_ : parentRotation * localRotation_;
 }
 
 void Transform::setRotation(const Quaternion& worldRotation) {
     const GameObject* p = owner_->parent();
     if (p == nullptr) {
         localRotation_ = glm::normalize(worldRotation);
+        changed(KNOWN_ROTATION, KNOWN_POSITION | KNOWN_ROTATION);
+        worldRotation_ = localRotation_;
     } else {
         const Quaternion parentRotation = p->transform().rotation();
         localRotation_ = glm::normalize(parentRotation == QUATERNION_IDENTITY
                                             ? worldRotation
                                             : glm::inverse(parentRotation) * worldRotation);
+        changed(KNOWN_ROTATION, KNOWN_POSITION | KNOWN_ROTATION);
+        // The parent's rotation is at hand: the world rotation as a later read would find it.
+        worldRotation_ = turnedBy(parentRotation);
     }
-    changed(KNOWN_ROTATION, KNOWN_POSITION | KNOWN_ROTATION);
+    remember(KNOWN_ROTATION);
 }
 
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -104,7 +121,7 @@ Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
     const Vector3 inParent = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
     if (isPlain()) return inParent - localPosition_;
     const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
-    const auto safe = [](float s) { return std::abs(s) < 1e-12f ? 0.0f : 1.0f / s; };
+    const auto safe = [](float s) { return std::abs(s) < MIN_INVERTIBLE_SCALE ? 0.0f : 1.0f / s; };
     return unrotated * Vector3{safe(localScale_.x), safe(localScale_.y), safe(localScale_.z)};
 }
 

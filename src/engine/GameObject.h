@@ -72,6 +72,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Scales nearer zero than this are taken as flat: a point cannot be brought back from them.
+    static constexpr float MIN_INVERTIBLE_SCALE = 1e-12f;
+    // The world rotation under a parent turned by `parentRotation`.
+    Quaternion turnedBy(const Quaternion& parentRotation) const;
     bool isPlain() const {  // no rotation, unit scale
         return localRotation_ == QUATERNION_IDENTITY && localScale_ == Vector3{1.0f};
     }

@@ -142,6 +142,15 @@ TEST(World, ChildTransformsFollowTheirParent) {
     child->transform().setPosition({10, 0, 5});
     EXPECT_NEAR(child->transform().localPosition().z, 0.0f, 1e-5f);
     EXPECT_NEAR(child->transform().localPosition().x, -5.0f, 1e-5f);
+    EXPECT_EQ(child->transform().position(), Vector3(10, 0, 5)) << "stands where it was put";
+
+    // Under a flattened parent a child cannot stand anywhere off the parent's plane.
+    GameObject* flat = world.createObject("flat");
+    flat->transform().setPosition({2, 0, 0});
+    flat->transform().setLocalScale({0, 1, 1});
+    GameObject* pressed = world.createObject("pressed", flat);
+    pressed->transform().setPosition({7, 1, 3});
+    EXPECT_EQ(pressed->transform().position(), Vector3(2, 1, 3));
 
     child->setParent(nullptr);
     EXPECT_NEAR(child->transform().position().z, 5.0f, 1e-5f) << "world position kept";
