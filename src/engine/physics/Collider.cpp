@@ -11,7 +11,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Vector3 Collider::worldCenter() const {
-    return transform().transformPoint(center);
+    // Most colliders sit at their object's origin: its world position is usually known.
+    return center == Vector3{0.0f} ? transform().position() : transform().transformPoint(center);
 }
 
 void Collider::onEnable() {

@@ -14,6 +14,8 @@ constexpr float MIN_MASS = 1e-6f;
 // Bounds in the grid are grown by this much, so that push-outs up to it keep the pairs found.
 constexpr float CONTACT_MARGIN = 0.05f;
 constexpr int SEPARATION_PASSES = 2;
+// Colliders ahead whose records the step's first loop fetches early.
+constexpr size_t PREFETCH_AHEAD = 4;
 
 bool isDynamic(const Rigidbody* body) {
     return body != nullptr && !body->isKinematic;
@@ -103,7 +105,19 @@ Rigidbody* Physics::attachedBody(const Collider& collider) {
 
 void Physics::fixedStep(double dt) {
     compact();
-    for (Proxy& proxy : proxies_) {
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        // The colliders and their objects lie apart in memory: the next loops read them all,
+        // so those a few on are fetched while this one is looked at.
+        if (i + 2 * PREFETCH_AHEAD < proxies_.size()) {
+            __builtin_prefetch(proxies_[i + 2 * PREFETCH_AHEAD].collider);
+        }
+        if (i + PREFETCH_AHEAD < proxies_.size()) {
+            const char* t = reinterpret_cast<const char*>(
+                &proxies_[i + PREFETCH_AHEAD].collider->gameObject().transform());
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + sizeof(Transform) - 1);
+        }
+        Proxy& proxy = proxies_[i];
         if (proxy.needsBody) {
             proxy.body = findBody(*proxy.collider);
             proxy.needsBody = false;
