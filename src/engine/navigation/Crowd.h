@@ -49,6 +49,7 @@ class WorkerPool;
 class Crowd {
   public:
     static constexpr int AVOIDANCE_TYPES = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
+    static constexpr size_t CACHE_LINE = 64;
 
     Crowd() = default;
     ~Crowd();
@@ -70,6 +71,12 @@ class Crowd {
     const dtCrowdAgent* agent(int index) const { return &agents_[static_cast<size_t>(index)]; }
     dtCrowdAgent* editableAgent(int index) { return &agents_[static_cast<size_t>(index)]; }
     void updateAgentParameters(int index, const dtCrowdAgentParams& params);
+    // Starts fetching a member's record into the cache, for a loop that reads it soon.
+    void prefetch(int index) const {
+        const auto* record = reinterpret_cast<const char*>(&agents_[static_cast<size_t>(index)]);
+        for (size_t at = 0; at < sizeof(dtCrowdAgent); at += CACHE_LINE)
+            __builtin_prefetch(record + at);
+    }
 
     // --- Movement requests, carried out at the next update ---
     // Walk to `position` on polygon `ref` (false for no polygon).

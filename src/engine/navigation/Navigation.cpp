@@ -36,6 +36,8 @@ constexpr float STILL_SPEED = 0.1f;
 constexpr float FACING_TOLERANCE_SINE = 1.745e-4f;
 // Agents ahead whose objects a loop over every agent fetches early.
 constexpr size_t PREFETCH_AHEAD = 4;
+// The same for loops that read agents' crowd records (about ten cache lines each).
+constexpr size_t RECORD_PREFETCH_AHEAD = 2;
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 constexpr float OBSTACLE_QUERY_RADII = 2.0f;
 constexpr float MIN_NEIGHBOUR_GAP = 0.25f;  // units
@@ -475,6 +477,7 @@ void Navigation::prepareAgents() {
     planning_.assign(count, 0);
     pool_->run(count, [this](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
+            prefetchAhead(k, end);
             AgentRecord& r = agents_[k];
             if (r.crowdIndex < 0) continue;
             dtCrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
@@ -658,6 +661,16 @@ float Navigation::pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& t
     return length + groundDistance(from, target);
 }
 
+void Navigation::prefetchAhead(size_t slot, size_t end) const {
+    // Agents' records lie apart in memory, in the crowd and in the scene: those of the agent a
+    // few slots on are fetched while this one is worked on.
+    const size_t ahead = slot + RECORD_PREFETCH_AHEAD;
+    if (ahead >= end) return;
+    const AgentRecord& r = agents_[ahead];
+    __builtin_prefetch(r.agent);
+    if (r.crowdIndex >= 0) crowd_->prefetch(r.crowdIndex);
+}
+
 void Navigation::gatherMoves() {
     // The crowd's records are large and lie apart: what the rest of the frame needs of them is
     // read on every thread into one small record per agent.
@@ -666,6 +679,7 @@ void Navigation::gatherMoves() {
     const bool anyObstacle = !obstacles_.empty();
     pool_->run(count, [this, anyObstacle](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
+            prefetchAhead(k, end);
             const AgentRecord& r = agents_[k];
             Move& m = moves_[k];
             m.walking = false;

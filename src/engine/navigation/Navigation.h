@@ -144,6 +144,7 @@ class Navigation final : public EngineSystem {
     float followingPace(const dtCrowdAgent& crowdAgent, float speed) const;
     float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
     Vector3 liveTarget(const AgentRecord& record) const;
+    void prefetchAhead(size_t slot, size_t end) const;
     void gatherMoves();
     void pushOutOfObstacles();
     void writeBack(float dt);
