@@ -17,9 +17,9 @@ namespace {
 constexpr int PAUSES_BEFORE_YIELDING = 128;
 constexpr int YIELDS_BEFORE_SLEEP = 200;
 
-// Chunk `k` of `chunks` over [0, count).
-size_t chunkStart(size_t count, int chunks, int k) {
-    return count * static_cast<size_t>(k) / static_cast<size_t>(chunks);
+// Start of block `k` of `blocks` over [0, count).
+size_t blockStart(size_t count, int blocks, int k) {
+    return count * static_cast<size_t>(k) / static_cast<size_t>(blocks);
 }
 
 // Waits until `value` no longer holds `old`; answers what it holds then.
@@ -60,17 +60,25 @@ void WorkerPool::run(size_t count, const std::function<void(size_t, size_t, int)
         work(0, count, 0);
         return;
     }
-    const int chunks = threads();
     work_ = &work;
     count_ = count;
+    blocks_ = threads() * BLOCKS_PER_THREAD;
+    nextBlock_.store(0, std::memory_order_relaxed);
     // Every worker takes part and reports back, so none can still be reading this loop when
     // the next one is written.
     pending_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
     round_.fetch_add(1, std::memory_order_release);
     round_.notify_all();
-    work(0, chunkStart(count, chunks, 1), 0);
+    takeBlocks(0);
     for (int left = pending_.load(std::memory_order_acquire); left != 0;)
         left = waitWhile(pending_, left);
+}
+
+void WorkerPool::takeBlocks(int thread) {
+    for (int k = nextBlock_.fetch_add(1, std::memory_order_relaxed); k < blocks_;
+         k = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+        (*work_)(blockStart(count_, blocks_, k), blockStart(count_, blocks_, k + 1), thread);
+    }
 }
 
 void WorkerPool::serve(int thread) {
@@ -78,9 +86,7 @@ void WorkerPool::serve(int thread) {
     while (true) {
         seen = waitWhile(round_, seen);
         if (stopping_) return;
-        const int chunks = threads();
-        (*work_)(chunkStart(count_, chunks, thread), chunkStart(count_, chunks, thread + 1),
-                 thread);
+        takeBlocks(thread);
         if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A fixed set of worker threads that share loops over many independent items with the calling
-// thread. Each call splits its items into one contiguous chunk per thread, always the same way
-// for a given count and thread count; work that writes only its own item's results therefore
-// gives the same results whatever the number of threads.
+// thread. Each call splits its items into a few contiguous blocks per thread, always the same way
+// for a given count and thread count, and the threads take the blocks in turn as they come free
+// (a thread woken late, or one with costlier items, holds no one back). Work that writes only
+// its own item's results therefore gives the same results whatever the number of threads and
+// whichever thread runs a block.
 //
 // A pool of one thread (or a loop of few items) runs on the calling thread alone.
 //
@@ -30,19 +32,27 @@ class WorkerPool {
 
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
-    // Calls work(begin, end, thread) for consecutive chunks covering [0, count), `thread` in
-    // [0, threads()), and returns once every chunk is done. Not re-entrant.
+    // Blocks a loop is split into, per thread.
+    static constexpr int BLOCKS_PER_THREAD = 4;
+
+    // Calls work(begin, end, thread) for consecutive blocks covering [0, count), `thread` in
+    // [0, threads()) being the one running the block, and returns once every block is done.
+    // Not re-entrant.
     void run(size_t count, const std::function<void(size_t, size_t, int)>& work);
 
   private:
     void serve(int thread);
+    // Runs blocks of the current loop on `thread` until none is left.
+    void takeBlocks(int thread);
 
     std::vector<std::thread> workers_;
     // The current loop, written before round_ moves on; read by the workers only between
     // seeing the new round and reporting back, while the caller waits for them all.
     const std::function<void(size_t, size_t, int)>* work_ = nullptr;
     size_t count_ = 0;
+    int blocks_ = 0;
     bool stopping_ = false;
+    std::atomic<int> nextBlock_{0};   // the current loop's first block not yet taken
     std::atomic<unsigned> round_{0};  // counts the loops handed out
     std::atomic<int> pending_{0};     // workers not yet done with the current loop
 };

@@ -1,15 +1,18 @@
-// The worker pool hands every item of a loop to exactly one thread, in the same chunks for a
+// The worker pool hands every item of a loop to exactly one thread, in the same blocks for a
 // given count and thread count, through many loops in a row of short and long lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/navigation/WorkerPool.h"
 
 using namespace engine;
 
-TEST(WorkerPool, EveryItemOfEveryLoopRunsOnceInFixedChunks) {
+TEST(WorkerPool, EveryItemOfEveryLoopRunsOnceInFixedBlocks) {
     for (const int threads : {1, 2, 3, 8}) {
         WorkerPool pool(threads);
         ASSERT_EQ(pool.threads(), threads);
@@ -17,22 +20,28 @@ TEST(WorkerPool, EveryItemOfEveryLoopRunsOnceInFixedChunks) {
         for (int loop = 0; loop < 300; ++loop) {
             const size_t count = loop % 3 == 0 ? 5 : WorkerPool::MIN_SHARED_ITEMS + loop * 7;
             std::vector<std::atomic<int>> runs(count);
-            std::vector<int> owner(count, -1);
+            std::mutex guard;
+            std::vector<std::pair<size_t, size_t>> blocks;
+            bool threadInRange = true;
             pool.run(count, [&](size_t begin, size_t end, int thread) {
-                for (size_t k = begin; k < end; ++k) {
+                for (size_t k = begin; k < end; ++k)
                     runs[k].fetch_add(1);
-                    owner[k] = thread;
-                }
+                const std::lock_guard<std::mutex> lock(guard);
+                blocks.emplace_back(begin, end);
+                threadInRange = threadInRange && thread >= 0 && thread < threads;
             });
-            // Thread t takes the t-th of `threads` consecutive parts; short loops run alone.
-            const size_t chunks = count < WorkerPool::MIN_SHARED_ITEMS ? 1 : threads;
-            for (size_t k = 0; k < count; ++k) {
+            ASSERT_TRUE(threadInRange);
+            for (size_t k = 0; k < count; ++k)
                 ASSERT_EQ(runs[k].load(), 1) << threads << " threads, loop " << loop;
-                size_t expected = 0;
-                while (count * (expected + 1) / chunks <= k)
-                    ++expected;
-                ASSERT_EQ(owner[k], static_cast<int>(expected)) << "item " << k;
-            }
+            // Block b is the b-th of a few equal parts per thread; short loops run whole.
+            const size_t parts = count < WorkerPool::MIN_SHARED_ITEMS || threads == 1
+                                     ? 1
+                                     : static_cast<size_t>(threads * WorkerPool::BLOCKS_PER_THREAD);
+            std::vector<std::pair<size_t, size_t>> expected;
+            for (size_t b = 0; b < parts; ++b)
+                expected.emplace_back(count * b / parts, count * (b + 1) / parts);
+            std::sort(blocks.begin(), blocks.end());
+            ASSERT_EQ(blocks, expected) << threads << " threads, loop " << loop;
         }
     }
 }
