@@ -355,20 +355,28 @@ void Crowd::takeFootprints() {
 }
 
 void Crowd::prepareMembers(float dt) {
-    // One pass over the members' records, which are large: each is read once a frame here.
-    active_.clear();
-    members_.clear();
-    dtCrowdAgent* longest = nullptr;  // the walker whose corridor waited longest for tidying
-    for (size_t i = 0; i < isActive_.size(); ++i) {
-        if (!isActive_[i]) continue;
+    // The members' records are large: each is read once a frame, on every thread. Paths are
+    // planned after, in turn, with the one planning query.
+    const size_t places = isActive_.size();
+    preparations_.resize(places);
+    share(places, [this, dt](size_t i, int) {
+        if (!isActive_[i]) return;
         dtCrowdAgent& a = agents_[i];
+        Preparation& p = preparations_[i];
         const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
         // (Planning below moves no one.) Only walking members look for neighbours.
-        members_.push_back({a.npos[0], a.npos[1], a.npos[2], a.params.height,
-                            walking ? a.params.collisionQueryRange : -1.0f, a.params.radius,
-                            a.vel[0], a.vel[2], static_cast<int>(i)});
-        active_.push_back(static_cast<int>(i));
-        if (a.state == DT_CROWDAGENT_STATE_INVALID) continue;
+        p.member = {a.npos[0],
+                    a.npos[1],
+                    a.npos[2],
+                    a.params.height,
+                    walking ? a.params.collisionQueryRange : -1.0f,
+                    a.params.radius,
+                    a.vel[0],
+                    a.vel[2],
+                    static_cast<int>(i)};
+        p.plan = false;
+        p.waited = NO_TIDYING;
+        if (a.state == DT_CROWDAGENT_STATE_INVALID) return;
         if (walking) {
             a.targetReplanTime += dt;
             // A corridor that ends short of the target, near its end: try again to reach it.
@@ -379,20 +387,44 @@ void Crowd::prepareMembers(float dt) {
                 a.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
             }
         }
-        if (a.targetState == DT_CROWDAGENT_TARGET_REQUESTING) planPath(a);
-        if (!walking || !hasPath(a) || (a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) {
-            continue;
+        if (a.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
+            p.plan = true;  // its corridor is looked at once it has one
+            return;
         }
-        a.topologyOptTime += dt;
-        if (a.topologyOptTime >= TOPOLOGY_INTERVAL &&
-            (longest == nullptr || a.topologyOptTime > longest->topologyOptTime)) {
-            longest = &a;
+        p.waited = waitForTidying(a, dt);
+    });
+    active_.clear();
+    members_.clear();
+    dtCrowdAgent* longest = nullptr;  // the walker whose corridor waited longest for tidying
+    float longestWait = 0.0f;
+    for (size_t i = 0; i < places; ++i) {
+        if (!isActive_[i]) continue;
+        const Preparation& p = preparations_[i];
+        members_.push_back(p.member);
+        active_.push_back(static_cast<int>(i));
+        float waited = p.waited;
+        if (p.plan) {
+            planPath(agents_[i]);
+            waited = waitForTidying(agents_[i], dt);
+        }
+        if (waited >= TOPOLOGY_INTERVAL && (longest == nullptr || waited > longestWait)) {
+            longest = &agents_[i];
+            longestWait = waited;
         }
     }
     if (longest != nullptr) {
         longest->corridor.optimizePathTopology(query_, &filter_);
         longest->topologyOptTime = 0.0f;
     }
+}
+
+float Crowd::waitForTidying(dtCrowdAgent& a, float dt) {
+    if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a) ||
+        (a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) {
+        return NO_TIDYING;
+    }
+    a.topologyOptTime += dt;
+    return a.topologyOptTime;
 }
 
 void Crowd::planPath(dtCrowdAgent& a) {

@@ -112,6 +112,13 @@ class Crowd {
         float velX, velZ;
         int index;
     };
+    // A member as the threads read it at the start of a frame, by index.
+    struct Preparation {
+        Member member;
+        float waited;  // seconds its corridor waited for tidying, or NO_TIDYING
+        bool plan;     // a path to plan before the frame goes on
+    };
+    static constexpr float NO_TIDYING = -1.0f;
     // The grid's members in cell order, each with its active position.
     struct GridEntry {
         Member member;
@@ -143,6 +150,9 @@ class Crowd {
     // This frame's active members; paths re-planned where asked, one corridor tidied.
     void prepareMembers(float dt);
     void planPath(dtCrowdAgent& agent);
+    // Counts a frame for a walker whose corridor is tidied now and then; answers how long it
+    // waited, or NO_TIDYING for the others.
+    static float waitForTidying(dtCrowdAgent& agent, float dt);
     // The neighbour grid, and every member's footprint.
     void buildGrid();
     int cellIndex(float x, float z) const;
@@ -164,11 +174,12 @@ class Crowd {
     // height (the open ground), NaN for the others.
     std::vector<std::vector<float>> flatHeights_;
     std::unique_ptr<dtCrowdAgent[]> agents_;
-    std::vector<uint8_t> isActive_;    // by index: membership (the records' own flag is unused)
-    size_t firstFree_ = 0;             // no free place below this index
-    std::vector<int> active_;          // this frame's active members, in index order
-    std::vector<Member> members_;      // the same, as the grid takes them
-    std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
+    std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
+    size_t firstFree_ = 0;           // no free place below this index
+    std::vector<int> active_;        // this frame's active members, in index order
+    std::vector<Member> members_;    // the same, as the grid takes them
+    std::vector<Preparation> preparations_;  // by index
+    std::vector<uint32_t> avoidedAt_;        // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
     std::vector<Spot> nextSpots_;        // the next collision pass's
