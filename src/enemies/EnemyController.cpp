@@ -30,7 +30,8 @@ void EnemyController::awake() {
     if (engine::GameObject* survivor = world().findWithTag("Player")) {
         playerTransform = &survivor->transform();
         playerController = survivor->getComponent<PlayerController>();
-        playerSlotController = engine::sharedFrom(survivor->getComponent<PlayerSlotController>());
+        slotRing_ = survivor->getComponent<PlayerSlotController>();
+        playerSlotController = engine::sharedFrom(slotRing_);
     }
     attachedSlotIndex = -1;
     gameController = GameReports::find(world());
@@ -99,7 +100,7 @@ void EnemyController::follow() {
     engine::Vector3 destination = survivor;
     if (d < DIRECT_CHASE_DISTANCE) {
         giveBackSlot();
-    } else if (const auto slots = playerSlotController.lock()) {
+    } else if (PlayerSlotController* slots = slotRing()) {
         if (attachedSlotIndex == -1) attachedSlotIndex = slots->attachToSlot(position);
         // The agent comes to rest within its stopping distance of a point, which can be short
         // of the distance that sends the enemy on; once at rest at a point, it goes on: from
@@ -166,6 +167,12 @@ void EnemyController::attack() {
     running = false;
 }
 
+PlayerSlotController* EnemyController::slotRing() const {
+    // Asked by every enemy every frame: whether the ring still lives is read off its count,
+    // without the atomic increment and decrement of a lock.
+    return playerSlotController.expired() ? nullptr : slotRing_;
+}
+
 float EnemyController::arrivalDistance() const {
     return agent != nullptr ? agent->stoppingDistance() + ARRIVAL_TOLERANCE : 0.0f;
 }
@@ -176,7 +183,7 @@ bool EnemyController::hasArrivedAt(const engine::Vector3& point) const {
 
 void EnemyController::giveBackSlot() {
     if (attachedSlotIndex == -1) return;
-    if (const auto slots = playerSlotController.lock()) slots->detachFromSlot(attachedSlotIndex);
+    if (PlayerSlotController* slots = slotRing()) slots->detachFromSlot(attachedSlotIndex);
     attachedSlotIndex = -1;
 }
 

@@ -149,6 +149,10 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
   private:
     friend class EnemyRoster;
     std::size_t rosterSlot_ = 0;  // its place on the roster while switched on
+    PlayerSlotController* slotRing_ = nullptr;  // what playerSlotController points at
+
+    // The survivor's slot ring, or null once it is gone.
+    PlayerSlotController* slotRing() const;
 
     void setTrigger(std::string_view name);
     void showDeath();  // the burst and the remains
