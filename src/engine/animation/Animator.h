@@ -42,6 +42,8 @@ class Animator : public ComponentT<Animator> {
 
     // --- Current state (for the renderer and for tests) ---
     int stateIndex() const { return state_; }     // -1 without a controller
+    // Starts fetching the parameters into the cache, for a loop that advances this one soon.
+    void prefetchValues() const { __builtin_prefetch(values_.data()); }
     const std::string& currentStateName() const;  // empty without a controller
     const std::string& currentClip() const;       // empty without a controller
     Motion currentMotion() const;                 // IDLE without a controller
