@@ -320,7 +320,12 @@ void World::runHook(std::vector<Component*>& list, Component::Hook hook) {
             __builtin_prefetch(list[i + 2 * HOOK_PREFETCH_AHEAD]);
         }
         if (i + HOOK_PREFETCH_AHEAD < count) {
-            __builtin_prefetch(&list[i + HOOK_PREFETCH_AHEAD]->gameObject_->activeInHierarchy_);
+            const GameObject* object = list[i + HOOK_PREFETCH_AHEAD]->gameObject_.get();
+            __builtin_prefetch(&object->activeInHierarchy_);
+            // (Most components read where their object stands.)
+            const auto* transform = reinterpret_cast<const char*>(&object->transform_);
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + sizeof(Transform) - 1);
         }
         Component* c = list[i];
         if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) {

@@ -30,7 +30,9 @@ void Animation::frameStep(double dt) {
     for (size_t i = 0; i < count; ++i) {
         // Animators lie apart in memory: those a few on, and their parameters, are fetched
         // while this one advances.
-        if (i + 2 * PREFETCH_AHEAD < count) __builtin_prefetch(animators_[i + 2 * PREFETCH_AHEAD]);
+        if (i + 2 * PREFETCH_AHEAD < count) {
+            if (const Animator* ahead = animators_[i + 2 * PREFETCH_AHEAD]) ahead->prefetchRecord();
+        }
         if (i + PREFETCH_AHEAD < count) {
             if (const Animator* ahead = animators_[i + PREFETCH_AHEAD]) ahead->prefetchValues();
         }

@@ -42,7 +42,13 @@ class Animator : public ComponentT<Animator> {
 
     // --- Current state (for the renderer and for tests) ---
     int stateIndex() const { return state_; }     // -1 without a controller
-    // Starts fetching the parameters into the cache, for a loop that advances this one soon.
+    // Start fetching the animator, then its parameters, into the cache, for a loop that
+    // advances this one soon.
+    void prefetchRecord() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&values_);
+        __builtin_prefetch(&slot_);
+    }
     void prefetchValues() const { __builtin_prefetch(values_.data()); }
     const std::string& currentStateName() const;  // empty without a controller
     const std::string& currentClip() const;       // empty without a controller
