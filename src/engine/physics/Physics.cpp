@@ -105,24 +105,11 @@ Rigidbody* Physics::attachedBody(const Collider& collider) {
 
 void Physics::fixedStep(double dt) {
     compact();
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        // The colliders and their objects lie apart in memory: the next loops read them all,
-        // so those a few on are fetched while this one is looked at.
-        if (i + 2 * PREFETCH_AHEAD < proxies_.size()) {
-            __builtin_prefetch(proxies_[i + 2 * PREFETCH_AHEAD].collider);
-        }
-        if (i + PREFETCH_AHEAD < proxies_.size()) {
-            const char* t = reinterpret_cast<const char*>(
-                &proxies_[i + PREFETCH_AHEAD].collider->gameObject().transform());
-            __builtin_prefetch(t);
-            __builtin_prefetch(t + sizeof(Transform) - 1);
-        }
-        Proxy& proxy = proxies_[i];
+    for (Proxy& proxy : proxies_) {
         if (proxy.needsBody) {
             proxy.body = findBody(*proxy.collider);
             proxy.needsBody = false;
         }
-        proxy.trigger = proxy.collider->isTrigger;
     }
     moveBodies(static_cast<float>(dt));
     refreshShapes();
@@ -185,8 +172,20 @@ void Physics::refreshShapes() {
     filters_.resize(proxies_.size());
     crowdable_.resize(proxies_.size());
     for (size_t i = 0; i < proxies_.size(); ++i) {
+        // The colliders and their objects lie apart in memory: those a few on are fetched
+        // while this one is looked at.
+        if (i + 2 * PREFETCH_AHEAD < proxies_.size()) {
+            __builtin_prefetch(proxies_[i + 2 * PREFETCH_AHEAD].collider);
+        }
+        if (i + PREFETCH_AHEAD < proxies_.size()) {
+            const char* t = reinterpret_cast<const char*>(
+                &proxies_[i + PREFETCH_AHEAD].collider->gameObject().transform());
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + sizeof(Transform) - 1);
+        }
         Proxy& proxy = proxies_[i];
         const Collider& collider = *proxy.collider;
+        proxy.trigger = collider.isTrigger;
         // Static colliders never pair with each other.
         filters_[i] = {collider.layer, collider.collidesWith, proxy.body == nullptr};
         // Only triggers may be found after the other pairs: the push-outs go in grid order.
