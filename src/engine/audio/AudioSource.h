@@ -46,6 +46,11 @@ class AudioSource : public ComponentT<AudioSource> {
     bool isPaused() const { return paused_; }
     // Playback position in seconds, in [0, clip length].
     double time() const { return time_; }
+    // Starts fetching what advancing reads into the cache, for a loop that advances it soon.
+    void prefetch() const {
+        __builtin_prefetch(&clip_);
+        __builtin_prefetch(&playing_);
+    }
     void setTime(double seconds);
     // Counts the starts from the beginning, so a mixer can tell a restart from playing on.
     uint32_t playSerial() const { return playSerial_; }

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+namespace {
+// Sources ahead whose records the frame's loop fetches early.
+constexpr size_t PREFETCH_AHEAD = 4;
+}  // namespace
+
 void AudioSystem::add(AudioSource& source) {
     if (source.slot_ < sources_.size() && sources_[source.slot_] == &source) return;
     source.slot_ = sources_.size();
@@ -26,6 +31,10 @@ void AudioSystem::remove(AudioSource& source) {
 void AudioSystem::frameStep(double dt) {
     const double realDt = world_.unscaledDeltaTime();
     for (size_t i = 0; i < sources_.size(); ++i) {
+        // Sources lie apart in memory: a playing one a few on is fetched meanwhile.
+        if (i + PREFETCH_AHEAD < sources_.size() && playing_[i + PREFETCH_AHEAD]) {
+            sources_[i + PREFETCH_AHEAD]->prefetch();
+        }
         if (!playing_[i]) continue;
         AudioSource* source = sources_[i];
         source->advance(source->ignoreTimeScale ? realDt : dt);
