@@ -1,0 +1,62 @@
+#pragma once
+// Velocity sampling for local avoidance: Detour's adaptive sampling
+// (dtObstacleAvoidanceQuery::sampleVelocityAdaptive), giving the same new velocity to the bit,
+// at a fraction of its cost.
+//
+// Detour scores one candidate velocity at a time against every obstacle. Here four candidates
+// are scored at once in SSE lanes, each with the same floating-point operations in the same
+// order as Detour's, and the candidates are then taken in Detour's order: the first of the
+// lowest penalty wins, and a candidate Detour gives up on early (its time to impact already
+// makes it worse than the best so far) is passed over in the same way. The obstacles come
+// packed, so that the agent's neighbours are read from a compact array rather than from their
+// records.
+//
+// Cost: per sampling, (pattern size x depth) candidates times (circles + segments), four at a
+// time.
+
+#include <DetourObstacleAvoidance.h>
+
+namespace engine {
+
+// A neighbour to avoid: where it stands, its radius, its velocity and its desired velocity on
+// the ground.
+struct AvoidedCircle {
+    float x, y, z;
+    float radius;
+    float velX, velZ;
+    float steerX, steerZ;
+};
+
+// A wall segment to avoid, on the ground: from (px, pz) to (qx, qz).
+struct AvoidedSegment {
+    float px, pz, qx, qz;
+};
+
+class VelocitySampler {
+  public:
+    // Obstacles beyond these are ignored (the crowd's own limits: neighbours, wall segments).
+    static constexpr int MAX_CIRCLES = 6;
+    static constexpr int MAX_SEGMENTS = 8;
+
+    VelocitySampler();
+    explicit VelocitySampler(const dtObstacleAvoidanceParams& params);
+
+    const dtObstacleAvoidanceParams& params() const { return params_; }
+
+    // The velocity that best avoids the obstacles for an agent at `pos` (x, y, z) of `radius`
+    // moving at `vel` that wants `dvel` (both x, y, z; only x and z count), at most `maxSpeed`,
+    // into `nvel` (x, 0, z).
+    void sample(const float* pos, float radius, float maxSpeed, const float* vel,
+                const float* dvel, const AvoidedCircle* circles, int circleCount,
+                const AvoidedSegment* segments, int segmentCount, float* nvel) const;
+
+  private:
+    dtObstacleAvoidanceParams params_{};
+    int divisions_ = 1, rings_ = 1;
+    // The turn between two samples of a ring, and half of it.
+    float cosTurn_ = 1.0f, sinTurn_ = 0.0f;
+    float cosHalfTurn_ = 1.0f, sinHalfTurn_ = 0.0f;
+    float invHorizTime_ = 1.0f;
+};
+
+}  // namespace engine
