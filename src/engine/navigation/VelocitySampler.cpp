@@ -62,8 +62,7 @@ VelocitySampler::VelocitySampler(const dtObstacleAvoidanceParams& params) : para
 
 void VelocitySampler::sample(const float* pos, float radius, float maxSpeed, const float* vel,
                              const float* dvel, const AvoidedCircle* circles, int circleCount,
-                             const AvoidedSegment* segments, int segmentCount,
-                             float* nvel) const {
+                             const AvoidedSegment* segments, int segmentCount, float* nvel) const {
     circleCount = std::clamp(circleCount, 0, MAX_CIRCLES);
     segmentCount = std::clamp(segmentCount, 0, MAX_SEGMENTS);
 
@@ -206,11 +205,11 @@ void VelocitySampler::sample(const float* pos, float radius, float maxSpeed, con
                 // Relative to the circle, each of the two taking half the avoidance.
                 const __m128 abX = _mm_sub_ps(twiceX, _mm_set1_ps(c.velX));
                 const __m128 abZ = _mm_sub_ps(twiceZ, _mm_set1_ps(c.velZ));
-                const __m128 toward = _mm_add_ps(
-                    _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(c.dpX), abX),
-                                          _mm_mul_ps(_mm_set1_ps(c.dpZ), abZ)),
-                                half),
-                    half);
+                const __m128 toward =
+                    _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(c.dpX), abX),
+                                                     _mm_mul_ps(_mm_set1_ps(c.dpZ), abZ)),
+                                          half),
+                               half);
                 const __m128 across = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(c.npX), abX),
                                                             _mm_mul_ps(_mm_set1_ps(c.npZ), abZ)),
                                                  two);
@@ -223,16 +222,18 @@ void VelocitySampler::sample(const float* pos, float radius, float maxSpeed, con
                 const __m128 b = _mm_add_ps(_mm_mul_ps(abX, _mm_set1_ps(c.sx)),
                                             _mm_mul_ps(abZ, _mm_set1_ps(c.sz)));
                 const __m128 d = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, _mm_set1_ps(c.c)));
-                const __m128 hit = _mm_andnot_ps(_mm_cmplt_ps(a, notMoving), _mm_cmpnlt_ps(d, zero));
+                const __m128 hit =
+                    _mm_andnot_ps(_mm_cmplt_ps(a, notMoving), _mm_cmpnlt_ps(d, zero));
                 const __m128 inverse = _mm_div_ps(one, a);
                 const __m128 rd = _mm_sqrt_ps(d);
                 __m128 enter = _mm_mul_ps(_mm_sub_ps(b, rd), inverse);
                 const __m128 leave = _mm_mul_ps(_mm_add_ps(b, rd), inverse);
                 // Already overlapping: avoid more.
-                const __m128 overlap = _mm_and_ps(_mm_cmplt_ps(enter, zero), _mm_cmpgt_ps(leave, zero));
+                const __m128 overlap =
+                    _mm_and_ps(_mm_cmplt_ps(enter, zero), _mm_cmpgt_ps(leave, zero));
                 enter = select(overlap, _mm_mul_ps(_mm_xor_ps(enter, signBit), half), enter);
-                const __m128 nearer =
-                    _mm_and_ps(hit, _mm_and_ps(_mm_cmpge_ps(enter, zero), _mm_cmplt_ps(enter, tmin)));
+                const __m128 nearer = _mm_and_ps(
+                    hit, _mm_and_ps(_mm_cmpge_ps(enter, zero), _mm_cmplt_ps(enter, tmin)));
                 tmin = select(nearer, enter, tmin);
             }
             for (int i = 0; i < segmentCount; ++i) {
@@ -241,7 +242,8 @@ void VelocitySampler::sample(const float* pos, float radius, float maxSpeed, con
                     // Against the wall at once, unless moving away from it.
                     const __m128 away = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(w.normX), vx),
                                                    _mm_mul_ps(_mm_set1_ps(w.normZ), vz));
-                    const __m128 nearer = _mm_and_ps(_mm_cmpnlt_ps(away, zero), _mm_cmplt_ps(zero, tmin));
+                    const __m128 nearer =
+                        _mm_and_ps(_mm_cmpnlt_ps(away, zero), _mm_cmplt_ps(zero, tmin));
                     tmin = _mm_andnot_ps(nearer, tmin);
                     continue;
                 }

@@ -46,9 +46,9 @@ class VelocitySampler {
     // The velocity that best avoids the obstacles for an agent at `pos` (x, y, z) of `radius`
     // moving at `vel` that wants `dvel` (both x, y, z; only x and z count), at most `maxSpeed`,
     // into `nvel` (x, 0, z).
-    void sample(const float* pos, float radius, float maxSpeed, const float* vel,
-                const float* dvel, const AvoidedCircle* circles, int circleCount,
-                const AvoidedSegment* segments, int segmentCount, float* nvel) const;
+    void sample(const float* pos, float radius, float maxSpeed, const float* vel, const float* dvel,
+                const AvoidedCircle* circles, int circleCount, const AvoidedSegment* segments,
+                int segmentCount, float* nvel) const;
 
   private:
     dtObstacleAvoidanceParams params_{};

@@ -147,28 +147,53 @@ TEST(VelocitySampler, MatchesDetourOnRandomNeighbourhoods) {
 }
 
 TEST(VelocitySampler, MatchesDetourOnAwkwardNeighbourhoods) {
-    const auto circle = [](float x, float z, float radius, float vx, float vz, float sx,
-                           float sz) { return AvoidedCircle{x, 0.0f, z, radius, vx, vz, sx, sz}; };
+    const auto circle = [](float x, float z, float radius, float vx, float vz, float sx, float sz) {
+        return AvoidedCircle{x, 0.0f, z, radius, vx, vz, sx, sz};
+    };
     std::vector<Case> cases;
     // Alone, at rest and wanting nothing.
     cases.push_back({{0, 0, 0}, 0.5f, 0.0f, {0, 0, 0}, {0, 0, 0}, {}, {}});
     // Alone, walking where it wants.
     cases.push_back({{1, 0, 2}, 0.5f, 3.5f, {3.5f, 0, 0}, {3.5f, 0, 0}, {}, {}});
     // Head-on, exactly along the axis.
-    cases.push_back({{0, 0, 0}, 0.5f, 3.5f, {3.5f, 0, 0}, {3.5f, 0, 0},
-                     {circle(2, 0, 0.5f, -3.5f, 0, -3.5f, 0)}, {}});
+    cases.push_back({{0, 0, 0},
+                     0.5f,
+                     3.5f,
+                     {3.5f, 0, 0},
+                     {3.5f, 0, 0},
+                     {circle(2, 0, 0.5f, -3.5f, 0, -3.5f, 0)},
+                     {}});
     // Touching and overlapping neighbours.
-    cases.push_back({{0, 0, 0}, 0.5f, 3.5f, {1, 0, 0}, {3.5f, 0, 0},
-                     {circle(1, 0, 0.5f, 0, 0, 0, 0), circle(0, 0.7f, 0.5f, 0, 0, 1, 0)}, {}});
+    cases.push_back({{0, 0, 0},
+                     0.5f,
+                     3.5f,
+                     {1, 0, 0},
+                     {3.5f, 0, 0},
+                     {circle(1, 0, 0.5f, 0, 0, 0, 0), circle(0, 0.7f, 0.5f, 0, 0, 1, 0)},
+                     {}});
     // A neighbour on the agent's very spot, and another standing still in the way.
-    cases.push_back({{0, 0, 0}, 0.5f, 3.5f, {0, 0, 0}, {0, 0, 3.5f},
-                     {circle(0, 0, 0.5f, 0, 0, 0, 0), circle(0, 1.5f, 0.5f, 0, 0, 0, 0)}, {}});
+    cases.push_back({{0, 0, 0},
+                     0.5f,
+                     3.5f,
+                     {0, 0, 0},
+                     {0, 0, 3.5f},
+                     {circle(0, 0, 0.5f, 0, 0, 0, 0), circle(0, 1.5f, 0.5f, 0, 0, 0, 0)},
+                     {}});
     // No desired speed in a crush.
-    cases.push_back({{0, 0, 0}, 0.5f, 0.0f, {0.5f, 0, 0}, {0, 0, 0},
+    cases.push_back({{0, 0, 0},
+                     0.5f,
+                     0.0f,
+                     {0.5f, 0, 0},
+                     {0, 0, 0},
                      {circle(0.9f, 0, 0.5f, -1, 0, -1, 0), circle(-0.9f, 0, 0.5f, 1, 0, 1, 0)},
                      {}});
     // A wall through the agent's centre, one at its side, one ahead.
-    cases.push_back({{0, 0, 0}, 0.5f, 3.5f, {0, 0, 2}, {0, 0, 3.5f}, {},
+    cases.push_back({{0, 0, 0},
+                     0.5f,
+                     3.5f,
+                     {0, 0, 2},
+                     {0, 0, 3.5f},
+                     {},
                      {{-2, 0, 2, 0}, {0.6f, -3, 0.6f, 3}, {-3, 1.5f, 3, 1.5f}}});
     // Full house: six neighbours and eight walls.
     Case full{{0, 0, 0}, 0.5f, 4.0f, {1, 0, 1}, {4, 0, 0}, {}, {}};
@@ -178,8 +203,8 @@ TEST(VelocitySampler, MatchesDetourOnAwkwardNeighbourhoods) {
     }
     for (int i = 0; i < VelocitySampler::MAX_SEGMENTS; ++i) {
         const float a = static_cast<float>(i) * 0.8f;
-        full.segments.push_back({std::cos(a) * 2, std::sin(a) * 2, std::cos(a + 1) * 2,
-                                 std::sin(a + 1) * 2});
+        full.segments.push_back(
+            {std::cos(a) * 2, std::sin(a) * 2, std::cos(a + 1) * 2, std::sin(a + 1) * 2});
     }
     cases.push_back(full);
     for (size_t i = 0; i < cases.size(); ++i) {
