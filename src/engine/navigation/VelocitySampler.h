@@ -3,13 +3,13 @@
 // (dtObstacleAvoidanceQuery::sampleVelocityAdaptive), giving the same new velocity to the bit,
 // at a fraction of its cost.
 //
-// Detour scores one candidate velocity at a time against every obstacle. Here four candidates
-// are scored at once in SSE lanes, each with the same floating-point operations in the same
-// order as Detour's, and the candidates are then taken in Detour's order: the first of the
-// lowest penalty wins, and a candidate Detour gives up on early (its time to impact already
-// makes it worse than the best so far) is passed over in the same way. The obstacles come
-// packed, so that the agent's neighbours are read from a compact array rather than from their
-// records.
+// Detour scores one candidate velocity at a time against every obstacle. Here eight candidates
+// are scored at once in AVX lanes (four in SSE lanes on processors without AVX), each with the same
+// floating-point operations in the same order as Detour's, and the candidates are then taken in
+// Detour's order: the first of the lowest penalty wins, and a candidate Detour gives up on early
+// (its time to impact already makes it worse than the best so far) is passed over in the same way.
+// The obstacles come packed, so that the agent's neighbours are read from a compact array rather
+// than from their records.
 //
 // Cost: per sampling, (pattern size x depth) candidates times (circles + segments), four at a
 // time.
@@ -17,6 +17,10 @@
 #include <DetourObstacleAvoidance.h>
 
 namespace engine {
+
+namespace sampling {
+struct Inputs;
+}
 
 // A neighbour to avoid: where it stands, its radius, its velocity and its desired velocity on
 // the ground.
@@ -39,7 +43,8 @@ class VelocitySampler {
     static constexpr int MAX_SEGMENTS = 8;
 
     VelocitySampler();
-    explicit VelocitySampler(const dtObstacleAvoidanceParams& params);
+    // Candidates are scored `lanes` at a time: 8 where the processor has AVX, else 4.
+    explicit VelocitySampler(const dtObstacleAvoidanceParams& params, int lanes = 8);
 
     const dtObstacleAvoidanceParams& params() const { return params_; }
 
@@ -57,6 +62,7 @@ class VelocitySampler {
     float cosTurn_ = 1.0f, sinTurn_ = 0.0f;
     float cosHalfTurn_ = 1.0f, sinHalfTurn_ = 0.0f;
     float invHorizTime_ = 1.0f;
+    void (*score_)(const sampling::Inputs&, float&, float&) = nullptr;
 };
 
 }  // namespace engine

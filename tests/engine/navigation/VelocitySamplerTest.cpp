@@ -59,14 +59,19 @@ void expectSame(const Case& c, const dtObstacleAvoidanceParams& params, const ch
     float expected[3], actual[3];
     query->sampleVelocityAdaptive(c.pos, c.radius, c.maxSpeed, c.vel, c.dvel, expected, &params);
     dtFreeObstacleAvoidanceQuery(query);
-    VelocitySampler(params).sample(c.pos, c.radius, c.maxSpeed, c.vel, c.dvel, c.circles.data(),
-                                   static_cast<int>(c.circles.size()), c.segments.data(),
-                                   static_cast<int>(c.segments.size()), actual);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>(expected[i]))
-            << what << " case " << index << " axis " << i << ": " << actual[i] << " vs "
-            << expected[i] << " (divisions " << int(params.adaptiveDivs) << ", rings "
-            << int(params.adaptiveRings) << ", depth " << int(params.adaptiveDepth) << ")";
+    // Both widths of lanes (eight falls back to four on a processor without AVX).
+    for (int lanes : {4, 8}) {
+        VelocitySampler(params, lanes)
+            .sample(c.pos, c.radius, c.maxSpeed, c.vel, c.dvel, c.circles.data(),
+                    static_cast<int>(c.circles.size()), c.segments.data(),
+                    static_cast<int>(c.segments.size()), actual);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>(expected[i]))
+                << what << " case " << index << " axis " << i << " in " << lanes
+                << " lanes: " << actual[i] << " vs " << expected[i] << " (divisions "
+                << int(params.adaptiveDivs) << ", rings " << int(params.adaptiveRings) << ", depth "
+                << int(params.adaptiveDepth) << ")";
+        }
     }
 }
 
