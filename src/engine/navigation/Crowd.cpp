@@ -317,9 +317,10 @@ void Crowd::update(float dt) {
         std::copy_n(n.list, n.count, a.neis);
         findCorners(a, query);
         steer(a);
-        AvoidedCircle& avoided = avoided_[static_cast<size_t>(active_[k])];
-        avoided.steerX = a.dvel[0];
-        avoided.steerZ = a.dvel[2];
+        // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
+        avoided_[static_cast<size_t>(active_[k])] = {a.npos[0],       a.npos[1], a.npos[2],
+                                                     a.params.radius, a.vel[0],  a.vel[2],
+                                                     a.dvel[0],       a.dvel[2]};
     });
     planVelocities();
     // The collision passes read only positions, radii and neighbours: packed together by
@@ -365,9 +366,11 @@ void Crowd::prepareMembers(float dt) {
                             walking ? a.params.collisionQueryRange : -1.0f, a.params.radius,
                             a.vel[0], a.vel[2], static_cast<int>(i)});
         active_.push_back(static_cast<int>(i));
-        // (Walkers' desired velocities are taken again once they steer.)
-        avoided_[i] = {a.npos[0], a.npos[1], a.npos[2], a.params.radius,
-                       a.vel[0],  a.vel[2],  a.dvel[0], a.dvel[2]};
+        // (Walkers are taken once they steer.)
+        if (!walking) {
+            avoided_[i] = {a.npos[0], a.npos[1], a.npos[2], a.params.radius,
+                           a.vel[0],  a.vel[2],  a.dvel[0], a.dvel[2]};
+        }
         if (a.state == DT_CROWDAGENT_STATE_INVALID) continue;
         if (walking) {
             a.targetReplanTime += dt;

@@ -23,8 +23,8 @@ struct Inputs;
 }
 
 // A neighbour to avoid: where it stands, its radius, its velocity and its desired velocity on
-// the ground.
-struct AvoidedCircle {
+// the ground. (One to a cache line's half, so that one read fetches it whole.)
+struct alignas(32) AvoidedCircle {
     float x, y, z;
     float radius;
     float velX, velZ;

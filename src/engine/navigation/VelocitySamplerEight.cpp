@@ -31,7 +31,9 @@ struct Eight {
     static V and_(V a, V b) { return _mm256_and_ps(a, b); }
     static V andnot(V a, V b) { return _mm256_andnot_ps(a, b); }
     static V xor_(V a, V b) { return _mm256_xor_ps(a, b); }
-    static V select(V mask, V a, V b) { return _mm256_blendv_ps(b, a, mask); }
+    static V select(V mask, V a, V b) {
+        return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b));
+    }
     static int mask(V v) { return _mm256_movemask_ps(v); }
 };
 
