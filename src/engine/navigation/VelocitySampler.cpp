@@ -1,3 +1,9 @@
+// Every candidate must round exactly as Detour's scalar code does: a fused multiply-add would
+// change the last bits of a penalty, and with them which candidate wins.
+#ifdef __FMA__
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 #include "engine/navigation/VelocitySampler.h"
 
 #include <DetourCommon.h>
@@ -10,12 +16,6 @@
 
 #include "engine/navigation/VelocitySamplerKernel.h"
 #include "engine/navigation/VelocitySamplerLanes.h"
-
-// Every candidate must round exactly as Detour's scalar code does: a fused multiply-add would
-// change the last bits of a penalty, and with them which candidate wins.
-#ifdef __FMA__
-#pragma GCC optimize("fp-contract=off")
-#endif
 
 namespace engine {
 

@@ -1,6 +1,10 @@
 // The velocity sampler's scoring in eight lanes, for processors with AVX (chosen at run time;
 // the rest of the game keeps to the baseline instruction set).
 #pragma GCC target("avx")
+// As in the four-lane unit: no fused multiply-adds where the build allows them.
+#ifdef __FMA__
+#pragma GCC optimize("fp-contract=off")
+#endif
 
 #include <immintrin.h>
 
