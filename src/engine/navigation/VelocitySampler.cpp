@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "engine/navigation/VelocitySamplerKernel.h"
 #include "engine/navigation/VelocitySamplerLanes.h"
@@ -190,13 +189,6 @@ void VelocitySampler::sample(const float* pos, float radius, float maxSpeed, con
     in.weightToi = params_.weightToi;
     in.horizTime = params_.horizTime;
     in.invHorizTime = invHorizTime_;
-    // A penalty adds a side penalty of at least 0 and a time penalty of at least that of an
-    // impact at the horizon (the time of impact lies between 0 and the horizon), when neither
-    // weight is negative: rounded sums keep the order.
-    in.lowestTimePenalty =
-        params_.weightSide >= 0.0f && params_.weightToi >= 0.0f && params_.horizTime > 0.0f
-            ? params_.weightToi * (1.0f / (0.1f + params_.horizTime * invHorizTime_))
-            : -std::numeric_limits<float>::infinity();
     float resX = 0.0f, resZ = 0.0f;
     score_(in, resX, resZ);
     nvel[0] = resX;

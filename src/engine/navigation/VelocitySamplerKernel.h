@@ -28,7 +28,6 @@ void scoreLanes(const Inputs& in, float& bestXOut, float& bestZOut) {
     const V weightSide = L::set1(in.weightSide), weightToi = L::set1(in.weightToi);
     const V horizon = L::set1(in.horizTime), invHorizon = L::set1(in.invHorizTime);
     const V circleCount = L::set1(static_cast<float>(in.circleCount));
-    const V lowestTimePenalty = L::set1(in.lowestTimePenalty);
 
     float cr = in.cr, resX = in.resX, resZ = in.resZ;
     for (int k = 0; k < in.depth; ++k) {
@@ -51,13 +50,6 @@ void scoreLanes(const Inputs& in, float& bestXOut, float& bestZOut) {
             dz = L::sub(velZ, vz);
             const V vcpen =
                 L::mul(weightCur, L::mul(L::sqrt(L::add(L::mul(dx, dx), L::mul(dz, dz))), invV));
-            // A group none of whose candidates can beat the best so far, even with no side to
-            // pass and nothing within the horizon, is passed over whole.
-            if ((live &
-                 static_cast<unsigned>(L::mask(L::lt(L::add(L::add(vpen, vcpen), lowestTimePenalty),
-                                                     L::set1(minPenalty))))) == 0) {
-                continue;
-            }
             // The nearest time of impact, and the side of each circle passed.
             V tmin = horizon, side = zero;
             const V twiceX = L::sub(L::mul(vx, two), velX);

@@ -42,9 +42,6 @@ struct Inputs {
     float cr, resX, resZ;  // the first depth's pattern radius and centre
     int depth;
     float weightDesVel, weightCurVel, weightSide, weightToi, horizTime, invHorizTime;
-    // No candidate's penalty falls below its two velocity penalties plus this (minus infinity
-    // where the weights give no such bound).
-    float lowestTimePenalty;
 };
 
 // The best velocity after every depth of refinement, into bestX, bestZ.
