@@ -3,15 +3,18 @@
 // (dtObstacleAvoidanceQuery::sampleVelocityAdaptive), giving the same new velocity to the bit,
 // at a fraction of its cost.
 //
-// Detour scores one candidate velocity at a time against every obstacle. Here eight candidates
-// are scored at once in AVX lanes (four in SSE lanes on processors without AVX), each with the same
-// floating-point operations in the same order as Detour's, and the candidates are then taken in
-// Detour's order: the first of the lowest penalty wins, and a candidate Detour gives up on early
-// (its time to impact already makes it worse than the best so far) is passed over in the same way.
-// The obstacles come packed, so that the agent's neighbours are read from a compact array rather
-// than from their records.
+// Detour scores one candidate velocity at a time against every obstacle. Here eight
+// candidates are scored at once in AVX lanes (four in SSE lanes on processors without AVX),
+// each with the same floating-point operations in the same order as Detour's, and the
+// candidates are then taken in Detour's order: the first of the lowest penalty wins, and a
+// candidate Detour gives up on early (its time of impact already makes it worse than the best
+// so far) is passed over in the same way. The obstacles come packed, so that the agent's
+// neighbours are read from a compact array rather than from their records.
 //
-// Cost: per sampling, (pattern size x depth) candidates times (circles + segments), four at a
+// Odd numbers of divisions only (every preset of the game's): with an even number, Detour's
+// pattern holds one sample it never sets, read from whatever its memory held.
+//
+// Cost: per sampling, (pattern size x depth) candidates times (circles + segments), eight at a
 // time.
 
 #include <DetourObstacleAvoidance.h>
