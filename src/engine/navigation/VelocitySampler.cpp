@@ -55,6 +55,9 @@ void scoreFour(const Inputs& in, float& bestX, float& bestZ) {
 }
 
 bool eightSupported() {
+    // (The processor's features are read here in case a sampler is built before the runtime
+    // has read them, as in a static initialiser.)
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
 }
 
