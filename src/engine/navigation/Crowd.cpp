@@ -3,7 +3,6 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
-#include <DetourObstacleAvoidance.h>
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -21,8 +20,7 @@ namespace {
 constexpr int MAX_PATH = 256;           // polygons in a corridor
 constexpr int QUERY_NODES = 2048;       // search nodes for planning
 constexpr int THREAD_QUERY_NODES = 64;  // moving along the mesh needs none of them
-constexpr int MAX_AVOIDED_CIRCLES = 6;  // neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS
-constexpr int MAX_AVOIDED_SEGMENTS = 8;
+static_assert(VelocitySampler::MAX_CIRCLES >= DT_CROWDAGENT_MAX_NEIGHBOURS);
 // Placement on the mesh: half extents in agent radii (across, up, across).
 constexpr float PLACEMENT_RADII[3] = {2.0f, 1.5f, 2.0f};
 // A corridor whose end falls short of the target is planned again after this, seconds,
@@ -158,8 +156,6 @@ void Crowd::forEachWalking(Each&& each) {
 }
 
 Crowd::~Crowd() {
-    for (dtObstacleAvoidanceQuery* a : avoidance_)
-        dtFreeObstacleAvoidanceQuery(a);
     for (dtNavMeshQuery* q : queries_)
         dtFreeNavMeshQuery(q);
     dtFreeNavMeshQuery(query_);
@@ -173,18 +169,13 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     findFlatPolygons();
     query_ = dtAllocNavMeshQuery();
     if (query_ == nullptr || dtStatusFailed(query_->init(mesh, QUERY_NODES))) return false;
-    // Each thread moves agents and samples velocities with its own queries (they keep scratch
-    // state); only the planning of paths uses query_.
+    // Each thread moves agents with its own queries (they keep scratch state); only the
+    // planning of paths uses query_.
     const int threads = pool_ != nullptr ? pool_->threads() : 1;
     for (int t = 0; t < threads; ++t) {
         queries_.push_back(dtAllocNavMeshQuery());
         if (queries_.back() == nullptr ||
             dtStatusFailed(queries_.back()->init(mesh, THREAD_QUERY_NODES))) {
-            return false;
-        }
-        avoidance_.push_back(dtAllocObstacleAvoidanceQuery());
-        if (avoidance_.back() == nullptr ||
-            !avoidance_.back()->init(MAX_AVOIDED_CIRCLES, MAX_AVOIDED_SEGMENTS)) {
             return false;
         }
     }
@@ -200,7 +191,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     params.adaptiveDivs = 7;
     params.adaptiveRings = 2;
     params.adaptiveDepth = 5;
-    avoidanceParams_.fill(params);
+    samplers_.fill(VelocitySampler(params));
 
     agents_.reset(new (std::nothrow) dtCrowdAgent[static_cast<size_t>(capacity)]());
     if (!agents_) return false;
@@ -210,6 +201,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
+    avoided_.assign(static_cast<size_t>(capacity), AvoidedCircle{});
     packedOf_.assign(static_cast<size_t>(capacity), 0);
     active_.reserve(static_cast<size_t>(capacity));
     pathBuffer_.resize(MAX_PATH);
@@ -290,11 +282,13 @@ void Crowd::requestMoveVelocity(int index, const float* velocity) {
 }
 
 const dtObstacleAvoidanceParams& Crowd::avoidanceParams(int type) const {
-    return avoidanceParams_[static_cast<size_t>(std::clamp(type, 0, AVOIDANCE_TYPES - 1))];
+    return samplers_[static_cast<size_t>(std::clamp(type, 0, AVOIDANCE_TYPES - 1))].params();
 }
 
 void Crowd::setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params) {
-    if (type >= 0 && type < AVOIDANCE_TYPES) avoidanceParams_[static_cast<size_t>(type)] = params;
+    if (type >= 0 && type < AVOIDANCE_TYPES) {
+        samplers_[static_cast<size_t>(type)] = VelocitySampler(params);
+    }
 }
 
 // --- Frame ---
@@ -323,6 +317,10 @@ void Crowd::update(float dt) {
         std::copy_n(n.list, n.count, a.neis);
         findCorners(a, query);
         steer(a);
+        // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
+        avoided_[static_cast<size_t>(active_[k])] = {a.npos[0],       a.npos[1], a.npos[2],
+                                                     a.params.radius, a.vel[0],  a.vel[2],
+                                                     a.dvel[0],       a.dvel[2]};
     });
     planVelocities();
     // The collision passes read only positions, radii and neighbours: packed together by
@@ -365,17 +363,16 @@ void Crowd::prepareMembers(float dt) {
         Preparation& p = preparations_[i];
         const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
         // (Planning below moves no one.) Only walking members look for neighbours.
-        p.member = {a.npos[0],
-                    a.npos[1],
-                    a.npos[2],
-                    a.params.height,
-                    walking ? a.params.collisionQueryRange : -1.0f,
-                    a.params.radius,
-                    a.vel[0],
-                    a.vel[2],
-                    static_cast<int>(i)};
+        p.member = {a.npos[0], a.npos[1], a.npos[2], a.params.height,
+                    walking ? a.params.collisionQueryRange : -1.0f, a.params.radius,
+                    a.vel[0], a.vel[2], static_cast<int>(i)};
         p.plan = false;
         p.waited = NO_TIDYING;
+        // (Walkers are taken once they steer.)
+        if (!walking) {
+            avoided_[i] = {a.npos[0], a.npos[1], a.npos[2], a.params.radius,
+                           a.vel[0],  a.vel[2],  a.dvel[0], a.dvel[2]};
+        }
         if (a.state == DT_CROWDAGENT_STATE_INVALID) return;
         if (walking) {
             a.targetReplanTime += dt;
@@ -660,7 +657,7 @@ void Crowd::steer(dtCrowdAgent& a) const {
 
 void Crowd::planVelocities() {
     ++frame_;
-    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int) {
         if ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) {
             dtVcopy(a.nvel, a.dvel);
             return;
@@ -671,20 +668,22 @@ void Crowd::planVelocities() {
         uint32_t& last = avoidedAt_[i];
         if (frame_ - last < AVOIDANCE_INTERVAL && (frame_ + i) % AVOIDANCE_INTERVAL != 0) return;
         last = frame_;
-        dtObstacleAvoidanceQuery* avoidance = avoidance_[static_cast<size_t>(thread)];
-        avoidance->reset();
-        for (int j = 0; j < a.nneis; ++j) {
-            const dtCrowdAgent& other = agents_[static_cast<size_t>(a.neis[j].idx)];
-            avoidance->addCircle(other.npos, other.params.radius, other.vel, other.dvel);
-        }
+        AvoidedCircle circles[DT_CROWDAGENT_MAX_NEIGHBOURS];
+        for (int j = 0; j < a.nneis; ++j)
+            circles[j] = avoided_[static_cast<size_t>(a.neis[j].idx)];
+        AvoidedSegment segments[VelocitySampler::MAX_SEGMENTS];
+        int segmentCount = 0;
         for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
             const float* s = a.boundary.getSegment(j);
+            // Only the walls the agent faces, as many as the sampler takes.
             if (dtTriArea2D(a.npos, s, s + 3) < 0.0f) continue;
-            avoidance->addSegment(s, s + 3);
+            if (segmentCount == VelocitySampler::MAX_SEGMENTS) break;
+            segments[segmentCount++] = {s[0], s[2], s[3], s[5]};
         }
-        avoidance->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel,
-                                          a.nvel, &avoidanceParams(a.params.obstacleAvoidanceType),
-                                          nullptr);
+        const auto type = static_cast<size_t>(
+            std::clamp(static_cast<int>(a.params.obstacleAvoidanceType), 0, AVOIDANCE_TYPES - 1));
+        samplers_[type].sample(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, circles,
+                               a.nneis, segments, segmentCount, a.nvel);
     });
 }
 

@@ -13,7 +13,8 @@
 //     found; where hundreds of agents press together around the player that search was most
 //     of a frame, and the agents it missed could overlap.)
 //   - An avoiding agent samples its velocity every other frame, in turns with the others, and
-//     keeps the last answer in between.
+//     keeps the last answer in between. The sampling is Detour's adaptive one, to the bit, by
+//     VelocitySampler.
 //   - An agent whose corridor is the target's own polygon steers straight at the target
 //     without asking the mesh for corners or shortcuts (on open ground that is every agent).
 //   - A move request is planned within the frame by a full search of the mesh; a path that
@@ -38,9 +39,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/navigation/VelocitySampler.h"
+
 class dtNavMesh;
 class dtNavMeshQuery;
-class dtObstacleAvoidanceQuery;
 
 namespace engine {
 
@@ -187,10 +189,12 @@ class Crowd {
     std::vector<Body> bodies_;           // the rest of each member for them
     std::vector<int> packedOf_;          // by index: the active position
     WorkerPool* pool_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;                   // planning paths
-    std::vector<dtNavMeshQuery*> queries_;              // by thread: moving, corners, walls
-    std::vector<dtObstacleAvoidanceQuery*> avoidance_;  // by thread
-    std::array<dtObstacleAvoidanceParams, AVOIDANCE_TYPES> avoidanceParams_{};
+    dtNavMeshQuery* query_ = nullptr;                        // planning paths
+    std::vector<dtNavMeshQuery*> queries_;                   // by thread: moving, corners, walls
+    std::array<VelocitySampler, AVOIDANCE_TYPES> samplers_;  // by avoidance type
+    // By index: each member as the velocity sampling of its neighbours avoids it (taken as the
+    // frame's passes leave it, so that the sampling reads no neighbour's record).
+    std::vector<AvoidedCircle> avoided_;
     dtQueryFilter filter_;
     std::vector<dtPolyRef> pathBuffer_;
 
