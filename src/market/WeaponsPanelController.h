@@ -16,7 +16,7 @@
 #include "progress/WeaponType.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Image;
 }  // namespace engine

@@ -1,7 +1,11 @@
 // Every candidate must round exactly as Detour's scalar code does: a fused multiply-add would
 // change the last bits of a penalty, and with them which candidate wins.
 #ifdef __FMA__
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#else
 #pragma GCC optimize("fp-contract=off")
+#endif
 #endif
 
 #include "engine/navigation/VelocitySampler.h"

@@ -1,12 +1,26 @@
 // The velocity sampler's scoring in eight lanes, for processors with AVX (chosen at run time;
-// the rest of the game keeps to the baseline instruction set).
+// the rest of the game keeps to the baseline instruction set). GCC takes AVX for the whole unit;
+// Clang for the functions defined below the includes (the library's declarations keep theirs).
+#if !defined(__clang__)
 #pragma GCC target("avx")
+#endif
 // As in the four-lane unit: no fused multiply-adds where the build allows them.
 #ifdef __FMA__
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#else
 #pragma GCC optimize("fp-contract=off")
 #endif
+#endif
 
+#include <DetourObstacleAvoidance.h>
 #include <immintrin.h>
+
+#include <cfloat>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#endif
 
 #include "engine/navigation/VelocitySamplerKernel.h"
 #include "engine/navigation/VelocitySamplerLanes.h"
@@ -48,3 +62,7 @@ void scoreEight(const Inputs& in, float& bestX, float& bestZ) {
 }
 
 }  // namespace engine::sampling
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
