@@ -102,6 +102,24 @@ Vector3 Transform::lossyScale() const {
     return worldScale_;
 }
 
+Vector3 Transform::positionReadOnly() const {
+    if ((known_ & KNOWN_POSITION) != 0) return worldPosition_;
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotationReadOnly() const {
+    if ((known_ & KNOWN_ROTATION) != 0) return worldRotation_;
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? turnedBy(p->transform().rotationReadOnly()) : localRotation_;
+}
+
+Vector3 Transform::lossyScaleReadOnly() const {
+    if ((known_ & KNOWN_SCALE) != 0) return worldScale_;
+    const GameObject* p = owner_->parent();
+    return p != nullptr ? p->transform().lossyScaleReadOnly() * localScale_ : localScale_;
+}
+
 // Up the parents one after the other. Plain transforms (most groups and scene roots) skip the
 // rotation and scale, whose identities would give the same values.
 Vector3 Transform::transformPoint(const Vector3& local) const {

@@ -51,6 +51,11 @@ public:
     void setEulerAngles(const Vector3& degrees) { setRotation(fromEuler(degrees)); }
     Vector3 lossyScale() const;
     void setPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // The same world values, worked out where not known without keeping them anywhere: for
+    // loops that read many transforms on several threads at once while none changes.
+    Vector3 positionReadOnly() const;
+    Quaternion rotationReadOnly() const;
+    Vector3 lossyScaleReadOnly() const;
 
     Vector3 forward() const { return rotation() * VECTOR_FORWARD; }
     Vector3 right() const { return rotation() * VECTOR_RIGHT; }

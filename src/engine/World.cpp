@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/WorkerPool.h"
 
 namespace engine {
 
@@ -343,6 +344,19 @@ void World::runHook(std::vector<Component*>& list, Component::Hook hook) {
                 break;
         }
     }
+}
+
+WorkerPool& World::workers() {
+    if (!workers_) workers_ = std::make_unique<WorkerPool>(WorkerPool::defaultThreads());
+    return *workers_;
+}
+
+std::unique_ptr<WorkerPool> World::resizeWorkers(int threads) {
+    const int wanted = threads > 0 ? threads : WorkerPool::defaultThreads();
+    if (workers_ && workers_->threads() == wanted) return nullptr;
+    std::unique_ptr<WorkerPool> old = std::move(workers_);
+    workers_ = std::make_unique<WorkerPool>(wanted);
+    return old;
 }
 
 void World::addSystem(std::unique_ptr<EngineSystem> system, int order) {

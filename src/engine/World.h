@@ -26,6 +26,8 @@
 
 namespace engine {
 
+class WorkerPool;
+
 // An engine service stepped by the frame loop. A system type T has a constructor T(World&), a
 // static `ORDER` (lower runs first) and overrides the steps it needs.
 class EngineSystem {
@@ -91,6 +93,13 @@ public:
     // --- Services ---
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
+    // Threads the systems share their loops over many items with (the crowd's passes, the
+    // physics shapes), made on first use with WorkerPool::defaultThreads(). The navigation
+    // sizes it from its crowd settings.
+    WorkerPool& workers();
+    // Replaces the pool with one of `threads` threads (0: the default) when its size differs,
+    // and answers the old one, which the caller keeps while anything still holds it.
+    std::unique_ptr<WorkerPool> resizeWorkers(int threads);
 
     // The world's system of type T, made on first use.
     template <class T>
@@ -137,6 +146,7 @@ private:
     bool systemsChanged_ = false;
     RoutineScheduler routines_;
     Random random_;
+    std::unique_ptr<WorkerPool> workers_;
     double time_ = 0.0, deltaTime_ = 0.0, unscaledTime_ = 0.0, unscaledDeltaTime_ = 0.0;
     double timeScale_ = 1.0;
     uint64_t fixedSteps_ = 0;

@@ -209,6 +209,13 @@ TEST(World, WorldValuesReadBeforeAChangeAboveFollowIt) {
             }
             c.apply(*top, *middle, *other);
             const Transform& t = leaf->transform();
+            // Read without keeping, the values are those a kept read then finds.
+            const Vector3 unkeptPosition = t.positionReadOnly();
+            const Quaternion unkeptRotation = t.rotationReadOnly();
+            const Vector3 unkeptScale = t.lossyScaleReadOnly();
+            EXPECT_EQ(unkeptPosition, t.position());
+            EXPECT_EQ(unkeptRotation, t.rotation());
+            EXPECT_EQ(unkeptScale, t.lossyScale());
             EXPECT_NEAR(t.position().x, c.position.x, 1e-5f);
             EXPECT_NEAR(t.position().y, c.position.y, 1e-5f);
             EXPECT_NEAR(t.position().z, c.position.z, 1e-5f);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/navigation/WorkerPool.h"
+#include "engine/WorkerPool.h"
 
 namespace engine {
 

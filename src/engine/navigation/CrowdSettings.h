@@ -29,10 +29,10 @@ struct CrowdDetailLevel {
 
 struct CrowdSettings {
     // --- Threads ---
-    // Threads sharing the crowd's per-agent work each frame, the game's own included; 0: one
-    // per core, at most maxWorkerThreads. Agents move the same whatever the number.
+    // Threads of the world's pool, which shares the crowd's per-agent work each frame (and the
+    // physics shapes), the game's own included; 0: WorkerPool::defaultThreads(), one per core up
+    // to a few. Agents move the same whatever the number.
     int workerThreads = 0;
-    static constexpr int maxWorkerThreads = 8;
 
     // --- Capacity ---
     int initialCapacity = 256;  // agents and obstacles before the crowd doubles its size

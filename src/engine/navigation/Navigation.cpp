@@ -15,7 +15,7 @@
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
-#include "engine/navigation/WorkerPool.h"
+#include "engine/WorkerPool.h"
 
 namespace engine {
 
@@ -96,8 +96,9 @@ bool snapToMesh(const dtNavMeshQuery& query, const dtQueryFilter& filter, const 
 
 }  // namespace
 
-Navigation::Navigation(World& /*world*/) : capacity_(std::max(settings_.initialCapacity, 1)) {
-    createPool();
+Navigation::Navigation(World& world)
+    : world_(world), capacity_(std::max(settings_.initialCapacity, 1)) {
+    world_.resizeWorkers(settings_.workerThreads);
 }
 
 Navigation::~Navigation() {
@@ -167,11 +168,7 @@ void Navigation::setCrowdSettings(const CrowdSettings& settings) {
     settings_ = settings;
     // A pool of another size replaces the old one, which stays until the crowd using it has
     // been replaced.
-    std::unique_ptr<WorkerPool> oldPool;
-    if (pool_->threads() != wantedThreads()) {
-        oldPool = std::move(pool_);
-        createPool();
-    }
+    const std::unique_ptr<WorkerPool> oldPool = world_.resizeWorkers(settings_.workerThreads);
     if (crowd_) {
         recreateCrowd(std::max(capacity_, settings_.initialCapacity));
     } else {
@@ -180,23 +177,13 @@ void Navigation::setCrowdSettings(const CrowdSettings& settings) {
 }
 
 int Navigation::workerThreads() const {
-    return pool_->threads();
-}
-
-int Navigation::wantedThreads() const {
-    if (settings_.workerThreads > 0) return settings_.workerThreads;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
-                      CrowdSettings::maxWorkerThreads);
-}
-
-void Navigation::createPool() {
-    pool_ = std::make_unique<WorkerPool>(wantedThreads());
+    return world_.workers().threads();
 }
 
 void Navigation::createCrowd(int capacity) {
     capacity_ = std::max(capacity, 1);
     crowd_ = std::make_unique<Crowd>();
-    if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get(), pool_.get())) {
+    if (!crowd_->init(capacity_, settings_.maxAgentRadius, mesh_.get(), &world_.workers())) {
         Log::write("Navigation - out of memory for a crowd of " + std::to_string(capacity_));
         crowd_.reset();
         return;
@@ -475,7 +462,7 @@ void Navigation::prepareAgents() {
     // plans a frame) wait for the loop below, in turn.
     paces_.resize(count);
     planning_.assign(count, 0);
-    pool_->run(count, [this](size_t begin, size_t end, int) {
+    world_.workers().run(count, [this](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
             prefetchAhead(k, end);
             AgentRecord& r = agents_[k];
@@ -677,7 +664,7 @@ void Navigation::gatherMoves() {
     const size_t count = agents_.size();
     moves_.resize(count);
     const bool anyObstacle = !obstacles_.empty();
-    pool_->run(count, [this, anyObstacle](size_t begin, size_t end, int) {
+    world_.workers().run(count, [this, anyObstacle](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
             prefetchAhead(k, end);
             const AgentRecord& r = agents_[k];

@@ -32,7 +32,6 @@ struct dtCrowdAgentParams;
 namespace engine {
 
 class Crowd;
-class WorkerPool;
 class NavMeshAgent;
 class NavMeshObstacle;
 class Transform;
@@ -113,8 +112,6 @@ class Navigation final : public EngineSystem {
     bool isInCrowd(const NavMeshObstacle& obstacle) const;
 
     // --- Crowd upkeep ---
-    int wantedThreads() const;
-    void createPool();
     void createCrowd(int capacity);
     void recreateCrowd(int capacity);
     int addToCrowd(const Vector3& onMesh, const dtCrowdAgentParams& params);
@@ -152,7 +149,7 @@ class Navigation final : public EngineSystem {
     CrowdSettings settings_;
     DetourNavMeshPtr mesh_;
     DetourQueryPtr query_;
-    std::unique_ptr<WorkerPool> pool_;  // declared before the crowd, which uses it
+    World& world_;
     std::unique_ptr<Crowd> crowd_;
     int polygonCount_ = 0;
     float heightBias_ = 0.0f;  // mesh surface above the ground, world units

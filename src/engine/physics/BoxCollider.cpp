@@ -6,7 +6,7 @@ namespace engine {
 
 Shape BoxCollider::worldShape() const {
     const Transform& t = transform();
-    const Quaternion rotation = t.rotation();
+    const Quaternion rotation = t.rotationReadOnly();
     Vector2 right{0.0f};
     const Vector3 r = rotation * VECTOR_RIGHT;
     if (r.x * r.x + r.z * r.z > ZERO_LENGTH_SQUARED) {
@@ -16,7 +16,7 @@ Shape BoxCollider::worldShape() const {
         const Vector3 f = rotation * VECTOR_FORWARD;
         right = {f.z, -f.x};
     }
-    return Shape::box(worldCenter(), size * glm::abs(t.lossyScale()) * 0.5f, right);
+    return Shape::box(worldCenter(), size * glm::abs(t.lossyScaleReadOnly()) * 0.5f, right);
 }
 
 }  // namespace engine

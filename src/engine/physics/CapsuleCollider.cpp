@@ -7,7 +7,7 @@
 namespace engine {
 
 Shape CapsuleCollider::worldShape() const {
-    const Vector3 scale = glm::abs(transform().lossyScale());
+    const Vector3 scale = glm::abs(transform().lossyScaleReadOnly());
     return Shape::capsule(worldCenter(), radius * std::max(scale.x, scale.z), height * scale.y);
 }
 

@@ -12,7 +12,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 Vector3 Collider::worldCenter() const {
     // Most colliders sit at their object's origin: its world position is usually known.
-    return center == Vector3{0.0f} ? transform().position() : transform().transformPoint(center);
+    return center == Vector3{0.0f} ? transform().positionReadOnly()
+                                   : transform().transformPoint(center);
 }
 
 void Collider::onEnable() {

@@ -36,9 +36,10 @@ class Collider : public Component {
     // --- State ---
     // The rigid body that moves this collider; null when static or not in physics.
     Rigidbody* attachedRigidbody() const;
-    // The shape in world space, from the object's transform now.
+    // The shape in world space, from the object's transform now. Keeps nothing in the
+    // transforms it reads, so that the shapes of many colliders are made on several threads.
     virtual Shape worldShape() const = 0;
-    // The world position of `center`.
+    // The world position of `center` (keeping nothing either).
     Vector3 worldCenter() const;
 
     // --- Hooks ---

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/WorkerPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -23,7 +24,7 @@ bool isDynamic(const Rigidbody* body) {
 
 }  // namespace
 
-Physics::Physics(World&) {}
+Physics::Physics(World& world) : world_(world) {}
 
 // --- Registration ---
 
@@ -168,32 +169,47 @@ void Physics::moveBodies(float step) {
 }
 
 void Physics::refreshShapes() {
-    bounds_.resize(proxies_.size());
-    filters_.resize(proxies_.size());
-    crowdable_.resize(proxies_.size());
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        // The colliders and their objects lie apart in memory: those a few on are fetched
-        // while this one is looked at.
-        if (i + 2 * PREFETCH_AHEAD < proxies_.size()) {
-            __builtin_prefetch(proxies_[i + 2 * PREFETCH_AHEAD].collider);
+    const size_t count = proxies_.size();
+    bounds_.resize(count);
+    filters_.resize(count);
+    crowdable_.resize(count);
+    // On every thread: the shapes read transforms without keeping anything in them, nothing
+    // changes a transform meanwhile, and each collider writes only its own entries.
+    const auto refresh = [this](size_t begin, size_t end, int) {
+        for (size_t i = begin; i < end; ++i) {
+            // The colliders and their objects lie apart in memory: those a few on are fetched
+            // while this one is looked at.
+            if (i + 2 * PREFETCH_AHEAD < end) {
+                __builtin_prefetch(proxies_[i + 2 * PREFETCH_AHEAD].collider);
+            }
+            if (i + PREFETCH_AHEAD < end) {
+                const char* t = reinterpret_cast<const char*>(
+                    &proxies_[i + PREFETCH_AHEAD].collider->gameObject().transform());
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + sizeof(Transform) - 1);
+            }
+            refreshShape(i);
         }
-        if (i + PREFETCH_AHEAD < proxies_.size()) {
-            const char* t = reinterpret_cast<const char*>(
-                &proxies_[i + PREFETCH_AHEAD].collider->gameObject().transform());
-            __builtin_prefetch(t);
-            __builtin_prefetch(t + sizeof(Transform) - 1);
-        }
-        Proxy& proxy = proxies_[i];
-        const Collider& collider = *proxy.collider;
-        proxy.trigger = collider.isTrigger;
-        // Static colliders never pair with each other.
-        filters_[i] = {collider.layer, collider.collidesWith, proxy.body == nullptr};
-        // Only triggers may be found after the other pairs: the push-outs go in grid order.
-        crowdable_[i] = proxy.trigger ? 1 : 0;
-        proxy.shape = collider.worldShape();
-        proxy.motion = proxy.moving ? proxy.shape.center - proxy.start : Vector3(0.0f);
-        refreshBounds(i);
+    };
+    // (A scene of few colliders makes no threads.)
+    if (count < WorkerPool::MIN_SHARED_ITEMS) {
+        refresh(0, count, 0);
+    } else {
+        world_.workers().run(count, refresh);
     }
+}
+
+void Physics::refreshShape(size_t i) {
+    Proxy& proxy = proxies_[i];
+    const Collider& collider = *proxy.collider;
+    proxy.trigger = collider.isTrigger;
+    // Static colliders never pair with each other.
+    filters_[i] = {collider.layer, collider.collidesWith, proxy.body == nullptr};
+    // Only triggers may be found after the other pairs: the push-outs go in grid order.
+    crowdable_[i] = proxy.trigger ? 1 : 0;
+    proxy.shape = collider.worldShape();
+    proxy.motion = proxy.moving ? proxy.shape.center - proxy.start : Vector3(0.0f);
+    refreshBounds(i);
 }
 
 void Physics::refreshBounds(size_t i) {

@@ -117,6 +117,7 @@ class Physics : public EngineSystem {
     void compact();
     void moveBodies(float step);
     void refreshShapes();
+    void refreshShape(size_t i);
     void refreshBounds(size_t i);
     void findCandidates();
     bool separateSolids();  // true when the pushes went beyond the bounds' margin
@@ -133,6 +134,7 @@ class Physics : public EngineSystem {
     size_t removedBodies_ = 0;
     uint64_t nextId_ = 1;
     SpatialGrid grid_;
+    World& world_;
     std::vector<Bounds> bounds_;
     std::vector<SpatialGrid::Filter> filters_;  // by proxy, for the grid
     std::vector<uint8_t> crowdable_;            // by proxy, for the grid

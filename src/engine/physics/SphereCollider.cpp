@@ -7,7 +7,7 @@
 namespace engine {
 
 Shape SphereCollider::worldShape() const {
-    const Vector3 scale = glm::abs(transform().lossyScale());
+    const Vector3 scale = glm::abs(transform().lossyScaleReadOnly());
     return Shape::sphere(worldCenter(), radius * std::max({scale.x, scale.y, scale.z}));
 }
 

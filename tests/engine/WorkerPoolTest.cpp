@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/navigation/WorkerPool.h"
+#include "engine/WorkerPool.h"
 
 using namespace engine;
 

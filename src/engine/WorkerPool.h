@@ -24,6 +24,10 @@ class WorkerPool {
     // Loops shorter than this run on the calling thread: waking the workers costs more.
     static constexpr size_t MIN_SHARED_ITEMS = 256;
 
+    // The default size: one thread per core, at most this many.
+    static constexpr int MAX_DEFAULT_THREADS = 8;
+    static int defaultThreads();
+
     // `threads` counts the calling thread; 0 sizes the pool from the processor's cores.
     explicit WorkerPool(int threads);
     ~WorkerPool();

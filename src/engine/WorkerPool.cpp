@@ -1,4 +1,4 @@
-#include "engine/navigation/WorkerPool.h"
+#include "engine/WorkerPool.h"
 
 #include <emmintrin.h>
 
@@ -39,6 +39,11 @@ T waitWhile(std::atomic<T>& value, T old) {
 }
 
 }  // namespace
+
+int WorkerPool::defaultThreads() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                      MAX_DEFAULT_THREADS);
+}
 
 WorkerPool::WorkerPool(int threads) {
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
