@@ -25,14 +25,8 @@ struct Case {
 };
 
 dtObstacleAvoidanceParams deepest() {
-    dtObstacleAvoidanceParams p{};
+    dtObstacleAvoidanceParams p = VelocitySampler::detourDefaults();
     p.velBias = 0.5f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
     p.adaptiveDivs = 7;
     p.adaptiveRings = 3;
     p.adaptiveDepth = 3;

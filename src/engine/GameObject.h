@@ -73,6 +73,11 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     GameObject* parent() const;
+    // Starts fetching the transform into the cache, for a loop that reads it soon.
+    void prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + sizeof(Transform) - 1);
+    }
 
 private:
     friend class GameObject;

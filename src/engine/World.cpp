@@ -323,10 +323,7 @@ void World::runHook(std::vector<Component*>& list, Component::Hook hook) {
         if (i + HOOK_PREFETCH_AHEAD < count) {
             const GameObject* object = list[i + HOOK_PREFETCH_AHEAD]->gameObject_.get();
             __builtin_prefetch(&object->activeInHierarchy_);
-            // (Most components read where their object stands.)
-            const auto* transform = reinterpret_cast<const char*>(&object->transform_);
-            __builtin_prefetch(transform);
-            __builtin_prefetch(transform + sizeof(Transform) - 1);
+            object->transform_.prefetch();  // (most components read where their object stands)
         }
         Component* c = list[i];
         if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) {

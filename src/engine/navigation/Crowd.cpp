@@ -179,19 +179,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
             return false;
         }
     }
-    // Detour's defaults for every avoidance type.
-    dtObstacleAvoidanceParams params{};
-    params.velBias = 0.4f;
-    params.weightDesVel = 2.0f;
-    params.weightCurVel = 0.75f;
-    params.weightSide = 0.75f;
-    params.weightToi = 2.5f;
-    params.horizTime = 2.5f;
-    params.gridSize = 33;
-    params.adaptiveDivs = 7;
-    params.adaptiveRings = 2;
-    params.adaptiveDepth = 5;
-    samplers_.fill(VelocitySampler(params));
+    samplers_.fill(VelocitySampler(VelocitySampler::detourDefaults()));
 
     agents_.reset(new (std::nothrow) dtCrowdAgent[static_cast<size_t>(capacity)]());
     if (!agents_) return false;

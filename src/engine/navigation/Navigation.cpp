@@ -722,12 +722,7 @@ void Navigation::writeBack(float dt) {
     const size_t count = moves_.size();
     for (size_t k = 0; k < count; ++k) {
         // The objects lie apart in memory: the ones a few agents on are fetched meanwhile.
-        if (k + PREFETCH_AHEAD < count) {
-            const char* ahead =
-                reinterpret_cast<const char*>(agents_[k + PREFETCH_AHEAD].transform);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(Transform) - 1);
-        }
+        if (k + PREFETCH_AHEAD < count) agents_[k + PREFETCH_AHEAD].transform->prefetch();
         const Move& m = moves_[k];
         if (!m.walking) continue;
         Transform& t = *agents_[k].transform;

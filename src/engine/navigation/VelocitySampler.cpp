@@ -77,6 +77,21 @@ constexpr float TOUCH_DISTANCE = 0.01f;
 
 }  // namespace
 
+dtObstacleAvoidanceParams VelocitySampler::detourDefaults() {
+    dtObstacleAvoidanceParams params{};
+    params.velBias = 0.4f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
+    params.adaptiveDivs = 7;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 5;
+    return params;
+}
+
 VelocitySampler::VelocitySampler() : VelocitySampler(dtObstacleAvoidanceParams{}) {}
 
 VelocitySampler::VelocitySampler(const dtObstacleAvoidanceParams& params, int lanes)

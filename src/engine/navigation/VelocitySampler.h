@@ -41,6 +41,9 @@ struct AvoidedSegment {
 
 class VelocitySampler {
   public:
+    // Detour's default avoidance parameters (its crowd's, for every avoidance type).
+    static dtObstacleAvoidanceParams detourDefaults();
+
     // Obstacles beyond these are ignored (the crowd's own limits: neighbours, wall segments).
     static constexpr int MAX_CIRCLES = 6;
     static constexpr int MAX_SEGMENTS = 8;

@@ -183,10 +183,7 @@ void Physics::refreshShapes() {
                 __builtin_prefetch(proxies_[i + 2 * PREFETCH_AHEAD].collider);
             }
             if (i + PREFETCH_AHEAD < end) {
-                const char* t = reinterpret_cast<const char*>(
-                    &proxies_[i + PREFETCH_AHEAD].collider->gameObject().transform());
-                __builtin_prefetch(t);
-                __builtin_prefetch(t + sizeof(Transform) - 1);
+                proxies_[i + PREFETCH_AHEAD].collider->gameObject().transform().prefetch();
             }
             refreshShape(i);
         }

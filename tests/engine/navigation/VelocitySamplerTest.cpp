@@ -22,14 +22,8 @@ struct Preset {
 constexpr Preset PRESETS[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}, {7, 2, 5}};
 
 dtObstacleAvoidanceParams paramsFor(const Preset& preset) {
-    dtObstacleAvoidanceParams p{};
+    dtObstacleAvoidanceParams p = VelocitySampler::detourDefaults();
     p.velBias = 0.5f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
     p.adaptiveDivs = preset.divisions;
     p.adaptiveRings = preset.rings;
     p.adaptiveDepth = preset.depth;
