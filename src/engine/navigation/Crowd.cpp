@@ -37,6 +37,7 @@ constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // agent's cost, and its answer changes little from one frame to the next.
 constexpr uint32_t AVOIDANCE_INTERVAL = 2;
 constexpr int COLLISION_PASSES = 4;
+constexpr float FAR_AWAY = 1e18f;      // units: a spot no member reaches (its square still finite)
 constexpr float MIN_CELL_SIZE = 0.1f;  // units
 // The neighbour grid covers the members' bounds with at most this many cells a member (plus a
 // few), widening its cells when the members are spread far apart.
@@ -44,53 +45,94 @@ constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
 constexpr int SCREEN_LANES = 4;               // neighbour candidates screened at once
+constexpr float BOUND_MARGIN = 1e-3f;         // of a cell, around a cell's bounds
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
            a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
-// The nearest members found so far, nearest first, kept in registers: every insertion is the
-// same few selections wherever the new member lands (a search for its place would mispredict
-// about once a member). Empty places are infinitely far.
+// The nearest members found so far, nearest first, kept in two SSE registers of distances and
+// two of grid entries: every insertion is the same few selections wherever the new member lands
+// (a search for its place would mispredict about once a member). Members as near are ordered by
+// their entry in the grid, so the list is the same whatever order the entries come in. Empty
+// places are infinitely far.
 class NearestList {
   public:
     static constexpr int SIZE = DT_CROWDAGENT_MAX_NEIGHBOURS;
+    static_assert(SIZE > 4 && SIZE <= 8, "the list is two registers of four");
 
-    NearestList() {
-        for (int j = 0; j < SIZE; ++j) {
-            dist_[j] = std::numeric_limits<float>::infinity();
-            index_[j] = -1;
-        }
+    NearestList()
+        : distLow_(_mm_set1_ps(std::numeric_limits<float>::infinity())),
+          distHigh_(distLow_),
+          entryLow_(_mm_set1_epi32(EMPTY)),
+          entryHigh_(entryLow_) {}
+
+    float farthest() const { return farthest_; }
+
+    // After every member nearer, or as near and before it in the grid, if any place is left.
+    void insert(int entry, float distSqr) {
+        const __m128 d = _mm_set1_ps(distSqr);
+        const __m128i e = _mm_set1_epi32(entry);
+        const __m128 beforeLow = before(distLow_, entryLow_, d, e);
+        const __m128 beforeHigh = before(distHigh_, entryHigh_, d, e);
+        // A place takes the new member when the one before it stays (the first: always).
+        const __m128 firstLane = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1));
+        const __m128 takenLow = _mm_andnot_ps(beforeLow, _mm_or_ps(laneUp(beforeLow), firstLane));
+        const __m128 takenHigh = _mm_andnot_ps(beforeHigh, laneUp(beforeHigh, beforeLow));
+        // Places after it take the one before them.
+        const __m128 movedLow = laneUp(distLow_);
+        const __m128 movedHigh = laneUp(distHigh_, distLow_);
+        const __m128i movedEntryLow = laneUp(entryLow_);
+        const __m128i movedEntryHigh = laneUp(entryHigh_, entryLow_);
+        distLow_ = select(beforeLow, distLow_, select(takenLow, d, movedLow));
+        distHigh_ = select(beforeHigh, distHigh_, select(takenHigh, d, movedHigh));
+        entryLow_ = select(beforeLow, entryLow_, select(takenLow, e, movedEntryLow));
+        entryHigh_ = select(beforeHigh, entryHigh_, select(takenHigh, e, movedEntryHigh));
+        farthest_ =
+            _mm_cvtss_f32(_mm_shuffle_ps(distHigh_, distHigh_, _MM_SHUFFLE(0, 0, 0, SIZE - 5)));
     }
 
-    float farthest() const { return dist_[SIZE - 1]; }
-
-    // After every member as near (ties keep the order they came in), if any place is left.
-    void insert(int index, float distSqr) {
-        int at = 0;
-#pragma GCC unroll 8
-        for (int j = 0; j < SIZE; ++j)
-            at += dist_[j] <= distSqr ? 1 : 0;
-#pragma GCC unroll 8
-        for (int j = SIZE - 1; j >= 0; --j) {
-            const float prevDist = j > 0 ? dist_[j - 1] : 0.0f;
-            const int prevIndex = j > 0 ? index_[j - 1] : 0;
-            dist_[j] = j > at ? prevDist : j == at ? distSqr : dist_[j];
-            index_[j] = j > at ? prevIndex : j == at ? index : index_[j];
-        }
-    }
-
-    int copyTo(dtCrowdNeighbour* out) const {
+    // The members' indices, by grid entry.
+    int copyTo(dtCrowdNeighbour* out, const int* indexOfEntry) const {
+        alignas(16) float dist[8];
+        alignas(16) int entry[8];
+        _mm_store_ps(dist, distLow_);
+        _mm_store_ps(dist + 4, distHigh_);
+        _mm_store_si128(reinterpret_cast<__m128i*>(entry), entryLow_);
+        _mm_store_si128(reinterpret_cast<__m128i*>(entry + 4), entryHigh_);
         int count = 0;
-        for (int j = 0; j < SIZE && index_[j] >= 0; ++j, ++count)
-            out[j] = {index_[j], dist_[j]};
+        for (; count < SIZE && entry[count] != EMPTY; ++count)
+            out[count] = {indexOfEntry[entry[count]], dist[count]};
         return count;
     }
 
   private:
-    float dist_[SIZE];
-    int index_[SIZE];
+    static constexpr int EMPTY = std::numeric_limits<int>::max();
+
+    static __m128 before(__m128 dist, __m128i entry, __m128 d, __m128i e) {
+        return _mm_or_ps(
+            _mm_cmplt_ps(dist, d),
+            _mm_and_ps(_mm_cmpeq_ps(dist, d), _mm_castsi128_ps(_mm_cmplt_epi32(entry, e))));
+    }
+    // Each lane moved one place up, the lowest taking the top lane of `below` (or zero).
+    static __m128i laneUp(__m128i v, __m128i below = _mm_setzero_si128()) {
+        return _mm_or_si128(_mm_slli_si128(v, 4), _mm_srli_si128(below, 12));
+    }
+    static __m128 laneUp(__m128 v, __m128 below = _mm_setzero_ps()) {
+        return _mm_castsi128_ps(laneUp(_mm_castps_si128(v), _mm_castps_si128(below)));
+    }
+    static __m128 select(__m128 mask, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+    }
+    static __m128i select(__m128 mask, __m128i a, __m128i b) {
+        const __m128i m = _mm_castps_si128(mask);
+        return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+    }
+
+    __m128 distLow_, distHigh_;
+    __m128i entryLow_, entryHigh_;
+    float farthest_ = std::numeric_limits<float>::infinity();
 };
 
 // Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
@@ -314,8 +356,10 @@ void Crowd::update(float dt) {
     // The collision passes read only positions, radii and neighbours: packed together by
     // active position as each agent moves.
     const size_t count = active_.size();
-    spots_.resize(count);
-    nextSpots_.resize(count);
+    // (The place past the members is a spot far from all, for the neighbours a member lacks.)
+    spots_.resize(count + 1);
+    nextSpots_.resize(count + 1);
+    spots_[count] = nextSpots_[count] = {FAR_AWAY, FAR_AWAY, 0.0f};
     bodies_.resize(count);
     for (size_t k = 0; k < count; ++k)
         packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
@@ -351,9 +395,15 @@ void Crowd::prepareMembers(float dt) {
         Preparation& p = preparations_[i];
         const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
         // (Planning below moves no one.) Only walking members look for neighbours.
-        p.member = {a.npos[0], a.npos[1], a.npos[2], a.params.height,
-                    walking ? a.params.collisionQueryRange : -1.0f, a.params.radius,
-                    a.vel[0], a.vel[2], static_cast<int>(i)};
+        p.member = {a.npos[0],
+                    a.npos[1],
+                    a.npos[2],
+                    a.params.height,
+                    walking ? a.params.collisionQueryRange : -1.0f,
+                    a.params.radius,
+                    a.vel[0],
+                    a.vel[2],
+                    static_cast<int>(i)};
         p.plan = false;
         p.waited = NO_TIDYING;
         // (Walkers are taken once they steer.)
@@ -526,41 +576,45 @@ void Crowd::findNeighbours(const Member& self, Neighbours& out) const {
         return static_cast<int>(
             std::clamp((v - min) * inverse, 0.0f, static_cast<float>(cells - 1)));
     };
-    const int x0 = cell(self.x - range, gridMinX_, gridWidth_);
-    const int x1 = cell(self.x + range, gridMinX_, gridWidth_);
     const int z0 = cell(self.z - range, gridMinZ_, gridHeight_);
     const int z1 = cell(self.z + range, gridMinZ_, gridHeight_);
+    const int ownRow = cell(self.z, gridMinZ_, gridHeight_);
     const float rangeSqr = range * range;
-    const float x = self.x, y = self.y, z = self.z;
-    const float height = self.height;
+    // Cell bounds are taken a little wide, for the rounding of the cells' own arithmetic.
+    const float margin = cellSize_ * BOUND_MARGIN;
     NearestList nearest;
-    const __m128 selfX = _mm_set1_ps(x), selfY = _mm_set1_ps(y), selfZ = _mm_set1_ps(z);
-    const __m128 selfHeight = _mm_set1_ps(height), half = _mm_set1_ps(0.5f);
+    const __m128 selfX = _mm_set1_ps(self.x), selfY = _mm_set1_ps(self.y);
+    const __m128 selfZ = _mm_set1_ps(self.z);
+    const __m128 selfHeight = _mm_set1_ps(self.height), half = _mm_set1_ps(0.5f);
     const __m128 signBit = _mm_set1_ps(-0.0f);
     const __m128i selfIndex = _mm_set1_epi32(self.index);
     // Entries are screened four at a time without branches (in a packed crowd about half of
     // them fall outside the range, unpredictably); the few kept are then inserted, and the
     // next four screened against the list's new farthest once it is full.
-    for (int cz = z0; cz <= z1; ++cz) {
+    const auto scanRow = [&](int cz) {
+        // Only members nearer than the last of a full list can still enter it: the row is
+        // searched as far across as that reaches.
+        const float reach = std::min(range, std::sqrt(nearest.farthest())) + margin;
+        const int x0 = cell(self.x - reach, gridMinX_, gridWidth_);
+        const int x1 = cell(self.x + reach, gridMinX_, gridWidth_);
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
         const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
         for (int k = cellStart_[first]; k < end; k += SCREEN_LANES) {
             const auto at = static_cast<size_t>(k);
-            // Only members nearer than the last of a full list can still enter it.
             const __m128 within = _mm_set1_ps(std::min(rangeSqr, nearest.farthest()));
             const __m128 dx = _mm_sub_ps(selfX, _mm_loadu_ps(&screenX_[at]));
             const __m128 dz = _mm_sub_ps(selfZ, _mm_loadu_ps(&screenZ_[at]));
             const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
             const __m128 rise =
                 _mm_andnot_ps(signBit, _mm_sub_ps(selfY, _mm_loadu_ps(&screenY_[at])));
-            const __m128 reach =
+            const __m128 tall =
                 _mm_mul_ps(_mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
             const __m128i other =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(&screenIndex_[at]));
             const __m128 same = _mm_castsi128_ps(_mm_cmpeq_epi32(other, selfIndex));
             const __m128 keep = _mm_andnot_ps(
-                same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, reach)));
+                same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, tall)));
             // Lanes past the row are dropped.
             unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
                             ((1u << std::min(SCREEN_LANES, end - k)) - 1u);
@@ -569,12 +623,31 @@ void Crowd::findNeighbours(const Member& self, Neighbours& out) const {
             _mm_store_ps(lanes, distSqr);
             while (bits != 0) {
                 const int lane = __builtin_ctz(bits);
-                nearest.insert(screenIndex_[at + static_cast<size_t>(lane)], lanes[lane]);
+                nearest.insert(k + lane, lanes[lane]);
                 bits &= bits - 1;
             }
         }
+    };
+    // A row lies at least `gap` away across: once the list is full of nearer members, it and
+    // the rows beyond it have none to add.
+    const auto beyondReach = [&](float gap) {
+        const float g = gap - margin;
+        return g > 0.0f && g * g > std::min(rangeSqr, nearest.farthest());
+    };
+    // The agent's own row first, then outward: the list fills with near members early, so
+    // fewer of the rest are inserted, and the outer rows are left out once it is full.
+    scanRow(ownRow);
+    bool below = true, above = true;
+    for (int step = 1; below || above; ++step) {
+        const int low = ownRow - step, high = ownRow + step;
+        below = below && low >= z0 &&
+                !beyondReach(self.z - (gridMinZ_ + static_cast<float>(low + 1) * cellSize_));
+        if (below) scanRow(low);
+        above = above && high <= z1 &&
+                !beyondReach(gridMinZ_ + static_cast<float>(high) * cellSize_ - self.z);
+        if (above) scanRow(high);
     }
-    out.count = nearest.copyTo(out.list);
+    out.count = nearest.copyTo(out.list, screenIndex_.data());
 }
 
 void Crowd::findCorners(dtCrowdAgent& a, dtNavMeshQuery* query) const {
@@ -695,10 +768,13 @@ void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
     Body& b = bodies_[k];
     b.steerX = a.dvel[0];
     b.steerZ = a.dvel[2];
-    b.walking = a.state == DT_CROWDAGENT_STATE_WALKING;
-    b.neighbourCount = b.walking ? a.nneis : 0;
-    for (int j = 0; j < b.neighbourCount; ++j)
+    const int count = a.state == DT_CROWDAGENT_STATE_WALKING ? a.nneis : 0;
+    for (int j = 0; j < count; ++j)
         b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
+    // The places left point at the spot far from all, which no one touches: every member's
+    // passes are the same few steps, without a loop whose end mispredicts.
+    for (int j = count; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j)
+        b.neighbours[j] = static_cast<int>(active_.size());
 }
 
 void Crowd::resolveCollisions() {
@@ -709,7 +785,8 @@ void Crowd::resolveCollisions() {
             const Body& a = bodies_[k];
             const Spot& at = spots_[k];
             float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
-            for (int j = 0; j < a.neighbourCount; ++j) {
+#pragma GCC unroll 8
+            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
                 const auto other = static_cast<size_t>(a.neighbours[j]);
                 const Spot& b = spots_[other];
                 float dx = at.x - b.x, dz = at.z - b.z;

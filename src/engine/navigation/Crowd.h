@@ -138,9 +138,9 @@ class Crowd {
     };
     struct Body {
         float steerX, steerZ;  // desired velocity
-        bool walking;          // only walking members are pushed
-        int neighbourCount;
-        int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];  // active positions
+        // Active positions (none for members that are not walking: only walkers are pushed);
+        // past a member's neighbours, the spot far from all.
+        int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];
     };
 
     // Calls each(k, thread) for k in [0, count), on the pool's threads when there is one.
@@ -185,9 +185,9 @@ class Crowd {
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
     std::vector<Spot> nextSpots_;        // the next collision pass's
-    std::vector<Spot> spots_;            // by active position, for the collision passes
-    std::vector<Body> bodies_;           // the rest of each member for them
-    std::vector<int> packedOf_;          // by index: the active position
+    std::vector<Spot> spots_;    // by active position, for the collision passes, and one far away
+    std::vector<Body> bodies_;   // the rest of each member for them
+    std::vector<int> packedOf_;  // by index: the active position
     WorkerPool* pool_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;                        // planning paths
     std::vector<dtNavMeshQuery*> queries_;                   // by thread: moving, corners, walls
