@@ -591,9 +591,20 @@ void Crowd::findNeighbours(const Member& self, Neighbours& out) const {
     // Entries are screened four at a time without branches (in a packed crowd about half of
     // them fall outside the range, unpredictably); the few kept are then inserted, and the
     // next four screened against the list's new farthest once it is full.
-    const auto scanRow = [&](int cz) {
-        // Only members nearer than the last of a full list can still enter it: the row is
-        // searched as far across as that reaches.
+    // The agent's own row first, then outward, one row below and one above in turn: the list
+    // fills with near members early, so fewer of the rest are inserted, and a row that lies
+    // farther across than the last of a full list is left out.
+    const int rows = 2 * std::max(ownRow - z0, z1 - ownRow) + 1;
+    for (int turn = 0; turn < rows; ++turn) {
+        const int step = (turn + 1) / 2;
+        const int cz = turn % 2 == 1 ? ownRow - step : ownRow + step;
+        if (cz < z0 || cz > z1) continue;
+        const float gap = cz < ownRow
+                              ? self.z - (gridMinZ_ + static_cast<float>(cz + 1) * cellSize_)
+                              : gridMinZ_ + static_cast<float>(cz) * cellSize_ - self.z;
+        const float across = gap - margin;
+        if (across > 0.0f && across * across > std::min(rangeSqr, nearest.farthest())) continue;
+        // The row is searched as far along as the last of a full list reaches.
         const float reach = std::min(range, std::sqrt(nearest.farthest())) + margin;
         const int x0 = cell(self.x - reach, gridMinX_, gridWidth_);
         const int x1 = cell(self.x + reach, gridMinX_, gridWidth_);
@@ -627,25 +638,6 @@ void Crowd::findNeighbours(const Member& self, Neighbours& out) const {
                 bits &= bits - 1;
             }
         }
-    };
-    // A row lies at least `gap` away across: once the list is full of nearer members, it and
-    // the rows beyond it have none to add.
-    const auto beyondReach = [&](float gap) {
-        const float g = gap - margin;
-        return g > 0.0f && g * g > std::min(rangeSqr, nearest.farthest());
-    };
-    // The agent's own row first, then outward: the list fills with near members early, so
-    // fewer of the rest are inserted, and the outer rows are left out once it is full.
-    scanRow(ownRow);
-    bool below = true, above = true;
-    for (int step = 1; below || above; ++step) {
-        const int low = ownRow - step, high = ownRow + step;
-        below = below && low >= z0 &&
-                !beyondReach(self.z - (gridMinZ_ + static_cast<float>(low + 1) * cellSize_));
-        if (below) scanRow(low);
-        above = above && high <= z1 &&
-                !beyondReach(gridMinZ_ + static_cast<float>(high) * cellSize_ - self.z);
-        if (above) scanRow(high);
     }
     out.count = nearest.copyTo(out.list, screenIndex_.data());
 }
