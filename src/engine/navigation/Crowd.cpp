@@ -688,15 +688,21 @@ void Crowd::steer(dtCrowdAgent& a) const {
         const float inverse = 1.0f / separationDist;
         float w = 0.0f;
         float disp[3] = {0.0f, 0.0f, 0.0f};
-        for (int j = 0; j < a.nneis; ++j) {
-            const Footprint& other = footprints_[static_cast<size_t>(a.neis[j].idx)];
+        // Every place of the list is looked at, and the range only decides whether a neighbour
+        // pushes (in a packed crowd a coin toss, which a branch would mispredict). Places past
+        // the list look at the first neighbour again, and do not push.
+        const int count = a.nneis;
+#pragma GCC unroll 8
+        for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS && count > 0; ++j) {
+            const bool listed = j < count;
+            const Footprint& other = footprints_[static_cast<size_t>(a.neis[listed ? j : 0].idx)];
             const float diff[3] = {a.npos[0] - other.x, 0.0f, a.npos[2] - other.z};
             const float distSqr = dtVlenSqr(diff);
-            if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
+            const bool pushes = listed & !(distSqr < 0.00001f) & !(distSqr > dtSqr(separationDist));
             const float dist = std::sqrt(distSqr);
             const float weight = a.params.separationWeight * (1.0f - dtSqr(dist * inverse));
-            dtVmad(disp, disp, diff, weight / dist);
-            w += 1.0f;
+            dtVmad(disp, disp, diff, pushes ? weight / dist : 0.0f);
+            w += pushes ? 1.0f : 0.0f;
         }
         if (w > 0.0001f) {
             dtVmad(dvel, dvel, disp, 1.0f / w);

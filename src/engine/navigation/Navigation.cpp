@@ -12,10 +12,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/WorkerPool.h"
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
-#include "engine/WorkerPool.h"
 
 namespace engine {
 
@@ -548,27 +548,35 @@ Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent&
 float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {
     // The way the agent wants to go, from the crowd's last steering.
     const Vector3 wanted{crowdAgent.dvel[0], 0.0f, crowdAgent.dvel[2]};
-    if (lengthSquared(wanted) < STILL_SPEED * STILL_SPEED) return speed;
+    if (lengthSquared(wanted) < STILL_SPEED * STILL_SPEED || crowdAgent.nneis == 0) return speed;
     const Vector3 way = glm::normalize(wanted);
     const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
+    const float radius = crowdAgent.params.radius;
     float pace = speed;
-    for (int j = 0; j < crowdAgent.nneis; ++j) {
-        const Crowd::Footprint& other = crowd_->footprint(crowdAgent.neis[j].idx);
+    // Every place of the neighbour list is looked at, and each test only decides whether the
+    // neighbour counts: in a packed crowd each one is a coin toss, which a branch would
+    // mispredict. (Places past the list look at the first neighbour again, and do not count.)
+#pragma GCC unroll 8
+    for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+        const bool listed = j < crowdAgent.nneis;
+        const Crowd::Footprint& other =
+            crowd_->footprint(listed ? crowdAgent.neis[j].idx : crowdAgent.neis[0].idx);
         const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
-        // Most neighbours are clearly out of contact or behind: turned away without a root.
-        const float reach =
-            (crowdAgent.params.radius + other.radius + PACE_CONTACT_GAP) * PACE_SCREEN_MARGIN;
-        if (glm::dot(offset, offset) > reach * reach || glm::dot(offset, way) < 0.0f) continue;
+        // Near enough to touch, ahead within the cone, and not on top of it.
+        const float reach = (radius + other.radius + PACE_CONTACT_GAP) * PACE_SCREEN_MARGIN;
+        const float ahead = glm::dot(offset, way);
         const float d = glm::length(offset);
-        if (d < 1e-4f) continue;
-        const float gap = d - crowdAgent.params.radius - other.radius;
-        if (gap > PACE_CONTACT_GAP || glm::dot(offset, way) < PACE_AHEAD_COSINE * d) continue;
+        const float gap = d - radius - other.radius;
         // Only a walker that is not coming straight at the agent sets its pace; standing ones
         // and head-on meetings are left to avoidance and collisions.
         const Vector3 velocity{other.velX, 0.0f, other.velZ};
         const float forward = glm::dot(velocity, way);
-        if (lengthSquared(velocity) < minPace * minPace || forward < -minPace) continue;
-        pace = std::min(pace, std::max(0.0f, forward) + std::max(0.0f, gap) * PACE_CLOSING_RATE);
+        const bool counts = listed & !(glm::dot(offset, offset) > reach * reach) & !(ahead < 0.0f) &
+                            !(d < 1e-4f) & !(gap > PACE_CONTACT_GAP) &
+                            !(ahead < PACE_AHEAD_COSINE * d) &
+                            !(lengthSquared(velocity) < minPace * minPace) & !(forward < -minPace);
+        const float behind = std::max(0.0f, forward) + std::max(0.0f, gap) * PACE_CLOSING_RATE;
+        pace = std::min(pace, counts ? behind : pace);
     }
     return pace;
 }
