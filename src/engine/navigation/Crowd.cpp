@@ -31,6 +31,8 @@ constexpr int REPLAN_LOOKAHEAD = 10;
 // this long since its last, seconds.
 constexpr float TOPOLOGY_INTERVAL = 0.5f;
 constexpr float COLLISION_RESOLVE_FACTOR = 0.7f;
+constexpr float MIN_SEPARATION = 0.0001f;  // units: members nearer are on top of each other
+constexpr float ON_TOP_PUSH = 0.01f;       // of the desired velocity, for members on top
 // Corners nearer than this to the agent are passed, units (the corridor's own rule).
 constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // Frames between two velocity samplings of an avoiding agent: sampling is most of an avoiding
@@ -356,9 +358,10 @@ void Crowd::update(float dt) {
     // The collision passes read only positions, radii and neighbours: packed together by
     // active position as each agent moves.
     const size_t count = active_.size();
-    // (The place past the members is a spot far from all, for the neighbours a member lacks.)
-    spots_.resize(count + 1);
-    nextSpots_.resize(count + 1);
+    // (The place past the members is a spot far from all, for the neighbours a member lacks;
+    // one more leaves room to read a spot with the float after it.)
+    spots_.resize(count + 2);
+    nextSpots_.resize(count + 2);
     spots_[count] = nextSpots_[count] = {FAR_AWAY, FAR_AWAY, 0.0f};
     bodies_.resize(count);
     for (size_t k = 0; k < count; ++k)
@@ -776,40 +779,60 @@ void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
 }
 
 void Crowd::resolveCollisions() {
+    static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8,
+                  "a member's neighbours are two groups of four");
+    static_assert(sizeof(Spot) == 3 * sizeof(float));
     const size_t count = active_.size();
+    const __m128 half = _mm_set1_ps(0.5f), softening = _mm_set1_ps(COLLISION_RESOLVE_FACTOR);
+    const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(MIN_SEPARATION);
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
         // Every displacement of a pass from the positions before it, into the next positions.
-        share(count, [this](size_t k, int) {
+        share(count, [&](size_t k, int) {
             const Body& a = bodies_[k];
             const Spot& at = spots_[k];
-            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
-#pragma GCC unroll 8
-            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+            // Each neighbour's push, four at a time and without branches on the contact, which
+            // in a packed crowd is a coin toss: a neighbour out of reach pushes by nothing. (A
+            // spot is read with the float after it: the spots end with room for that.)
+            alignas(16) float pushX[8], pushZ[8], touching[8];
+            int onTop = 0;
+            for (int group = 0; group < 8; group += 4) {
+                const auto spot = [&](int j) {
+                    const int other = a.neighbours[std::min(j, DT_CROWDAGENT_MAX_NEIGHBOURS - 1)];
+                    return _mm_loadu_ps(&spots_[static_cast<size_t>(other)].x);
+                };
+                __m128 bx = spot(group), bz = spot(group + 1), br = spot(group + 2);
+                __m128 unused = spot(group + 3);
+                _MM_TRANSPOSE4_PS(bx, bz, br, unused);
+                const __m128 dx = _mm_sub_ps(_mm_set1_ps(at.x), bx);
+                const __m128 dz = _mm_sub_ps(_mm_set1_ps(at.z), bz);
+                const __m128 reach = _mm_add_ps(_mm_set1_ps(at.radius), br);
+                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+                const __m128 touches = _mm_cmple_ps(distSqr, _mm_mul_ps(reach, reach));
+                const __m128 dist = _mm_sqrt_ps(distSqr);
+                // Each of the two moves half the way out, softened.
+                const __m128 out = _mm_mul_ps(_mm_mul_ps(_mm_div_ps(one, _mm_max_ps(tiny, dist)),
+                                                         _mm_mul_ps(_mm_sub_ps(reach, dist), half)),
+                                              softening);
+                const __m128 pen = _mm_and_ps(touches, out);
+                _mm_store_ps(&pushX[group], _mm_mul_ps(dx, pen));
+                _mm_store_ps(&pushZ[group], _mm_mul_ps(dz, pen));
+                _mm_store_ps(&touching[group], _mm_and_ps(touches, one));
+                onTop |= _mm_movemask_ps(_mm_and_ps(touches, _mm_cmplt_ps(dist, tiny))) << group;
+            }
+            // On top of each other (rare): part in directions that differ for the two.
+            for (int j = 0; onTop != 0 && j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+                if ((onTop & (1 << j)) == 0) continue;
                 const auto other = static_cast<size_t>(a.neighbours[j]);
-                const Spot& b = spots_[other];
-                float dx = at.x - b.x, dz = at.z - b.z;
-                const float reach = at.radius + b.radius;
-                const float distSqr = dx * dx + dz * dz;
-                // Without branches on the contact, which in a packed crowd is a coin toss: a
-                // neighbour out of reach adds nothing.
-                const bool touching = distSqr <= reach * reach;
-                const float dist = std::sqrt(distSqr);
-                float pen;
-                if (touching && dist < 0.0001f) {
-                    // On top of each other: part in directions that differ for the two.
-                    const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
-                    dx = -side * a.steerZ;
-                    dz = side * a.steerX;
-                    pen = 0.01f;
-                } else {
-                    // Each of the two moves half the way out, softened.
-                    const float out = (1.0f / std::max(dist, 0.0001f)) * ((reach - dist) * 0.5f) *
-                                      COLLISION_RESOLVE_FACTOR;
-                    pen = touching ? out : 0.0f;
-                }
-                dispX += dx * pen;
-                dispZ += dz * pen;
-                w += touching ? 1.0f : 0.0f;
+                const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
+                pushX[j] = -side * a.steerZ * ON_TOP_PUSH;
+                pushZ[j] = side * a.steerX * ON_TOP_PUSH;
+            }
+            // Summed in the neighbours' order.
+            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
+            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+                dispX += pushX[j];
+                dispZ += pushZ[j];
+                w += touching[j];
             }
             if (w > 0.0001f) {
                 dispX /= w;
