@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -49,6 +50,7 @@ constexpr float PACE_AHEAD_COSINE = 0.5f;
 // (units per second per unit of gap) on top of the neighbour's pace.
 constexpr float PACE_MIN_NEIGHBOUR_SPEED = 0.3f;
 constexpr float PACE_CLOSING_RATE = 4.0f;
+constexpr float MIN_PACE_DISTANCE = 1e-4f;  // units: neighbours nearer are on top of the agent
 // The cheap screening of neighbours lets through everything within this factor of contact, so
 // that rounding never turns away one that the exact test would keep.
 constexpr float PACE_SCREEN_MARGIN = 1.001f;
@@ -546,39 +548,76 @@ Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent&
 }
 
 float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {
+    static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8, "the neighbours are two groups of four");
+    static_assert(sizeof(Crowd::Footprint) >= 4 * sizeof(float));
     // The way the agent wants to go, from the crowd's last steering.
     const Vector3 wanted{crowdAgent.dvel[0], 0.0f, crowdAgent.dvel[2]};
     if (lengthSquared(wanted) < STILL_SPEED * STILL_SPEED || crowdAgent.nneis == 0) return speed;
     const Vector3 way = glm::normalize(wanted);
     const float minPace = PACE_MIN_NEIGHBOUR_SPEED * speed;
-    const float radius = crowdAgent.params.radius;
-    float pace = speed;
-    // Every place of the neighbour list is looked at, and each test only decides whether the
-    // neighbour counts: in a packed crowd each one is a coin toss, which a branch would
-    // mispredict. (Places past the list look at the first neighbour again, and do not count.)
-#pragma GCC unroll 8
-    for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
-        const bool listed = j < crowdAgent.nneis;
-        const Crowd::Footprint& other =
-            crowd_->footprint(listed ? crowdAgent.neis[j].idx : crowdAgent.neis[0].idx);
-        const Vector3 offset{other.x - crowdAgent.npos[0], 0.0f, other.z - crowdAgent.npos[2]};
+    // The neighbours four at a time, and each test only decides whether a neighbour counts: in
+    // a packed crowd each one is a coin toss, which a branch would mispredict. Places past the
+    // list look at the first neighbour again, and do not count. (Ground vectors are summed
+    // with their zero height, as everywhere else, so that every value is the same to the bit.)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 selfX = _mm_set1_ps(crowdAgent.npos[0]), selfZ = _mm_set1_ps(crowdAgent.npos[2]);
+    const __m128 radius = _mm_set1_ps(crowdAgent.params.radius);
+    const __m128 wayX = _mm_set1_ps(way.x), wayZ = _mm_set1_ps(way.z);
+    const __m128 contactGap = _mm_set1_ps(PACE_CONTACT_GAP);
+    const __m128 minPaceSqr = _mm_set1_ps(minPace * minPace), backward = _mm_set1_ps(-minPace);
+    __m128 slowest = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    for (int group = 0; group < 8; group += 4) {
+        float velZ[4];
+        __m128 lanes[4];
+        for (int i = 0; i < 4; ++i) {
+            const int j = group + i;
+            const int other = crowdAgent.neis[j < crowdAgent.nneis ? j : 0].idx;
+            const Crowd::Footprint& f = crowd_->footprint(other);
+            lanes[i] = _mm_loadu_ps(&f.x);  // x, z, radius, velX
+            velZ[i] = f.velZ;
+        }
+        _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+        const __m128 listed =
+            _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(group, group + 1, group + 2, group + 3),
+                                             _mm_set1_epi32(crowdAgent.nneis)));
+        const __m128 offsetX = _mm_sub_ps(lanes[0], selfX);
+        const __m128 offsetZ = _mm_sub_ps(lanes[1], selfZ);
+        const __m128 otherRadius = lanes[2];
+        const __m128 otherVelX = lanes[3], otherVelZ = _mm_loadu_ps(velZ);
+        const auto groundDot = [zero](__m128 ax, __m128 az, __m128 bx, __m128 bz) {
+            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), zero), _mm_mul_ps(az, bz));
+        };
         // Near enough to touch, ahead within the cone, and not on top of it.
-        const float reach = (radius + other.radius + PACE_CONTACT_GAP) * PACE_SCREEN_MARGIN;
-        const float ahead = glm::dot(offset, way);
-        const float d = glm::length(offset);
-        const float gap = d - radius - other.radius;
+        const __m128 reach = _mm_mul_ps(_mm_add_ps(_mm_add_ps(radius, otherRadius), contactGap),
+                                        _mm_set1_ps(PACE_SCREEN_MARGIN));
+        const __m128 distSqr = groundDot(offsetX, offsetZ, offsetX, offsetZ);
+        const __m128 ahead = groundDot(offsetX, offsetZ, wayX, wayZ);
+        const __m128 d = _mm_sqrt_ps(distSqr);
+        const __m128 gap = _mm_sub_ps(_mm_sub_ps(d, radius), otherRadius);
         // Only a walker that is not coming straight at the agent sets its pace; standing ones
         // and head-on meetings are left to avoidance and collisions.
-        const Vector3 velocity{other.velX, 0.0f, other.velZ};
-        const float forward = glm::dot(velocity, way);
-        const bool counts = listed & !(glm::dot(offset, offset) > reach * reach) & !(ahead < 0.0f) &
-                            !(d < 1e-4f) & !(gap > PACE_CONTACT_GAP) &
-                            !(ahead < PACE_AHEAD_COSINE * d) &
-                            !(lengthSquared(velocity) < minPace * minPace) & !(forward < -minPace);
-        const float behind = std::max(0.0f, forward) + std::max(0.0f, gap) * PACE_CLOSING_RATE;
-        pace = std::min(pace, counts ? behind : pace);
+        const __m128 forward = groundDot(otherVelX, otherVelZ, wayX, wayZ);
+        const __m128 speedSqr = groundDot(otherVelX, otherVelZ, otherVelX, otherVelZ);
+        __m128 counts = _mm_and_ps(listed, _mm_cmpngt_ps(distSqr, _mm_mul_ps(reach, reach)));
+        counts = _mm_and_ps(counts, _mm_cmpnlt_ps(ahead, zero));
+        counts = _mm_and_ps(counts, _mm_cmpnlt_ps(d, _mm_set1_ps(MIN_PACE_DISTANCE)));
+        counts = _mm_and_ps(counts, _mm_cmpngt_ps(gap, contactGap));
+        counts =
+            _mm_and_ps(counts, _mm_cmpnlt_ps(ahead, _mm_mul_ps(_mm_set1_ps(PACE_AHEAD_COSINE), d)));
+        counts = _mm_and_ps(counts, _mm_cmpnlt_ps(speedSqr, minPaceSqr));
+        counts = _mm_and_ps(counts, _mm_cmpnlt_ps(forward, backward));
+        const __m128 behind =
+            _mm_add_ps(_mm_max_ps(forward, zero),
+                       _mm_mul_ps(_mm_max_ps(gap, zero), _mm_set1_ps(PACE_CLOSING_RATE)));
+        // (A pace that is not a number is never the slowest.)
+        const __m128 candidate =
+            _mm_or_ps(_mm_and_ps(counts, behind),
+                      _mm_andnot_ps(counts, _mm_set1_ps(std::numeric_limits<float>::infinity())));
+        slowest = _mm_min_ps(candidate, slowest);
     }
-    return pace;
+    alignas(16) float paces[4];
+    _mm_store_ps(paces, slowest);
+    return std::min({speed, paces[0], paces[1], paces[2], paces[3]});
 }
 
 Navigation::Level Navigation::levelFor(float distance) const {
