@@ -233,6 +233,8 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
+    outcomes_.assign(static_cast<size_t>(capacity), Outcome{});
+    still_.assign(static_cast<size_t>(capacity), 0);
     avoided_.assign(static_cast<size_t>(capacity), AvoidedCircle{});
     packedOf_.assign(static_cast<size_t>(capacity), 0);
     active_.reserve(static_cast<size_t>(capacity));
@@ -376,6 +378,10 @@ void Crowd::update(float dt) {
         a.npos[0] = spots_[k].x;
         a.npos[2] = spots_[k].z;
         moveOnMesh(a, queries_[static_cast<size_t>(thread)]);
+        Outcome& o = outcomes_[static_cast<size_t>(active_[k])];
+        o = {a.npos[0], a.npos[1], a.npos[2], a.vel[0], a.vel[2], false};
+        for (int j = 0; j < a.nneis; ++j)
+            o.besideStill = o.besideStill || still_[static_cast<size_t>(a.neis[j].idx)] != 0;
     });
 }
 
@@ -397,6 +403,7 @@ void Crowd::prepareMembers(float dt) {
         dtCrowdAgent& a = agents_[i];
         Preparation& p = preparations_[i];
         const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
+        still_[i] = walking ? 0 : 1;
         // (Planning below moves no one.) Only walking members look for neighbours.
         p.member = {a.npos[0],
                     a.npos[1],

@@ -97,6 +97,16 @@ class Crowd {
     void takeFootprints();
     const Footprint& footprint(int index) const { return footprints_[static_cast<size_t>(index)]; }
 
+    // Where a walking member stands and moves after the last update, by index, and whether a
+    // member that does not walk (a standing obstacle, or one off the mesh) was among its
+    // neighbours: for the loops after the update that would otherwise read every record again.
+    struct Outcome {
+        float x, y, z;
+        float velX, velZ;
+        bool besideStill;
+    };
+    const Outcome& outcome(int index) const { return outcomes_[static_cast<size_t>(index)]; }
+
     const dtQueryFilter& filter() const { return filter_; }
     const dtObstacleAvoidanceParams& avoidanceParams(int type) const;
     void setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params);
@@ -184,6 +194,8 @@ class Crowd {
     std::vector<uint32_t> avoidedAt_;        // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
+    std::vector<Outcome> outcomes_;      // by index
+    std::vector<uint8_t> still_;         // by index: a member that does not walk, this frame
     std::vector<Spot> nextSpots_;        // the next collision pass's
     std::vector<Spot> spots_;    // by active position, for the collision passes, and one far away
     std::vector<Body> bodies_;   // the rest of each member for them

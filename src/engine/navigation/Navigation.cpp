@@ -706,30 +706,29 @@ void Navigation::prefetchAhead(size_t slot, size_t end) const {
 }
 
 void Navigation::gatherMoves() {
-    // The crowd's records are large and lie apart: what the rest of the frame needs of them is
-    // read on every thread into one small record per agent.
+    // What the rest of the frame needs of the crowd's outcome, into one small record per agent
+    // in the agents' order, on every thread.
     const size_t count = agents_.size();
     moves_.resize(count);
     const bool anyObstacle = !obstacles_.empty();
     world_.workers().run(count, [this, anyObstacle](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
-            prefetchAhead(k, end);
+            if (k + RECORD_PREFETCH_AHEAD < end)
+                __builtin_prefetch(agents_[k + RECORD_PREFETCH_AHEAD].agent);
             const AgentRecord& r = agents_[k];
             Move& m = moves_[k];
             m.walking = false;
             m.nearObstacle = false;
-            if (r.crowdIndex < 0) continue;
-            const dtCrowdAgent* a = crowd_->agent(r.crowdIndex);
-            if (a->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            if (r.crowdIndex < 0 || !r.walking) continue;
+            const Crowd::Outcome& o = crowd_->outcome(r.crowdIndex);
             m.walking = true;
-            m.position = toVector(a->npos);
-            m.velX = a->vel[0];
-            m.velZ = a->vel[2];
+            m.position = {o.x, o.y, o.z};
+            m.velX = o.velX;
+            m.velZ = o.velZ;
             m.angularSpeed = r.agent->settings_.angularSpeed;
-            if (!anyObstacle) continue;
-            for (int j = 0; j < a->nneis; ++j) {
-                if (isObstacle_[static_cast<size_t>(a->neis[j].idx)]) m.nearObstacle = true;
-            }
+            // (Every standing obstacle is a member that does not walk; the pushing looks
+            // closer.)
+            m.nearObstacle = anyObstacle && o.besideStill;
         }
     });
 }
