@@ -46,6 +46,7 @@ constexpr float MIN_CELL_SIZE = 0.1f;  // units
 constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
+constexpr size_t RECORD_PREFETCH_AHEAD = 4;   // members
 constexpr int SCREEN_LANES = 4;               // neighbour candidates screened at once
 constexpr float BOUND_MARGIN = 1e-3f;         // of a cell, around a cell's bounds
 
@@ -194,6 +195,9 @@ void Crowd::share(size_t count, Each&& each) {
 template <class Each>
 void Crowd::forEachWalking(Each&& each) {
     share(active_.size(), [this, &each](size_t k, int thread) {
+        // The records are large: the one a few members on is fetched while this one is done.
+        if (k + RECORD_PREFETCH_AHEAD < active_.size())
+            prefetch(active_[k + RECORD_PREFETCH_AHEAD]);
         dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, k, thread);
     });
