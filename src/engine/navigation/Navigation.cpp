@@ -762,49 +762,81 @@ void Navigation::pushOutOfObstacles() {
 }
 
 void Navigation::writeBack(float dt) {
+    // Each walker's object is written on the threads: it and the objects below it are its own,
+    // and of the parent the walkers share only world values are read, worked out beforehand.
+    // Walkers under any other parent (rare) are written after, in turn.
+    const size_t count = moves_.size();
+    size_t first = 0;
+    while (first < count && !moves_[first].walking)
+        ++first;
+    if (first == count) return;
+    const Transform& firstTransform = *agents_[first].transform;
+    const GameObject* shared = firstTransform.parent();
+    if (shared != nullptr) {
+        shared->transform().rotation();
+        shared->transform().lossyScale();
+    }
+    // A kept world value marks every parent above as having kept values below it (the write
+    // of one walker then leaves them as they are).
+    firstTransform.position();
+    firstTransform.rotation();
+    deferred_.assign(count, 0);
+    world_.workers().run(count, [this, dt, shared](size_t begin, size_t end, int) {
+        TurnLimit limit;
+        for (size_t k = begin; k < end; ++k) {
+            // The objects lie apart in memory: the ones a few agents on are fetched meanwhile.
+            if (k + PREFETCH_AHEAD < end) agents_[k + PREFETCH_AHEAD].transform->prefetch();
+            if (!moves_[k].walking) continue;
+            if (agents_[k].transform->parent() != shared) {
+                deferred_[k] = 1;
+                continue;
+            }
+            writeMove(k, dt, limit);
+        }
+    });
+    TurnLimit limit;
+    for (size_t k = 0; k < count; ++k) {
+        if (deferred_[k]) writeMove(k, dt, limit);
+    }
+}
+
+void Navigation::writeMove(size_t slot, float dt, TurnLimit& limit) {
     // Turns are worked out on ground directions, without angles: the sine and cosine of the
     // largest turn this frame are computed once per turning speed.
-    float turnSpeed = -1.0f, maxCos = 1.0f, maxSin = 0.0f;
-    const size_t count = moves_.size();
-    for (size_t k = 0; k < count; ++k) {
-        // The objects lie apart in memory: the ones a few agents on are fetched meanwhile.
-        if (k + PREFETCH_AHEAD < count) agents_[k + PREFETCH_AHEAD].transform->prefetch();
-        const Move& m = moves_[k];
-        if (!m.walking) continue;
-        Transform& t = *agents_[k].transform;
-        t.setPosition({m.position.x, m.position.y - heightBias_, m.position.z});
-        const Vector3 motion{m.velX, 0.0f, m.velZ};
-        const float speedSqr = lengthSquared(motion);
-        if (speedSqr < STILL_SPEED * STILL_SPEED) continue;
-        const Vector3 wanted = motion / std::sqrt(speedSqr);
-        Vector3 facing = t.forward();
-        facing.y = 0.0f;
-        const float facingSqr = lengthSquared(facing);
-        if (m.angularSpeed != turnSpeed) {
-            turnSpeed = m.angularSpeed;
-            const float maxTurn = std::min(m.angularSpeed * dt, 180.0f) * DEG2RAD;
-            maxCos = std::cos(maxTurn);
-            maxSin = std::sin(maxTurn);
-        }
-        if (facingSqr < 1e-12f) {
-            t.setRotation(yawTo(wanted));  // facing straight up or down: no heading to turn from
-            continue;
-        }
-        facing /= std::sqrt(facingSqr);
-        const float cosine = glm::dot(facing, wanted);
-        // The sine of the turn, positive from +z toward +x (as headings grow).
-        const float sine = wanted.x * facing.z - wanted.z * facing.x;
-        if (cosine > 0.0f && std::abs(sine) < FACING_TOLERANCE_SINE) continue;
-        if (cosine >= maxCos) {
-            t.setRotation(yawTo(wanted));
-            continue;
-        }
-        // As far as the turning speed allows, the short way round (half a turn goes up).
-        const float s = sine >= 0.0f ? maxSin : -maxSin;
-        const Vector3 turned{facing.x * maxCos + facing.z * s, 0.0f,
-                             facing.z * maxCos - facing.x * s};
-        t.setRotation(yawTo(glm::normalize(turned)));
+    const Move& m = moves_[slot];
+    Transform& t = *agents_[slot].transform;
+    t.setPosition({m.position.x, m.position.y - heightBias_, m.position.z});
+    const Vector3 motion{m.velX, 0.0f, m.velZ};
+    const float speedSqr = lengthSquared(motion);
+    if (speedSqr < STILL_SPEED * STILL_SPEED) return;
+    const Vector3 wanted = motion / std::sqrt(speedSqr);
+    Vector3 facing = t.forward();
+    facing.y = 0.0f;
+    const float facingSqr = lengthSquared(facing);
+    if (m.angularSpeed != limit.turnSpeed) {
+        limit.turnSpeed = m.angularSpeed;
+        const float maxTurn = std::min(m.angularSpeed * dt, 180.0f) * DEG2RAD;
+        limit.maxCos = std::cos(maxTurn);
+        limit.maxSin = std::sin(maxTurn);
     }
+    if (facingSqr < 1e-12f) {
+        t.setRotation(yawTo(wanted));  // facing straight up or down: no heading to turn from
+        return;
+    }
+    facing /= std::sqrt(facingSqr);
+    const float cosine = glm::dot(facing, wanted);
+    // The sine of the turn, positive from +z toward +x (as headings grow).
+    const float sine = wanted.x * facing.z - wanted.z * facing.x;
+    if (cosine > 0.0f && std::abs(sine) < FACING_TOLERANCE_SINE) return;
+    if (cosine >= limit.maxCos) {
+        t.setRotation(yawTo(wanted));
+        return;
+    }
+    // As far as the turning speed allows, the short way round (half a turn goes up).
+    const float s = sine >= 0.0f ? limit.maxSin : -limit.maxSin;
+    const Vector3 turned{facing.x * limit.maxCos + facing.z * s, 0.0f,
+                         facing.z * limit.maxCos - facing.x * s};
+    t.setRotation(yawTo(glm::normalize(turned)));
 }
 
 }  // namespace engine

@@ -145,6 +145,12 @@ class Navigation final : public EngineSystem {
     void gatherMoves();
     void pushOutOfObstacles();
     void writeBack(float dt);
+    // The largest turn a frame at one turning speed, kept while the speed stays the same.
+    struct TurnLimit {
+        float turnSpeed = -1.0f;
+        float maxCos = 1.0f, maxSin = 0.0f;
+    };
+    void writeMove(size_t slot, float dt, TurnLimit& limit);
 
     CrowdSettings settings_;
     DetourNavMeshPtr mesh_;
@@ -160,6 +166,7 @@ class Navigation final : public EngineSystem {
     std::vector<float> paces_;         // by agent slot: this frame's following pace
     std::vector<Move> moves_;          // by agent slot: gathered after the crowd's update
     std::vector<uint8_t> planning_;    // by agent slot: needs a path on the mesh this frame
+    std::vector<uint8_t> deferred_;    // by agent slot: written after the shared loop
     size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
 };
 

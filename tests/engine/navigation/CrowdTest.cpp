@@ -389,8 +389,10 @@ TEST_F(CrowdAgents, TheCrowdHoldsAndMovesEveryAgentPastEightThousand) {
     EXPECT_EQ(walked, SIDE * SIDE) << "every agent heads for its destination";
 }
 
-// The crowd shares its per-agent work among threads: a crowd pressing round a moving point past
-// a few boxes, with avoidance, walls and corners, ends exactly where it does on one thread.
+// The crowd shares its per-agent work among threads, and the objects are written on them: a
+// crowd pressing round a moving point past a few boxes, with avoidance, walls and corners, most
+// of it under one moved and turned group and a few under another, ends exactly where it does
+// on one thread, facing the same way.
 TEST(CrowdThreads, AgentsMoveExactlyTheSameWhateverTheNumberOfThreads) {
     const auto play = [](int threads) {
         World world{11};
@@ -406,13 +408,20 @@ TEST(CrowdThreads, AgentsMoveExactlyTheSameWhateverTheNumberOfThreads) {
         }
         EXPECT_TRUE(navigation.buildNavMesh(input));
         EXPECT_EQ(navigation.workerThreads(), threads);
+        GameObject* group = world.createObject("group");
+        group->transform().setPosition({0.5f, 0.0f, -0.25f});
+        group->transform().setRotation(fromEuler(0.0f, 30.0f, 0.0f));
+        GameObject* others = world.createObject("others");
+        others->transform().setPosition({-1.0f, 0.0f, 2.0f});
         std::vector<NavMeshAgent*> agents;
+        std::vector<Vector3> starts;
         for (int i = 0; i < 500; ++i) {
-            GameObject* o = world.createObject("agent");
+            GameObject* o = world.createObject("agent", i % 50 == 7 ? others : group);
             o->transform().setPosition(
                 {world.random().range(-28.0f, 28.0f), 0, world.random().range(-28.0f, 28.0f)});
             agents.push_back(o->addComponent<NavMeshAgent>());
             agents.back()->setStoppingDistance(1.0f);
+            starts.push_back(o->transform().position());
         }
         for (int f = 0; f < 3 * 60; ++f) {
             const Vector3 target = 6.0f * directionFromHeading(static_cast<float>(f) * 2.0f);
@@ -423,8 +432,14 @@ TEST(CrowdThreads, AgentsMoveExactlyTheSameWhateverTheNumberOfThreads) {
             world.step(FRAME);
         }
         std::vector<Vector3> state;
-        for (const NavMeshAgent* a : agents) {
+        for (size_t i = 0; i < agents.size(); ++i) {
+            const NavMeshAgent* a = agents[i];
+            // (Those under the other group are written apart from the rest.)
+            if (a->gameObject().parent() == others) {
+                EXPECT_GT(distance(a->transform().position(), starts[i]), 1.0f) << "agent " << i;
+            }
             state.push_back(a->transform().position());
+            state.push_back(a->transform().forward());
             state.push_back(a->velocity());
         }
         return state;
