@@ -7,8 +7,10 @@
 // with these differences, made for the packed crowds of this game:
 //   - Neighbours come from a grid rebuilt each frame in which a member sits in one cell by its
 //     centre and cells are half as wide as the longest neighbour range, so an agent looks at
-//     the five by five cells around it (five runs of consecutive entries) and keeps the nearest
-//     members within its range. (DetourCrowd's hashed grid lists each member in up to four cells,
+//     the five by five cells around it (five runs of consecutive entries), its own row first,
+//     and keeps the nearest members within its range (members as near in the order of the
+//     grid); once it holds as many as it keeps, the rows and cells beyond the farthest of them
+//     are left out. (DetourCrowd's hashed grid lists each member in up to four cells,
 //     examines at most 32 of them around an agent and checks each against those already
 //     found; where hundreds of agents press together around the player that search was most
 //     of a frame, and the agents it missed could overlap.)
