@@ -193,12 +193,18 @@ void Crowd::share(size_t count, Each&& each) {
 }
 
 template <class Each>
-void Crowd::forEachWalking(Each&& each) {
+void Crowd::forEachActive(Each&& each) {
     share(active_.size(), [this, &each](size_t k, int thread) {
         // The records are large: the one a few members on is fetched while this one is done.
         if (k + RECORD_PREFETCH_AHEAD < active_.size())
             prefetch(active_[k + RECORD_PREFETCH_AHEAD]);
-        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        each(agents_[static_cast<size_t>(active_[k])], k, thread);
+    });
+}
+
+template <class Each>
+void Crowd::forEachWalking(Each&& each) {
+    forEachActive([&each](dtCrowdAgent& a, size_t k, int thread) {
         if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, k, thread);
     });
 }
@@ -331,17 +337,84 @@ void Crowd::setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params
 
 // --- Frame ---
 
+template <class Finish>
+void Crowd::resolveCollisions(Finish&& finish) {
+    static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8,
+                  "a member's neighbours are two groups of four");
+    static_assert(sizeof(Spot) == 3 * sizeof(float));
+    const size_t count = active_.size();
+    const __m128 half = _mm_set1_ps(0.5f), softening = _mm_set1_ps(COLLISION_RESOLVE_FACTOR);
+    const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(MIN_SEPARATION);
+    for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
+        // Every displacement of a pass from the positions before it, into the next positions.
+        share(count, [&](size_t k, int thread) {
+            const Body& a = bodies_[k];
+            const Spot& at = spots_[k];
+            // Each neighbour's push, four at a time and without branches on the contact, which
+            // in a packed crowd is a coin toss: a neighbour out of reach pushes by nothing. (A
+            // spot is read with the float after it: the spots end with room for that.)
+            alignas(16) float pushX[8], pushZ[8], touching[8];
+            int onTop = 0;
+            for (int group = 0; group < 8; group += 4) {
+                const auto spot = [&](int j) {
+                    const int other = a.neighbours[std::min(j, DT_CROWDAGENT_MAX_NEIGHBOURS - 1)];
+                    return _mm_loadu_ps(&spots_[static_cast<size_t>(other)].x);
+                };
+                __m128 bx = spot(group), bz = spot(group + 1), br = spot(group + 2);
+                __m128 unused = spot(group + 3);
+                _MM_TRANSPOSE4_PS(bx, bz, br, unused);
+                const __m128 dx = _mm_sub_ps(_mm_set1_ps(at.x), bx);
+                const __m128 dz = _mm_sub_ps(_mm_set1_ps(at.z), bz);
+                const __m128 reach = _mm_add_ps(_mm_set1_ps(at.radius), br);
+                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+                const __m128 touches = _mm_cmple_ps(distSqr, _mm_mul_ps(reach, reach));
+                const __m128 dist = _mm_sqrt_ps(distSqr);
+                // Each of the two moves half the way out, softened.
+                const __m128 out = _mm_mul_ps(_mm_mul_ps(_mm_div_ps(one, _mm_max_ps(tiny, dist)),
+                                                         _mm_mul_ps(_mm_sub_ps(reach, dist), half)),
+                                              softening);
+                const __m128 pen = _mm_and_ps(touches, out);
+                _mm_store_ps(&pushX[group], _mm_mul_ps(dx, pen));
+                _mm_store_ps(&pushZ[group], _mm_mul_ps(dz, pen));
+                _mm_store_ps(&touching[group], _mm_and_ps(touches, one));
+                onTop |= _mm_movemask_ps(_mm_and_ps(touches, _mm_cmplt_ps(dist, tiny))) << group;
+            }
+            // On top of each other (rare): part in directions that differ for the two.
+            for (int j = 0; onTop != 0 && j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+                if ((onTop & (1 << j)) == 0) continue;
+                const auto other = static_cast<size_t>(a.neighbours[j]);
+                const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
+                pushX[j] = -side * a.steerZ * ON_TOP_PUSH;
+                pushZ[j] = side * a.steerX * ON_TOP_PUSH;
+            }
+            // Summed in the neighbours' order.
+            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
+            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+                dispX += pushX[j];
+                dispZ += pushZ[j];
+                w += touching[j];
+            }
+            if (w > 0.0001f) {
+                dispX /= w;
+                dispZ /= w;
+            }
+            const Spot next{at.x + dispX, at.z + dispZ, at.radius};
+            if (pass + 1 < COLLISION_PASSES) {
+                nextSpots_[k] = next;
+            } else {
+                finish(k, next, thread);
+            }
+        });
+        spots_.swap(nextSpots_);
+    }
+}
+
 void Crowd::update(float dt) {
     prepareMembers(dt);
     buildGrid();
     // Each pass below waits for the one before; within a pass an agent reads only what the
-    // passes before wrote, and writes only its own state.
-    // Neighbours in the grid's order, so that one agent's search finds the cells it reads
-    // still in the cache from the one before.
-    share(entries_.size(), [this](size_t k, int) {
-        const GridEntry& e = entries_[k];
-        findNeighbours(e.member, found_[static_cast<size_t>(e.position)]);
-    });
+    // passes before wrote, and writes only its own state. (Every pass is a wait for the
+    // slowest thread: work that needs nothing new from the other agents joins the pass before.)
     forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
@@ -350,9 +423,7 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        const Neighbours& n = found_[k];
-        a.nneis = n.count;
-        std::copy_n(n.list, n.count, a.neis);
+        a.nneis = findNeighbours(members_[k], a.neis);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
@@ -360,7 +431,6 @@ void Crowd::update(float dt) {
                                                      a.params.radius, a.vel[0],  a.vel[2],
                                                      a.dvel[0],       a.dvel[2]};
     });
-    planVelocities();
     // The collision passes read only positions, radii and neighbours: packed together by
     // active position as each agent moves.
     const size_t count = active_.size();
@@ -372,15 +442,22 @@ void Crowd::update(float dt) {
     bodies_.resize(count);
     for (size_t k = 0; k < count; ++k)
         packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
-    share(count, [this, dt](size_t k, int) {
-        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
-        if (a.state == DT_CROWDAGENT_STATE_WALKING) integrate(a, dt);
+    ++frame_;
+    forEachActive([this, dt](dtCrowdAgent& a, size_t k, int) {
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) {
+            planVelocity(a, k);
+            integrate(a, dt);
+        }
         packBody(a, k);
     });
-    resolveCollisions();
-    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
-        a.npos[0] = spots_[k].x;
-        a.npos[2] = spots_[k].z;
+    // The last collision pass moves each walker on the mesh as soon as its place is known.
+    resolveCollisions([this](size_t k, const Spot& spot, int thread) {
+        if (k + RECORD_PREFETCH_AHEAD < active_.size())
+            prefetch(active_[k + RECORD_PREFETCH_AHEAD]);
+        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        if (a.state != DT_CROWDAGENT_STATE_WALKING) return;
+        a.npos[0] = spot.x;
+        a.npos[2] = spot.z;
         moveOnMesh(a, queries_[static_cast<size_t>(thread)]);
         Outcome& o = outcomes_[static_cast<size_t>(active_[k])];
         o = {a.npos[0], a.npos[1], a.npos[2], a.vel[0], a.vel[2], false};
@@ -541,14 +618,12 @@ void Crowd::buildGrid() {
     // Counting sort of the members by cell, row by row.
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(count);
-    entries_.resize(count);
     // The screening reads whole groups of four: the places past the end are never kept.
     screenX_.assign(count + SCREEN_LANES, std::numeric_limits<float>::max());
     screenY_.assign(count + SCREEN_LANES, 0.0f);
     screenZ_.assign(count + SCREEN_LANES, 0.0f);
     screenHeight_.assign(count + SCREEN_LANES, 0.0f);
     screenIndex_.assign(count + SCREEN_LANES, -1);
-    found_.resize(count);
     for (size_t k = 0; k < count; ++k) {
         const int cell = cellIndex(members_[k].x, members_[k].z);
         cellOf_[k] = cell;
@@ -560,7 +635,6 @@ void Crowd::buildGrid() {
         const Member& m = members_[k];
         // cellStart_ serves as each cell's fill cursor here and is moved back below.
         const auto slot = static_cast<size_t>(cellStart_[static_cast<size_t>(cellOf_[k])]++);
-        entries_[slot] = GridEntry{m, static_cast<int>(k)};
         screenX_[slot] = m.x;
         screenY_[slot] = m.y;
         screenZ_[slot] = m.z;
@@ -580,10 +654,9 @@ int Crowd::cellIndex(float x, float z) const {
     return cz * gridWidth_ + cx;
 }
 
-void Crowd::findNeighbours(const Member& self, Neighbours& out) const {
-    out.count = 0;
+int Crowd::findNeighbours(const Member& self, dtCrowdNeighbour* out) const {
     const float range = self.range;
-    if (range < 0.0f) return;
+    if (range < 0.0f) return 0;
     const float inverse = 1.0f / cellSize_;
     // (Truncating then clamping at 0 floors every value that matters here.)
     const auto cell = [inverse](float v, float min, int cells) {
@@ -653,7 +726,7 @@ void Crowd::findNeighbours(const Member& self, Neighbours& out) const {
             }
         }
     }
-    out.count = nearest.copyTo(out.list, screenIndex_.data());
+    return nearest.copyTo(out, screenIndex_.data());
 }
 
 void Crowd::findCorners(dtCrowdAgent& a, dtNavMeshQuery* query) const {
@@ -728,36 +801,33 @@ void Crowd::steer(dtCrowdAgent& a) const {
     dtVcopy(a.dvel, dvel);
 }
 
-void Crowd::planVelocities() {
-    ++frame_;
-    forEachWalking([this](dtCrowdAgent& a, size_t k, int) {
-        if ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) {
-            dtVcopy(a.nvel, a.dvel);
-            return;
-        }
-        // Sampled in turns: half the avoiding agents a frame, each keeping its velocity from
-        // the frame before in between.
-        const auto i = static_cast<uint32_t>(active_[k]);
-        uint32_t& last = avoidedAt_[i];
-        if (frame_ - last < AVOIDANCE_INTERVAL && (frame_ + i) % AVOIDANCE_INTERVAL != 0) return;
-        last = frame_;
-        AvoidedCircle circles[DT_CROWDAGENT_MAX_NEIGHBOURS];
-        for (int j = 0; j < a.nneis; ++j)
-            circles[j] = avoided_[static_cast<size_t>(a.neis[j].idx)];
-        AvoidedSegment segments[VelocitySampler::MAX_SEGMENTS];
-        int segmentCount = 0;
-        for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
-            const float* s = a.boundary.getSegment(j);
-            // Only the walls the agent faces, as many as the sampler takes.
-            if (dtTriArea2D(a.npos, s, s + 3) < 0.0f) continue;
-            if (segmentCount == VelocitySampler::MAX_SEGMENTS) break;
-            segments[segmentCount++] = {s[0], s[2], s[3], s[5]};
-        }
-        const auto type = static_cast<size_t>(
-            std::clamp(static_cast<int>(a.params.obstacleAvoidanceType), 0, AVOIDANCE_TYPES - 1));
-        samplers_[type].sample(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, circles,
-                               a.nneis, segments, segmentCount, a.nvel);
-    });
+void Crowd::planVelocity(dtCrowdAgent& a, size_t k) {
+    if ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) {
+        dtVcopy(a.nvel, a.dvel);
+        return;
+    }
+    // Sampled in turns: half the avoiding agents a frame, each keeping its velocity from
+    // the frame before in between.
+    const auto i = static_cast<uint32_t>(active_[k]);
+    uint32_t& last = avoidedAt_[i];
+    if (frame_ - last < AVOIDANCE_INTERVAL && (frame_ + i) % AVOIDANCE_INTERVAL != 0) return;
+    last = frame_;
+    AvoidedCircle circles[DT_CROWDAGENT_MAX_NEIGHBOURS];
+    for (int j = 0; j < a.nneis; ++j)
+        circles[j] = avoided_[static_cast<size_t>(a.neis[j].idx)];
+    AvoidedSegment segments[VelocitySampler::MAX_SEGMENTS];
+    int segmentCount = 0;
+    for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
+        const float* s = a.boundary.getSegment(j);
+        // Only the walls the agent faces, as many as the sampler takes.
+        if (dtTriArea2D(a.npos, s, s + 3) < 0.0f) continue;
+        if (segmentCount == VelocitySampler::MAX_SEGMENTS) break;
+        segments[segmentCount++] = {s[0], s[2], s[3], s[5]};
+    }
+    const auto type = static_cast<size_t>(
+        std::clamp(static_cast<int>(a.params.obstacleAvoidanceType), 0, AVOIDANCE_TYPES - 1));
+    samplers_[type].sample(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, circles,
+                           a.nneis, segments, segmentCount, a.nvel);
 }
 
 void Crowd::integrate(dtCrowdAgent& a, float dt) {
@@ -787,72 +857,6 @@ void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
     // passes are the same few steps, without a loop whose end mispredicts.
     for (int j = count; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j)
         b.neighbours[j] = static_cast<int>(active_.size());
-}
-
-void Crowd::resolveCollisions() {
-    static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8,
-                  "a member's neighbours are two groups of four");
-    static_assert(sizeof(Spot) == 3 * sizeof(float));
-    const size_t count = active_.size();
-    const __m128 half = _mm_set1_ps(0.5f), softening = _mm_set1_ps(COLLISION_RESOLVE_FACTOR);
-    const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(MIN_SEPARATION);
-    for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
-        // Every displacement of a pass from the positions before it, into the next positions.
-        share(count, [&](size_t k, int) {
-            const Body& a = bodies_[k];
-            const Spot& at = spots_[k];
-            // Each neighbour's push, four at a time and without branches on the contact, which
-            // in a packed crowd is a coin toss: a neighbour out of reach pushes by nothing. (A
-            // spot is read with the float after it: the spots end with room for that.)
-            alignas(16) float pushX[8], pushZ[8], touching[8];
-            int onTop = 0;
-            for (int group = 0; group < 8; group += 4) {
-                const auto spot = [&](int j) {
-                    const int other = a.neighbours[std::min(j, DT_CROWDAGENT_MAX_NEIGHBOURS - 1)];
-                    return _mm_loadu_ps(&spots_[static_cast<size_t>(other)].x);
-                };
-                __m128 bx = spot(group), bz = spot(group + 1), br = spot(group + 2);
-                __m128 unused = spot(group + 3);
-                _MM_TRANSPOSE4_PS(bx, bz, br, unused);
-                const __m128 dx = _mm_sub_ps(_mm_set1_ps(at.x), bx);
-                const __m128 dz = _mm_sub_ps(_mm_set1_ps(at.z), bz);
-                const __m128 reach = _mm_add_ps(_mm_set1_ps(at.radius), br);
-                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-                const __m128 touches = _mm_cmple_ps(distSqr, _mm_mul_ps(reach, reach));
-                const __m128 dist = _mm_sqrt_ps(distSqr);
-                // Each of the two moves half the way out, softened.
-                const __m128 out = _mm_mul_ps(_mm_mul_ps(_mm_div_ps(one, _mm_max_ps(tiny, dist)),
-                                                         _mm_mul_ps(_mm_sub_ps(reach, dist), half)),
-                                              softening);
-                const __m128 pen = _mm_and_ps(touches, out);
-                _mm_store_ps(&pushX[group], _mm_mul_ps(dx, pen));
-                _mm_store_ps(&pushZ[group], _mm_mul_ps(dz, pen));
-                _mm_store_ps(&touching[group], _mm_and_ps(touches, one));
-                onTop |= _mm_movemask_ps(_mm_and_ps(touches, _mm_cmplt_ps(dist, tiny))) << group;
-            }
-            // On top of each other (rare): part in directions that differ for the two.
-            for (int j = 0; onTop != 0 && j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
-                if ((onTop & (1 << j)) == 0) continue;
-                const auto other = static_cast<size_t>(a.neighbours[j]);
-                const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
-                pushX[j] = -side * a.steerZ * ON_TOP_PUSH;
-                pushZ[j] = side * a.steerX * ON_TOP_PUSH;
-            }
-            // Summed in the neighbours' order.
-            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
-            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
-                dispX += pushX[j];
-                dispZ += pushZ[j];
-                w += touching[j];
-            }
-            if (w > 0.0001f) {
-                dispX /= w;
-                dispZ /= w;
-            }
-            nextSpots_[k] = {at.x + dispX, at.z + dispZ, at.radius};
-        });
-        spots_.swap(nextSpots_);
-    }
 }
 
 void Crowd::findFlatPolygons() {

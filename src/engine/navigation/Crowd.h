@@ -28,8 +28,11 @@
 //   - The per-agent passes (neighbours, walls, corners, steering, velocity sampling, collision
 //     passes, moves on the mesh) are shared among the threads of a WorkerPool. Each pass reads
 //     what earlier passes wrote and writes only its own agent's results, so the crowd moves
-//     exactly the same whatever the number of threads. Planning paths stays on the caller's
-//     thread.
+//     exactly the same whatever the number of threads. Each pass waits for the slowest thread,
+//     so there are as few as the reads allow: neighbours, walls, corners and steering in one;
+//     velocity sampling, the move and the packing for collisions in the next; the collision
+//     passes, the last of them also moving each walker on the mesh. Planning paths stays on
+//     the caller's thread.
 // The mesh under a crowd never changes (a new mesh gets a new crowd), so polygon references
 // stay valid and are not checked again each frame.
 //
@@ -133,15 +136,6 @@ class Crowd {
         bool plan;     // a path to plan before the frame goes on
     };
     static constexpr float NO_TIDYING = -1.0f;
-    // The grid's members in cell order, each with its active position.
-    struct GridEntry {
-        Member member;
-        int position;
-    };
-    struct Neighbours {
-        int count;
-        dtCrowdNeighbour list[DT_CROWDAGENT_MAX_NEIGHBOURS];  // nearest first
-    };
 
     // A member as the collision passes see it.
     // (Where it stands apart from the rest, so that neighbours read few cache lines.)
@@ -158,7 +152,9 @@ class Crowd {
     // Calls each(k, thread) for k in [0, count), on the pool's threads when there is one.
     template <class Each>
     void share(size_t count, Each&& each);
-    // each(agent, active position, thread) for every walking active member.
+    // each(agent, active position, thread) for every active member, or every walking one.
+    template <class Each>
+    void forEachActive(Each&& each);
     template <class Each>
     void forEachWalking(Each&& each);
     // This frame's active members; paths re-planned where asked, one corridor tidied.
@@ -170,13 +166,17 @@ class Crowd {
     // The neighbour grid, and every member's footprint.
     void buildGrid();
     int cellIndex(float x, float z) const;
-    void findNeighbours(const Member& self, Neighbours& out) const;
+    // The nearest members within the agent's range into `out`, nearest first; answers how many.
+    int findNeighbours(const Member& self, dtCrowdNeighbour* out) const;
     void findCorners(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     void steer(dtCrowdAgent& agent) const;
-    void planVelocities();
+    // The velocity a walker at active position k takes, avoiding its neighbours and walls.
+    void planVelocity(dtCrowdAgent& agent, size_t k);
     static void integrate(dtCrowdAgent& agent, float dt);
     void packBody(const dtCrowdAgent& agent, size_t position);
-    void resolveCollisions();
+    // The collision passes; finish(active position, final spot, thread) ends the last one.
+    template <class Finish>
+    void resolveCollisions(Finish&& finish);
     void moveOnMesh(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     bool stepWithinFirstPolygon(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     void findFlatPolygons();
@@ -216,11 +216,9 @@ class Crowd {
     float cellSize_ = 1.0f;
     float gridMinX_ = 0.0f, gridMinZ_ = 0.0f;
     int gridWidth_ = 1, gridHeight_ = 1;
-    std::vector<GridEntry> entries_;
     // The entries' screening fields, each in an array of its own.
     std::vector<float> screenX_, screenY_, screenZ_, screenHeight_;
     std::vector<int> screenIndex_;
-    std::vector<Neighbours> found_;  // by active position
     std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
     std::vector<int> cellOf_;        // by active position: the member's cell, while building
 };
