@@ -428,8 +428,6 @@ void Navigation::frameStep(double dt) {
     moveObstacles(seconds);
     prepareAgents();
     crowd_->update(seconds);
-    gatherMoves();
-    pushOutOfObstacles();
     writeBack(seconds);
 }
 
@@ -705,69 +703,57 @@ void Navigation::prefetchAhead(size_t slot, size_t end) const {
     if (r.crowdIndex >= 0) crowd_->prefetch(r.crowdIndex);
 }
 
-void Navigation::gatherMoves() {
-    // What the rest of the frame needs of the crowd's outcome, into one small record per agent
-    // in the agents' order, on every thread.
-    const size_t count = agents_.size();
-    moves_.resize(count);
-    const bool anyObstacle = !obstacles_.empty();
-    world_.workers().run(count, [this, anyObstacle](size_t begin, size_t end, int) {
-        for (size_t k = begin; k < end; ++k) {
-            if (k + RECORD_PREFETCH_AHEAD < end)
-                __builtin_prefetch(agents_[k + RECORD_PREFETCH_AHEAD].agent);
-            const AgentRecord& r = agents_[k];
-            Move& m = moves_[k];
-            m.walking = false;
-            m.nearObstacle = false;
-            if (r.crowdIndex < 0 || !r.walking) continue;
-            const Crowd::Outcome& o = crowd_->outcome(r.crowdIndex);
-            m.walking = true;
-            m.position = {o.x, o.y, o.z};
-            m.velX = o.velX;
-            m.velZ = o.velZ;
-            m.angularSpeed = r.agent->settings_.angularSpeed;
-            // (Every standing obstacle is a member that does not walk; the pushing looks
-            // closer.)
-            m.nearObstacle = anyObstacle && o.besideStill;
-        }
-    });
+void Navigation::gatherMove(size_t slot, bool anyObstacle) {
+    // What the end of the frame needs of the crowd's outcome, into one small record.
+    const AgentRecord& r = agents_[slot];
+    Move& m = moves_[slot];
+    m.walking = false;
+    m.nearObstacle = false;
+    if (r.crowdIndex < 0 || !r.walking) return;
+    const Crowd::Outcome& o = crowd_->outcome(r.crowdIndex);
+    m.walking = true;
+    m.position = {o.x, o.y, o.z};
+    m.velX = o.velX;
+    m.velZ = o.velZ;
+    m.angularSpeed = r.agent->settings_.angularSpeed;
+    // (Every standing obstacle is a member that does not walk; the pushing looks closer.)
+    m.nearObstacle = anyObstacle && o.besideStill;
 }
 
-void Navigation::pushOutOfObstacles() {
-    // Few walkers have a standing obstacle among their neighbours: they are pushed out in turn.
-    for (size_t k = 0; k < moves_.size(); ++k) {
-        if (!moves_[k].nearObstacle) continue;
-        dtCrowdAgent* a = crowd_->editableAgent(agents_[k].crowdIndex);
-        for (int j = 0; j < a->nneis; ++j) {
-            const int other = a->neis[j].idx;
-            if (!isObstacle_[static_cast<size_t>(other)]) continue;
-            const dtCrowdAgent* o = crowd_->agent(other);
-            const float reach = a->params.radius + o->params.radius;
-            float dx = a->npos[0] - o->npos[0], dz = a->npos[2] - o->npos[2];
-            const float d = std::sqrt(dx * dx + dz * dz);
-            if (d >= reach) continue;
-            if (d < 1e-4f) {
-                dx = 1.0f;
-                dz = 0.0f;
-            } else {
-                dx /= d;
-                dz /= d;
-            }
-            const float outside[3] = {o->npos[0] + dx * reach, a->npos[1], o->npos[2] + dz * reach};
-            a->corridor.movePosition(outside, query_.get(), &crowd_->filter());
-            dtVcopy(a->npos, a->corridor.getPos());
+void Navigation::pushOutOfObstacles(size_t slot) {
+    dtCrowdAgent* a = crowd_->editableAgent(agents_[slot].crowdIndex);
+    for (int j = 0; j < a->nneis; ++j) {
+        const int other = a->neis[j].idx;
+        if (!isObstacle_[static_cast<size_t>(other)]) continue;
+        const dtCrowdAgent* o = crowd_->agent(other);
+        const float reach = a->params.radius + o->params.radius;
+        float dx = a->npos[0] - o->npos[0], dz = a->npos[2] - o->npos[2];
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (d >= reach) continue;
+        if (d < 1e-4f) {
+            dx = 1.0f;
+            dz = 0.0f;
+        } else {
+            dx /= d;
+            dz /= d;
         }
-        moves_[k].position = toVector(a->npos);
+        const float outside[3] = {o->npos[0] + dx * reach, a->npos[1], o->npos[2] + dz * reach};
+        a->corridor.movePosition(outside, query_.get(), &crowd_->filter());
+        dtVcopy(a->npos, a->corridor.getPos());
     }
+    moves_[slot].position = toVector(a->npos);
 }
 
 void Navigation::writeBack(float dt) {
-    // Each walker's object is written on the threads: it and the objects below it are its own,
-    // and of the parent the walkers share only world values are read, worked out beforehand.
-    // Walkers under any other parent (rare) are written after, in turn.
-    const size_t count = moves_.size();
+    // Each walker's move is gathered and its object written on the threads: the object and
+    // the ones below it are its own, and of the parent the walkers share only world values are
+    // read, worked out beforehand. Walkers under any other parent, and the few with a standing
+    // obstacle among their neighbours (pushed out of it with the one mesh query), are done
+    // after, in turn; pushing moves only the walker pushed.
+    const size_t count = agents_.size();
+    moves_.resize(count);
     size_t first = 0;
-    while (first < count && !moves_[first].walking)
+    while (first < count && (agents_[first].crowdIndex < 0 || !agents_[first].walking))
         ++first;
     if (first == count) return;
     const Transform& firstTransform = *agents_[first].transform;
@@ -781,13 +767,19 @@ void Navigation::writeBack(float dt) {
     firstTransform.position();
     firstTransform.rotation();
     deferred_.assign(count, 0);
-    world_.workers().run(count, [this, dt, shared](size_t begin, size_t end, int) {
+    const bool anyObstacle = !obstacles_.empty();
+    world_.workers().run(count, [this, dt, shared, anyObstacle](size_t begin, size_t end, int) {
         TurnLimit limit;
         for (size_t k = begin; k < end; ++k) {
             // The objects lie apart in memory: the ones a few agents on are fetched meanwhile.
-            if (k + PREFETCH_AHEAD < end) agents_[k + PREFETCH_AHEAD].transform->prefetch();
+            if (k + PREFETCH_AHEAD < end) {
+                const AgentRecord& ahead = agents_[k + PREFETCH_AHEAD];
+                __builtin_prefetch(ahead.agent);
+                ahead.transform->prefetch();
+            }
+            gatherMove(k, anyObstacle);
             if (!moves_[k].walking) continue;
-            if (agents_[k].transform->parent() != shared) {
+            if (moves_[k].nearObstacle || agents_[k].transform->parent() != shared) {
                 deferred_[k] = 1;
                 continue;
             }
@@ -796,7 +788,9 @@ void Navigation::writeBack(float dt) {
     });
     TurnLimit limit;
     for (size_t k = 0; k < count; ++k) {
-        if (deferred_[k]) writeMove(k, dt, limit);
+        if (!deferred_[k]) continue;
+        if (moves_[k].nearObstacle) pushOutOfObstacles(k);
+        writeMove(k, dt, limit);
     }
 }
 

@@ -142,8 +142,8 @@ class Navigation final : public EngineSystem {
     float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
     Vector3 liveTarget(const AgentRecord& record) const;
     void prefetchAhead(size_t slot, size_t end) const;
-    void gatherMoves();
-    void pushOutOfObstacles();
+    void gatherMove(size_t slot, bool anyObstacle);
+    void pushOutOfObstacles(size_t slot);
     void writeBack(float dt);
     // The largest turn a frame at one turning speed, kept while the speed stays the same.
     struct TurnLimit {
@@ -164,7 +164,7 @@ class Navigation final : public EngineSystem {
     std::vector<ObstacleRecord> obstacles_;
     std::vector<uint8_t> isObstacle_;  // by crowd index
     std::vector<float> paces_;         // by agent slot: this frame's following pace
-    std::vector<Move> moves_;          // by agent slot: gathered after the crowd's update
+    std::vector<Move> moves_;          // by agent slot: gathered as the crowd's update ends
     std::vector<uint8_t> planning_;    // by agent slot: needs a path on the mesh this frame
     std::vector<uint8_t> deferred_;    // by agent slot: written after the shared loop
     size_t retargetCursor_ = 0;        // where far agents' re-plans resume next frame
