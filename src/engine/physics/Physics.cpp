@@ -106,12 +106,6 @@ Rigidbody* Physics::attachedBody(const Collider& collider) {
 
 void Physics::fixedStep(double dt) {
     compact();
-    for (Proxy& proxy : proxies_) {
-        if (proxy.needsBody) {
-            proxy.body = findBody(*proxy.collider);
-            proxy.needsBody = false;
-        }
-    }
     moveBodies(static_cast<float>(dt));
     refreshShapes();
     findCandidates();
@@ -145,8 +139,13 @@ void Physics::compact() {
 }
 
 void Physics::moveBodies(float step) {
-    // Where every moving collider starts, before any body moves (bodies may nest).
+    // Where every moving collider starts, before any body moves (bodies may nest); the
+    // colliders whose body may have changed look it up first.
     for (Proxy& proxy : proxies_) {
+        if (proxy.needsBody) {
+            proxy.body = findBody(*proxy.collider);
+            proxy.needsBody = false;
+        }
         const Rigidbody* body = proxy.body;
         proxy.moving = body != nullptr && (body->pending_.hasPosition ||
                                            body->pending_.hasRotation || !isZero(body->velocity) ||

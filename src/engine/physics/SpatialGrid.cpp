@@ -133,31 +133,30 @@ void SpatialGrid::fill(Table& table, const std::vector<int32_t>& boxes, size_t s
     table.entries.resize(entryCount);
 
     // Counting sort of the entries by bucket; boxes in ascending order within each bucket.
+    // Each bucket's count, then its end; the entries go in from the last box back, each
+    // bucket's cursor moving from its end to its start.
     for (const int32_t i : boxes) {
         const CellRange& r = ranges_[static_cast<size_t>(i)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z)
-                ++table.bucketStart[bucketOf(x, z, table.mask) + 1];
+                ++table.bucketStart[bucketOf(x, z, table.mask)];
         }
     }
-    for (uint32_t b = 0; b < buckets; ++b)
-        table.bucketStart[b + 1] += table.bucketStart[b];
-    for (const int32_t i : boxes) {
+    for (uint32_t b = 1; b < buckets; ++b)
+        table.bucketStart[b] += table.bucketStart[b - 1];
+    table.bucketStart[buckets] = static_cast<uint32_t>(entryCount);
+    for (auto k = boxes.size(); k > 0; --k) {
+        const int32_t i = boxes[k - 1];
         const Bounds& box = boxes_[static_cast<size_t>(i)];
         const CellRange& r = ranges_[static_cast<size_t>(i)];
         const Filter& filter = filters_[static_cast<size_t>(i)];
-        for (int32_t x = r.x0; x <= r.x1; ++x) {
-            for (int32_t z = r.z0; z <= r.z1; ++z) {
-                // bucketStart[b] serves as the fill cursor of bucket b here.
-                table.entries[table.bucketStart[bucketOf(x, z, table.mask)]++] = Entry{
+        for (int32_t x = r.x1; x >= r.x0; --x) {
+            for (int32_t z = r.z1; z >= r.z0; --z) {
+                table.entries[--table.bucketStart[bucketOf(x, z, table.mask)]] = Entry{
                     box.min.x, box.min.z, box.max.x, box.max.z, i, x, z, r.x0, r.z0, filter, 0};
             }
         }
     }
-    // The cursors now sit at each bucket's end: shift back to starts.
-    for (uint32_t b = buckets; b > 0; --b)
-        table.bucketStart[b] = table.bucketStart[b - 1];
-    table.bucketStart[0] = 0;
 }
 
 void SpatialGrid::groupByFilter(Table& table) {
@@ -167,9 +166,10 @@ void SpatialGrid::groupByFilter(Table& table) {
         return std::tie(a.fixed, a.layer, a.meets) < std::tie(b.fixed, b.layer, b.meets);
     };
     std::vector<Entry>& entries = table.entries;
-    const auto buckets = static_cast<uint32_t>(table.bucketStart.size()) - 1;
-    for (uint32_t b = 0; b < buckets; ++b) {
-        const uint32_t begin = table.bucketStart[b], end = table.bucketStart[b + 1];
+    // Bucket by bucket, passing over the empty ones.
+    const auto count = static_cast<uint32_t>(entries.size());
+    for (uint32_t begin = 0, end = 0; begin < count; begin = end) {
+        end = bucketEnd(table, begin);
         for (uint32_t p = begin + 1; p < end; ++p) {
             if (!before(entries[p].filter, entries[p - 1].filter)) continue;
             const Entry moving = entries[p];

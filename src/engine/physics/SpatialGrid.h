@@ -102,6 +102,11 @@ class SpatialGrid {
     int32_t cellOf(float v) const;
     CellRange rangeOf(const Bounds& b) const;
     static uint32_t bucketOf(int32_t x, int32_t z, uint32_t mask);
+    // The end of the bucket holding the table's entry `p`.
+    static uint32_t bucketEnd(const Table& table, uint32_t p) {
+        const Entry& e = table.entries[p];
+        return table.bucketStart[bucketOf(e.x, e.z, table.mask) + 1];
+    }
     template <class Visit>
     void visitCell(const Table& table, const CellRange& r, int32_t x, int32_t z,
                    const Bounds& query, Visit& visit) const;
@@ -134,11 +139,11 @@ template <class Visit>
 void SpatialGrid::forEachPair(Visit&& visit) const {
     const std::vector<Entry>& entries = cells_.entries;
     const std::vector<uint32_t>& bucketStart = cells_.bucketStart;
-    const uint32_t buckets =
-        bucketStart.empty() ? 0 : static_cast<uint32_t>(bucketStart.size()) - 1;
-    for (uint32_t b = 0; b < buckets; ++b) {
-        const uint32_t end = bucketStart[b + 1];
-        for (uint32_t p = bucketStart[b]; p < end; ++p) {
+    // Bucket by bucket, passing over the empty ones (with a crowd, nearly all are).
+    const auto count = static_cast<uint32_t>(entries.size());
+    for (uint32_t begin = 0; begin < count;) {
+        const uint32_t end = bucketEnd(cells_, begin);
+        for (uint32_t p = begin; p < end; ++p) {
             const Entry& e = entries[p];
             // Entries of a bucket are grouped by filter: a run of boxes that do not meet their
             // own kind is passed over at once.
@@ -163,6 +168,7 @@ void SpatialGrid::forEachPair(Visit&& visit) const {
                 visit(std::min(e.box, f.box), std::max(e.box, f.box));
             }
         }
+        begin = end;
     }
     // Each crowd box against the others in the cells it covers; the crowd's own kind it does
     // not meet.
