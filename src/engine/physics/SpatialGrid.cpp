@@ -26,12 +26,14 @@ void SpatialGrid::setCellSize(float size) {
 
 int32_t SpatialGrid::cellOf(float v) const {
     // Clamped first (NaN included), then floored by hand: std::floor is a library call on
-    // processors without SSE4.1, and this runs four times per box and step.
+    // processors without SSE4.1, and this runs four times per box and step. The step down for
+    // negative values is taken without a branch (across a field around the origin, a coin
+    // toss).
     float c = v * inverseCell_;
     if (!(c >= -MAX_CELL_COORD)) c = -MAX_CELL_COORD;
     if (!(c <= MAX_CELL_COORD)) c = MAX_CELL_COORD;
     const auto truncated = static_cast<int32_t>(c);
-    return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
+    return truncated - static_cast<int32_t>(static_cast<float>(truncated) > c);
 }
 
 SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& b) const {
