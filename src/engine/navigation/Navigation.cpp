@@ -469,6 +469,7 @@ void Navigation::prepareAgents() {
             if (r.crowdIndex < 0) continue;
             dtCrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
             const float speed = r.agent->settings_.speed;
+            r.angularSpeed = r.agent->settings_.angularSpeed;
             paces_[k] = settings_.keepPace ? followingPace(a, speed) : speed;
             if (prepareAgent(r, a, nullptr, paces_[k]) == Prepared::NEEDS_PLANNING)
                 planning_[k] = 1;
@@ -715,7 +716,7 @@ void Navigation::gatherMove(size_t slot, bool anyObstacle) {
     m.position = {o.x, o.y, o.z};
     m.velX = o.velX;
     m.velZ = o.velZ;
-    m.angularSpeed = r.agent->settings_.angularSpeed;
+    m.angularSpeed = r.angularSpeed;
     // (Every standing obstacle is a member that does not walk; the pushing looks closer.)
     m.nearObstacle = anyObstacle && o.besideStill;
 }
@@ -772,11 +773,7 @@ void Navigation::writeBack(float dt) {
         TurnLimit limit;
         for (size_t k = begin; k < end; ++k) {
             // The objects lie apart in memory: the ones a few agents on are fetched meanwhile.
-            if (k + PREFETCH_AHEAD < end) {
-                const AgentRecord& ahead = agents_[k + PREFETCH_AHEAD];
-                __builtin_prefetch(ahead.agent);
-                ahead.transform->prefetch();
-            }
+            if (k + PREFETCH_AHEAD < end) agents_[k + PREFETCH_AHEAD].transform->prefetch();
             gatherMove(k, anyObstacle);
             if (!moves_[k].walking) continue;
             if (moves_[k].nearObstacle || agents_[k].transform->parent() != shared) {

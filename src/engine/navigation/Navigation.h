@@ -84,6 +84,9 @@ class Navigation final : public EngineSystem {
         bool walking = false;
         Vector3 requested{0.0f};  // destination given to the crowd last, as the game set it
         Vector3 target{0.0f};     // its nearest point of the mesh
+        // Degrees a second, as the agent's settings give it this frame (read with its speed,
+        // so that the write-back need not look at the agent again).
+        float angularSpeed = 0.0f;
     };
     // What the end of a frame needs of an agent's crowd record, gathered after the crowd moved.
     struct Move {
