@@ -17,6 +17,11 @@ namespace {
 constexpr int PAUSES_BEFORE_YIELDING = 128;
 constexpr int YIELDS_BEFORE_SLEEP = 200;
 
+// The fields of the loop word: its number, its blocks, the next block to take.
+constexpr int LOOP_SHIFT = 32;
+constexpr int BLOCKS_SHIFT = 16;
+constexpr uint64_t FIELD_MASK = 0xffff;
+
 // Start of block `k` of `blocks` over [0, count).
 size_t blockStart(size_t count, int blocks, int k) {
     return count * static_cast<size_t>(k) / static_cast<size_t>(blocks);
@@ -67,22 +72,38 @@ void WorkerPool::run(size_t count, const std::function<void(size_t, size_t, int)
     }
     work_ = &work;
     count_ = count;
-    blocks_ = threads() * BLOCKS_PER_THREAD;
-    nextBlock_.store(0, std::memory_order_relaxed);
-    // Every worker takes part and reports back, so none can still be reading this loop when
-    // the next one is written.
-    pending_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
+    const auto blocks = static_cast<uint64_t>(threads() * BLOCKS_PER_THREAD);
+    blocksDone_.store(0, std::memory_order_relaxed);
+    const uint64_t number = (loop_.load(std::memory_order_relaxed) >> LOOP_SHIFT) + 1;
+    loop_.store(number << LOOP_SHIFT | blocks << BLOCKS_SHIFT, std::memory_order_release);
     round_.fetch_add(1, std::memory_order_release);
     round_.notify_all();
     takeBlocks(0);
-    for (int left = pending_.load(std::memory_order_acquire); left != 0;)
-        left = waitWhile(pending_, left);
+    // (A worker that is still asleep now wakes to find nothing left.)
+    const auto all = static_cast<int>(blocks);
+    for (int done = blocksDone_.load(std::memory_order_acquire); done != all;)
+        done = waitWhile(blocksDone_, done);
 }
 
 void WorkerPool::takeBlocks(int thread) {
-    for (int k = nextBlock_.fetch_add(1, std::memory_order_relaxed); k < blocks_;
-         k = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
-        (*work_)(blockStart(count_, blocks_, k), blockStart(count_, blocks_, k + 1), thread);
+    uint64_t loop = loop_.load(std::memory_order_acquire);
+    while (true) {
+        const uint64_t next = loop & FIELD_MASK;
+        const uint64_t blocks = (loop >> BLOCKS_SHIFT) & FIELD_MASK;
+        if (next >= blocks) return;
+        // Fails, and looks again, when another thread took the block or a new loop began.
+        if (!loop_.compare_exchange_weak(loop, loop + 1, std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+            continue;
+        }
+        // The loop cannot end before this block does: its work and count are still current.
+        const auto k = static_cast<int>(next), all = static_cast<int>(blocks);
+        (*work_)(blockStart(count_, all, k), blockStart(count_, all, k + 1), thread);
+        if (blocksDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == all) {
+            blocksDone_.notify_one();
+            return;
+        }
+        loop = loop_.load(std::memory_order_acquire);
     }
 }
 
@@ -92,7 +113,6 @@ void WorkerPool::serve(int thread) {
         seen = waitWhile(round_, seen);
         if (stopping_) return;
         takeBlocks(thread);
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -50,15 +51,18 @@ class WorkerPool {
     void takeBlocks(int thread);
 
     std::vector<std::thread> workers_;
-    // The current loop, written before round_ moves on; read by the workers only between
-    // seeing the new round and reporting back, while the caller waits for them all.
+    // The current loop, written before its blocks are handed out; read by a thread only once
+    // it has taken one of them, while the caller waits for that block.
     const std::function<void(size_t, size_t, int)>* work_ = nullptr;
     size_t count_ = 0;
-    int blocks_ = 0;
-    bool stopping_ = false;
-    std::atomic<int> nextBlock_{0};   // the current loop's first block not yet taken
-    std::atomic<unsigned> round_{0};  // counts the loops handed out
-    std::atomic<int> pending_{0};     // workers not yet done with the current loop
+    std::atomic<bool> stopping_{false};  // (a worker woken late reads it as the pool ends)
+    // The current loop's number, its blocks and the first block not yet taken, in one word, so
+    // that a thread that takes a block takes it of the loop it looked at: a thread woken late
+    // finds a later loop, or none, and the caller waits for the blocks alone, not for every
+    // thread to wake.
+    std::atomic<uint64_t> loop_{0};
+    std::atomic<int> blocksDone_{0};  // of the current loop
+    std::atomic<unsigned> round_{0};  // counts the loops handed out; sleeping workers wait on it
 };
 
 }  // namespace engine
