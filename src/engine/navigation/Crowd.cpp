@@ -411,7 +411,6 @@ void Crowd::resolveCollisions(Finish&& finish) {
 
 void Crowd::update(float dt) {
     prepareMembers(dt);
-    buildGrid();
     // Each pass below waits for the one before; within a pass an agent reads only what the
     // passes before wrote, and writes only its own state. (Every pass is a wait for the
     // slowest thread: work that needs nothing new from the other agents joins the pass before.)
@@ -423,7 +422,7 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        a.nneis = findNeighbours(members_[k], a.neis);
+        a.nneis = findNeighbours(members_[static_cast<size_t>(active_[k])], a.neis);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
@@ -478,25 +477,33 @@ void Crowd::prepareMembers(float dt) {
     // The members' records are large: each is read once a frame, on every thread. Paths are
     // planned after, in turn, with the one planning query.
     const size_t places = isActive_.size();
-    preparations_.resize(places);
-    share(places, [this, dt](size_t i, int) {
+    members_.resize(places);
+    waited_.resize(places);
+    plan_.resize(places);
+    constexpr float NONE = std::numeric_limits<float>::infinity();
+    extents_.assign(pool_ != nullptr ? static_cast<size_t>(pool_->threads()) : 1,
+                    {NONE, NONE, -NONE, -NONE, MIN_CELL_SIZE});
+    share(places, [this, dt](size_t i, int thread) {
         if (!isActive_[i]) return;
         dtCrowdAgent& a = agents_[i];
-        Preparation& p = preparations_[i];
         const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
         still_[i] = walking ? 0 : 1;
         // (Planning below moves no one.) Only walking members look for neighbours.
-        p.member = {a.npos[0],
-                    a.npos[1],
-                    a.npos[2],
-                    a.params.height,
-                    walking ? a.params.collisionQueryRange : -1.0f,
-                    a.params.radius,
-                    a.vel[0],
-                    a.vel[2],
-                    static_cast<int>(i)};
-        p.plan = false;
-        p.waited = NO_TIDYING;
+        const Member& m = members_[i] = {a.npos[0],
+                                         a.npos[1],
+                                         a.npos[2],
+                                         a.params.height,
+                                         walking ? a.params.collisionQueryRange : -1.0f,
+                                         a.params.radius,
+                                         a.vel[0],
+                                         a.vel[2],
+                                         static_cast<int>(i)};
+        footprints_[i] = {m.x, m.z, m.radius, m.velX, m.velZ};
+        Extent& e = extents_[static_cast<size_t>(thread)];
+        e = {std::min(e.minX, m.x), std::min(e.minZ, m.z), std::max(e.maxX, m.x),
+             std::max(e.maxZ, m.z), std::max(e.longest, m.range)};
+        plan_[i] = 0;
+        waited_[i] = NO_TIDYING;
         // (Walkers are taken once they steer.)
         if (!walking) {
             avoided_[i] = {a.npos[0], a.npos[1], a.npos[2], a.params.radius,
@@ -514,22 +521,19 @@ void Crowd::prepareMembers(float dt) {
             }
         }
         if (a.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
-            p.plan = true;  // its corridor is looked at once it has one
+            plan_[i] = 1;  // its corridor is looked at once it has one
             return;
         }
-        p.waited = waitForTidying(a, dt);
+        waited_[i] = waitForTidying(a, dt);
     });
     active_.clear();
-    members_.clear();
     dtCrowdAgent* longest = nullptr;  // the walker whose corridor waited longest for tidying
     float longestWait = 0.0f;
     for (size_t i = 0; i < places; ++i) {
         if (!isActive_[i]) continue;
-        const Preparation& p = preparations_[i];
-        members_.push_back(p.member);
         active_.push_back(static_cast<int>(i));
-        float waited = p.waited;
-        if (p.plan) {
+        float waited = waited_[i];
+        if (plan_[i]) {
             planPath(agents_[i]);
             waited = waitForTidying(agents_[i], dt);
         }
@@ -542,6 +546,13 @@ void Crowd::prepareMembers(float dt) {
         longest->corridor.optimizePathTopology(query_, &filter_);
         longest->topologyOptTime = 0.0f;
     }
+    // (The extremes are the same whichever thread saw which member.)
+    Extent all = extents_[0];
+    for (const Extent& e : extents_) {
+        all = {std::min(all.minX, e.minX), std::min(all.minZ, e.minZ), std::max(all.maxX, e.maxX),
+               std::max(all.maxZ, e.maxZ), std::max(all.longest, e.longest)};
+    }
+    buildGrid(all);
 }
 
 float Crowd::waitForTidying(dtCrowdAgent& a, float dt) {
@@ -584,26 +595,16 @@ void Crowd::planPath(dtCrowdAgent& a) {
     a.targetReplanTime = 0.0f;
 }
 
-void Crowd::buildGrid() {
+void Crowd::buildGrid(const Extent& extent) {
     // Cells half as wide as the longest neighbour range, so that a range reaches two cells on
     // at most (a square of 5 x 5 cells holds fewer members outside the range than one of 3 x 3
     // cells of the full width); wider when the members are so spread out that the cells would
     // outnumber them.
-    const size_t count = members_.size();
-    float longest = MIN_CELL_SIZE;
-    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
-    for (size_t k = 0; k < count; ++k) {
-        const Member& m = members_[k];
-        longest = std::max(longest, m.range);
-        if (k == 0) {
-            minX = maxX = m.x;
-            minZ = maxZ = m.z;
-        }
-        minX = std::min(minX, m.x);
-        maxX = std::max(maxX, m.x);
-        minZ = std::min(minZ, m.z);
-        maxZ = std::max(maxZ, m.z);
-    }
+    const size_t count = active_.size();
+    const float longest = extent.longest;
+    // (With no member the box is empty: the grid is then one cell at the origin.)
+    const float minX = count > 0 ? extent.minX : 0.0f, maxX = count > 0 ? extent.maxX : 0.0f;
+    const float minZ = count > 0 ? extent.minZ : 0.0f, maxZ = count > 0 ? extent.maxZ : 0.0f;
     const float maxCells = static_cast<float>(count * MAX_CELLS_PER_MEMBER + MIN_CELLS);
     // (A line of members has no area, yet needs cells along it.)
     const float area = (maxX - minX + longest) * (maxZ - minZ + longest);
@@ -625,14 +626,15 @@ void Crowd::buildGrid() {
     screenHeight_.assign(count + SCREEN_LANES, 0.0f);
     screenIndex_.assign(count + SCREEN_LANES, -1);
     for (size_t k = 0; k < count; ++k) {
-        const int cell = cellIndex(members_[k].x, members_[k].z);
+        const Member& m = members_[static_cast<size_t>(active_[k])];
+        const int cell = cellIndex(m.x, m.z);
         cellOf_[k] = cell;
         ++cellStart_[static_cast<size_t>(cell) + 1];
     }
     for (size_t c = 0; c < cells; ++c)
         cellStart_[c + 1] += cellStart_[c];
     for (size_t k = 0; k < count; ++k) {
-        const Member& m = members_[k];
+        const Member& m = members_[static_cast<size_t>(active_[k])];
         // cellStart_ serves as each cell's fill cursor here and is moved back below.
         const auto slot = static_cast<size_t>(cellStart_[static_cast<size_t>(cellOf_[k])]++);
         screenX_[slot] = m.x;
@@ -640,7 +642,6 @@ void Crowd::buildGrid() {
         screenZ_[slot] = m.z;
         screenHeight_[slot] = m.height;
         screenIndex_[slot] = m.index;
-        footprints_[static_cast<size_t>(m.index)] = {m.x, m.z, m.radius, m.velX, m.velZ};
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];

@@ -129,13 +129,13 @@ class Crowd {
         float velX, velZ;
         int index;
     };
-    // A member as the threads read it at the start of a frame, by index.
-    struct Preparation {
-        Member member;
-        float waited;  // seconds its corridor waited for tidying, or NO_TIDYING
-        bool plan;     // a path to plan before the frame goes on
-    };
     static constexpr float NO_TIDYING = -1.0f;
+    // Where the members stand, as the threads that read them find it: a box and the longest
+    // neighbour range. (One per thread, each on lines of its own.)
+    struct alignas(CACHE_LINE) Extent {
+        float minX, minZ, maxX, maxZ;
+        float longest;
+    };
 
     // A member as the collision passes see it.
     // (Where it stands apart from the rest, so that neighbours read few cache lines.)
@@ -157,14 +157,15 @@ class Crowd {
     void forEachActive(Each&& each);
     template <class Each>
     void forEachWalking(Each&& each);
-    // This frame's active members; paths re-planned where asked, one corridor tidied.
+    // This frame's active members and their extent; paths re-planned where asked, one
+    // corridor tidied.
     void prepareMembers(float dt);
     void planPath(dtCrowdAgent& agent);
     // Counts a frame for a walker whose corridor is tidied now and then; answers how long it
     // waited, or NO_TIDYING for the others.
     static float waitForTidying(dtCrowdAgent& agent, float dt);
-    // The neighbour grid, and every member's footprint.
-    void buildGrid();
+    // The neighbour grid over the members' extent.
+    void buildGrid(const Extent& extent);
     int cellIndex(float x, float z) const;
     // The nearest members within the agent's range into `out`, nearest first; answers how many.
     int findNeighbours(const Member& self, dtCrowdNeighbour* out) const;
@@ -191,8 +192,13 @@ class Crowd {
     std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
     size_t firstFree_ = 0;           // no free place below this index
     std::vector<int> active_;        // this frame's active members, in index order
-    std::vector<Member> members_;    // the same, as the grid takes them
-    std::vector<Preparation> preparations_;  // by index
+    // By index, as the threads read them at the start of a frame: each member as the grid
+    // takes it, how long its corridor waited for tidying (or NO_TIDYING), and whether a path
+    // is to be planned before the frame goes on.
+    std::vector<Member> members_;
+    std::vector<float> waited_;
+    std::vector<uint8_t> plan_;
+    std::vector<Extent> extents_;  // by thread
     std::vector<uint32_t> avoidedAt_;        // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
