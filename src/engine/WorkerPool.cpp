@@ -3,19 +3,24 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
 namespace {
 
-// Looks at an atomic this many times with a pause in between (a few microseconds), then this
-// many more giving the core to any other thread that wants it (a few hundred microseconds on
-// an idle machine: the serial stretches between a frame's loops), before sleeping on it:
-// waking a sleeping thread takes a system call and, on a virtual machine, tens of
-// microseconds, while spinning on pauses alone holds back, on a busy machine, the very
-// threads being waited for.
+// Looks at an atomic this many times with a pause in between (a few microseconds), then
+// keeps looking, giving the core to any other thread that wants it, for this long, before
+// sleeping on it: waking a sleeping thread takes a system call and, on a virtual machine, up
+// to a hundred microseconds or more, while spinning on pauses alone holds back, on a busy
+// machine, the very threads being waited for. The time covers the longest serial stretch
+// between a frame's loops (the components' updates, about 1.5 ms with 10,000 enemies), so that
+// the workers are awake for every loop of a frame; rest() sends them to sleep at once.
 constexpr int PAUSES_BEFORE_YIELDING = 128;
-constexpr int YIELDS_BEFORE_SLEEP = 200;
+constexpr auto YIELDING_BEFORE_SLEEP = std::chrono::milliseconds(3);
+
+// The caller waits for a loop's blocks without ever resting.
+const std::atomic<bool> NEVER_RESTING{false};
 
 // The fields of the loop word: its number, its blocks, the next block to take.
 constexpr int LOOP_SHIFT = 32;
@@ -27,17 +32,21 @@ size_t blockStart(size_t count, int blocks, int k) {
     return count * static_cast<size_t>(k) / static_cast<size_t>(blocks);
 }
 
-// Waits until `value` no longer holds `old`; answers what it holds then.
+// Waits until `value` no longer holds `old`; answers what it holds then. Sleeps without
+// spinning further once `resting` is set.
 template <class T>
-T waitWhile(std::atomic<T>& value, T old) {
-    for (int spin = 0; spin < PAUSES_BEFORE_YIELDING + YIELDS_BEFORE_SLEEP; ++spin) {
+T waitWhile(std::atomic<T>& value, T old, const std::atomic<bool>& resting) {
+    for (int spin = 0; spin < PAUSES_BEFORE_YIELDING; ++spin) {
         const T now = value.load(std::memory_order_acquire);
         if (now != old) return now;
-        if (spin < PAUSES_BEFORE_YIELDING) {
-            _mm_pause();
-        } else {
-            std::this_thread::yield();
-        }
+        _mm_pause();
+    }
+    const auto until = std::chrono::steady_clock::now() + YIELDING_BEFORE_SLEEP;
+    while (!resting.load(std::memory_order_relaxed)) {
+        const T now = value.load(std::memory_order_acquire);
+        if (now != old) return now;
+        std::this_thread::yield();
+        if (std::chrono::steady_clock::now() >= until) break;
     }
     value.wait(old, std::memory_order_acquire);
     return value.load(std::memory_order_acquire);
@@ -74,6 +83,7 @@ void WorkerPool::run(size_t count, const std::function<void(size_t, size_t, int)
     count_ = count;
     const auto blocks = static_cast<uint64_t>(threads() * BLOCKS_PER_THREAD);
     blocksDone_.store(0, std::memory_order_relaxed);
+    resting_.store(false, std::memory_order_relaxed);
     const uint64_t number = (loop_.load(std::memory_order_relaxed) >> LOOP_SHIFT) + 1;
     loop_.store(number << LOOP_SHIFT | blocks << BLOCKS_SHIFT, std::memory_order_release);
     round_.fetch_add(1, std::memory_order_release);
@@ -82,7 +92,11 @@ void WorkerPool::run(size_t count, const std::function<void(size_t, size_t, int)
     // (A worker that is still asleep now wakes to find nothing left.)
     const auto all = static_cast<int>(blocks);
     for (int done = blocksDone_.load(std::memory_order_acquire); done != all;)
-        done = waitWhile(blocksDone_, done);
+        done = waitWhile(blocksDone_, done, NEVER_RESTING);
+}
+
+void WorkerPool::rest() {
+    resting_.store(true, std::memory_order_relaxed);
 }
 
 void WorkerPool::takeBlocks(int thread) {
@@ -110,7 +124,7 @@ void WorkerPool::takeBlocks(int thread) {
 void WorkerPool::serve(int thread) {
     unsigned seen = 0;
     while (true) {
-        seen = waitWhile(round_, seen);
+        seen = waitWhile(round_, seen, resting_);
         if (stopping_) return;
         takeBlocks(thread);
     }

@@ -8,8 +8,10 @@
 //
 // A pool of one thread (or a loop of few items) runs on the calling thread alone.
 //
-// Waiting: the loops of a frame follow each other within microseconds, so threads first spin
-// for a little while (pausing, then yielding the core) and then sleep until woken.
+// Waiting: the loops of a frame follow each other within a millisecond or two, and waking a
+// sleeping thread can take longer than a loop, so threads wait awake (pausing, then yielding
+// the core) for a few milliseconds and then sleep until woken; rest() sends them to sleep at
+// once, for a stretch without loops.
 
 #include <atomic>
 #include <cstddef>
@@ -45,6 +47,10 @@ class WorkerPool {
     // Not re-entrant.
     void run(size_t count, const std::function<void(size_t, size_t, int)>& work);
 
+    // Sends the workers to sleep now rather than after a while of waiting for the next loop:
+    // for a stretch without loops in which the cores are better left to others (drawing).
+    void rest();
+
   private:
     void serve(int thread);
     // Runs blocks of the current loop on `thread` until none is left.
@@ -63,6 +69,7 @@ class WorkerPool {
     std::atomic<uint64_t> loop_{0};
     std::atomic<int> blocksDone_{0};  // of the current loop
     std::atomic<unsigned> round_{0};  // counts the loops handed out; sleeping workers wait on it
+    std::atomic<bool> resting_{false};  // since rest(), until the next loop
 };
 
 }  // namespace engine

@@ -356,6 +356,10 @@ std::unique_ptr<WorkerPool> World::resizeWorkers(int threads) {
     return old;
 }
 
+void World::restWorkers() {
+    if (workers_) workers_->rest();
+}
+
 void World::addSystem(std::unique_ptr<EngineSystem> system, int order) {
     const auto at = std::find_if(systems_.begin(), systems_.end(),
                                  [order](const SystemEntry& e) { return e.order > order; });

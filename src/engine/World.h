@@ -100,6 +100,9 @@ public:
     // Replaces the pool with one of `threads` threads (0: the default) when its size differs,
     // and answers the old one, which the caller keeps while anything still holds it.
     std::unique_ptr<WorkerPool> resizeWorkers(int threads);
+    // Sends the pool's threads to sleep until the next frame's loops, instead of waiting awake
+    // for them: for a window's frame, whose drawing wants the cores.
+    void restWorkers();
 
     // The world's system of type T, made on first use.
     template <class T>

@@ -316,6 +316,7 @@ int runWindow(const CommandLine& options, std::future<engine::Status>& picture) 
         const double realDelta = std::chrono::duration<double>(now - last).count();
         last = now;
         world.step(std::clamp(realDelta, 0.0, MAX_FRAME_DELTA));
+        world.restWorkers();  // (the frame is drawn next)
         music.deliver();
         if (mixer) mixer->update(world);
 

@@ -1,5 +1,6 @@
 // The worker pool hands every item of a loop to exactly one thread, in the same blocks for a
-// given count and thread count, through many loops in a row of short and long lengths.
+// given count and thread count, through many loops in a row of short and long lengths, awake or
+// woken from rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,8 @@ TEST(WorkerPool, EveryItemOfEveryLoopRunsOnceInFixedBlocks) {
                 expected.emplace_back(count * b / parts, count * (b + 1) / parts);
             std::sort(blocks.begin(), blocks.end());
             ASSERT_EQ(blocks, expected) << threads << " threads, loop " << loop;
+            // Workers sent to sleep between loops now and then wake for the next one.
+            if (loop % 5 == 0) pool.rest();
         }
     }
 }
