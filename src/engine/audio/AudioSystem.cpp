@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/WorkerPool.h"
 #include "engine/audio/AudioSource.h"
 
 namespace engine {
@@ -30,14 +31,24 @@ void AudioSystem::remove(AudioSource& source) {
 
 void AudioSystem::frameStep(double dt) {
     const double realDt = world_.unscaledDeltaTime();
-    for (size_t i = 0; i < sources_.size(); ++i) {
-        // Sources lie apart in memory: a playing one a few on is fetched meanwhile.
-        if (i + PREFETCH_AHEAD < sources_.size() && playing_[i + PREFETCH_AHEAD]) {
-            sources_[i + PREFETCH_AHEAD]->prefetch();
+    // On every thread: a source's playback changes only its own state and its own place in
+    // playing_.
+    const auto advance = [this, dt, realDt](size_t begin, size_t end, int) {
+        for (size_t i = begin; i < end; ++i) {
+            // Sources lie apart in memory: a playing one a few on is fetched meanwhile.
+            if (i + PREFETCH_AHEAD < end && playing_[i + PREFETCH_AHEAD]) {
+                sources_[i + PREFETCH_AHEAD]->prefetch();
+            }
+            if (!playing_[i]) continue;
+            AudioSource* source = sources_[i];
+            source->advance(source->ignoreTimeScale ? realDt : dt);
         }
-        if (!playing_[i]) continue;
-        AudioSource* source = sources_[i];
-        source->advance(source->ignoreTimeScale ? realDt : dt);
+    };
+    // (A scene of few sources makes no threads.)
+    if (sources_.size() < WorkerPool::MIN_SHARED_ITEMS) {
+        advance(0, sources_.size(), 0);
+    } else {
+        world_.workers().run(sources_.size(), advance);
     }
     if (holes_) compact();
 }

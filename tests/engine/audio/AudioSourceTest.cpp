@@ -1,9 +1,11 @@
-// Audio sources advanced by the frame clock: clip ends, loops, pause, time scale, activation.
+// Audio sources advanced by the frame clock: clip ends, loops, pause, time scale, activation,
+// and a horde of them on the worker threads.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/WorkerPool.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -148,4 +150,36 @@ TEST_F(AudioSourceTest, ADisabledSourceIsStoppedAndPlaysOnAwakeWhenEnabledAgain)
     world.destroy(object);
     frames(1);
     EXPECT_EQ(world.system<AudioSystem>().sourceCount(), 0u);
+}
+
+TEST(AudioSources, AHordeOfSourcesAdvancesOnTheWorkerThreadsAsOnOne) {
+    // Enough sources for the frame's loop to be shared, of clips that end, loop and wrap at
+    // different frames.
+    constexpr int SOURCES = 600;
+    const auto play = [](World& world, std::vector<AudioSource*>& sources) {
+        for (int i = 0; i < SOURCES; ++i) {
+            auto* source = world.createObject("enemy")->addComponent<AudioSource>();
+            source->setClip(AudioClip::silent("run", 0.2 + 0.01 * (i % 97)));
+            source->loop = i % 2 == 0;
+            source->play();
+            sources.push_back(source);
+        }
+        for (int frame = 0; frame < 90; ++frame)
+            world.step(1.0 / 60);
+    };
+    World alone, shared;
+    alone.resizeWorkers(1);
+    shared.resizeWorkers(4);
+    std::vector<AudioSource*> one, many;
+    play(alone, one);
+    play(shared, many);
+    int stopped = 0;
+    for (int i = 0; i < SOURCES; ++i) {
+        ASSERT_EQ(many[i]->isPlaying(), one[i]->isPlaying()) << i;
+        ASSERT_EQ(many[i]->time(), one[i]->time()) << i;
+        // One and a half seconds: every clip that does not loop has ended, every looping one plays.
+        EXPECT_EQ(one[i]->isPlaying(), one[i]->loop) << i;
+        stopped += one[i]->isPlaying() ? 0 : 1;
+    }
+    EXPECT_EQ(stopped, SOURCES / 2);
 }
