@@ -56,6 +56,38 @@ void EnemyController::update() {
     setMovementAnimation();
 }
 
+bool EnemyController::updateApart() {
+    if (!isAlive) return true;
+    if (playerTransform == nullptr) return true;  // neither step does anything
+    // What update() would do, decided first from world values read without keeping them;
+    // anything that changes what others share waits for update() on the calling thread.
+    const engine::Vector3 position = transform().positionReadOnly();
+    const engine::Vector3 survivor = playerTransform->positionReadOnly();
+    const float d = engine::distance(position, survivor);
+    const bool follows = agent != nullptr && agent->enabled();
+    const PlayerSlotController* slots = d < DIRECT_CHASE_DISTANCE ? nullptr : slotRing();
+    if (follows && (d < DIRECT_CHASE_DISTANCE ? attachedSlotIndex != -1
+                                              : slots != nullptr && attachedSlotIndex == -1)) {
+        return false;  // a slot to give back or to take
+    }
+    bool attacks = false;
+    if (!gameOver) {
+        if (playerController == nullptr || !playerController->isAlive) return false;
+        const bool near = d < arrivalDistance();
+        if (running) {
+            if (near) {
+                if (!faces(position, survivor, transform().rotationReadOnly())) return false;
+                attacks = true;
+            }
+        } else if (!near || !faces(position, survivor, transform().rotationReadOnly())) {
+            return false;  // starts to run, or turns first
+        }
+    }
+    if (follows) agent->setDestination(course(position, survivor, d, slots));
+    if (attacks) attack();
+    return true;
+}
+
 void EnemyController::onTriggerEnter(engine::Collider& other) {
     if (!isAlive || !other.gameObject().compareTag("Shot")) return;
     auto* shot = other.gameObject().getComponentInParent<ShotController>();
@@ -97,23 +129,29 @@ void EnemyController::follow() {
     const engine::Vector3 position = transform().position();
     const engine::Vector3 survivor = playerTransform->position();
     const float d = engine::distance(position, survivor);
-    engine::Vector3 destination = survivor;
+    PlayerSlotController* slots = nullptr;
     if (d < DIRECT_CHASE_DISTANCE) {
         giveBackSlot();
-    } else if (PlayerSlotController* slots = slotRing()) {
-        if (attachedSlotIndex == -1) attachedSlotIndex = slots->attachToSlot(position);
-        // The agent comes to rest within its stopping distance of a point, which can be short
-        // of the distance that sends the enemy on; once at rest at a point, it goes on: from
-        // the outer point to the inner one, from the inner one straight at the survivor.
-        const engine::Vector3 inner = slots->getFirstLevelSlotPosition(attachedSlotIndex);
-        if (d >= INNER_SLOT_DISTANCE) {
-            const engine::Vector3 outer = slots->getSecondLevelSlotPosition(attachedSlotIndex);
-            destination = hasArrivedAt(outer) ? inner : outer;
-        } else if (!hasArrivedAt(inner)) {
-            destination = inner;
-        }
+    } else if ((slots = slotRing()) != nullptr && attachedSlotIndex == -1) {
+        attachedSlotIndex = slots->attachToSlot(position);
     }
-    agent->setDestination(destination);
+    agent->setDestination(course(position, survivor, d, slots));
+}
+
+engine::Vector3 EnemyController::course(const engine::Vector3& position,
+                                        const engine::Vector3& survivor, float distance,
+                                        const PlayerSlotController* slots) const {
+    if (slots == nullptr) return survivor;
+    // The agent comes to rest within its stopping distance of a point, which can be short of
+    // the distance that sends the enemy on; once at rest at a point, it goes on: from the outer
+    // point to the inner one, from the inner one straight at the survivor.
+    const float arrival = arrivalDistance();
+    const engine::Vector3 inner = slots->getFirstLevelSlotPosition(attachedSlotIndex);
+    if (distance >= INNER_SLOT_DISTANCE) {
+        const engine::Vector3 outer = slots->getSecondLevelSlotPosition(attachedSlotIndex);
+        return engine::distance(position, outer) < arrival ? inner : outer;
+    }
+    return engine::distance(position, inner) < arrival ? survivor : inner;
 }
 
 void EnemyController::setMovementAnimation() {
@@ -134,13 +172,23 @@ void EnemyController::setMovementAnimation() {
 }
 
 bool EnemyController::lookPlayer() {
-    engine::Vector3 direction = playerTransform->position() - transform().position();
+    const engine::Vector3 position = transform().position();
+    const engine::Vector3 survivor = playerTransform->position();
+    const engine::Quaternion current = transform().rotation();
+    if (faces(position, survivor, current)) return true;
+    engine::Vector3 direction = survivor - position;
     direction.y = 0.0f;
     const engine::Quaternion target = engine::lookRotation(direction, engine::VECTOR_UP);
-    const engine::Quaternion current = transform().rotation();
-    if (engine::angleBetween(current, target) <= FACING_DEGREES) return true;
     transform().setRotation(engine::slerp(current, target, TURN_FRACTION));
     return false;
+}
+
+bool EnemyController::faces(const engine::Vector3& position, const engine::Vector3& survivor,
+                            const engine::Quaternion& rotation) const {
+    engine::Vector3 direction = survivor - position;
+    direction.y = 0.0f;
+    const engine::Quaternion target = engine::lookRotation(direction, engine::VECTOR_UP);
+    return engine::angleBetween(rotation, target) <= FACING_DEGREES;
 }
 
 void EnemyController::idle() {
@@ -175,10 +223,6 @@ PlayerSlotController* EnemyController::slotRing() const {
 
 float EnemyController::arrivalDistance() const {
     return agent != nullptr ? agent->stoppingDistance() + ARRIVAL_TOLERANCE : 0.0f;
-}
-
-bool EnemyController::hasArrivedAt(const engine::Vector3& point) const {
-    return engine::distance(transform().position(), point) < arrivalDistance();
 }
 
 void EnemyController::giveBackSlot() {

@@ -103,6 +103,9 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     // The creation step: references, slot, speed, sound and the "random" animation value.
     void awake() override;
     void update() override;  // follow and setMovementAnimation while alive
+    // The same on a worker thread for an enemy that walks on or attacks; false for one that
+    // takes or gives back a slot, turns to the survivor, starts to run or has seen it die.
+    bool updateApart() override;
     void onTriggerEnter(engine::Collider& other) override;  // shots
     // A removed enemy gives its slot back, also when it goes without its death sequence (the
     // playfield cleared at the end of a game), so no count outlives its game.
@@ -139,8 +142,6 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     // Distance from its destination within which the agent has arrived: its stopping distance
     // and the tolerance of its arrival. Within it of the survivor (and facing it) it attacks.
     float arrivalDistance() const;
-    // Whether the enemy stands within arrivalDistance of `point` (straight line).
-    bool hasArrivedAt(const engine::Vector3& point) const;
 
     // --- Routines ---
     engine::Routine stop();  // the flinch, then the death sequence when the hit killed
@@ -154,6 +155,13 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     // The survivor's slot ring, or null once it is gone.
     PlayerSlotController* slotRing() const;
 
+    // Where the agent goes from `position`, `distance` from the survivor at `survivor`, with
+    // the slot it holds on `slots` (none: straight at the survivor).
+    engine::Vector3 course(const engine::Vector3& position, const engine::Vector3& survivor,
+                           float distance, const PlayerSlotController* slots) const;
+    // Whether the enemy at `position` faces the survivor at `survivor` within 10°.
+    bool faces(const engine::Vector3& position, const engine::Vector3& survivor,
+               const engine::Quaternion& rotation) const;
     void setTrigger(std::string_view name);
     void showDeath();  // the burst and the remains
     // Gives the held slot back, if any; attachedSlotIndex = -1.

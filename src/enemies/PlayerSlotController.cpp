@@ -77,5 +77,5 @@ engine::Vector3 PlayerSlotController::getSecondLevelSlotPosition(int slotIndex) 
 
 engine::Vector3 PlayerSlotController::getSlotPosition(int slotIndex, float distance) const {
     const int i = ((slotIndex % SLOT_COUNT) + SLOT_COUNT) % SLOT_COUNT;
-    return transform().position() + slotDirections()[static_cast<size_t>(i)] * distance;
+    return transform().positionReadOnly() + slotDirections()[static_cast<size_t>(i)] * distance;
 }

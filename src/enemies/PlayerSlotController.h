@@ -37,6 +37,7 @@ class PlayerSlotController : public engine::ComponentT<PlayerSlotController> {
     int getBestSlotAround(int currentSlot) const;
 
     // --- Geometry ---
+    // (Read without keeping world values: enemies ask from the worker threads.)
     engine::Vector3 getFirstLevelSlotPosition(int slotIndex) const;
     engine::Vector3 getSecondLevelSlotPosition(int slotIndex) const;
     // The survivor's position plus (distance × sin θ, 0, distance × cos θ), θ = 30° × slotIndex.

@@ -46,6 +46,12 @@ public:
     virtual void start() {}
     virtual void fixedUpdate() {}
     virtual void update() {}
+    // The frame's update() as it may run on the worker threads, for every component that has
+    // one, before the update hooks: it may read what no update hook changes, and write only
+    // state of the component's own that nothing else reads during the hooks. Answers true when
+    // it did the whole update; false, having changed nothing, when update() must run in its
+    // turn on the calling thread (to change what others share, or read what they write).
+    virtual bool updateApart() { return false; }
     virtual void lateUpdate() {}
     virtual void onTriggerEnter(Collider& other) { (void)other; }
     virtual void onDisable() {}
@@ -80,7 +86,12 @@ public:
         return false;
     }
 
-    enum Hook : uint8_t { HOOK_UPDATE = 1, HOOK_FIXED_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
+    enum Hook : uint8_t {
+        HOOK_UPDATE = 1,
+        HOOK_FIXED_UPDATE = 2,
+        HOOK_LATE_UPDATE = 4,
+        HOOK_UPDATE_APART = 8
+    };
 
 protected:
     Component() = default;
@@ -101,6 +112,7 @@ private:
     bool started_ = false;
     bool startPending_ = false;
     bool destroyed_ = false;
+    bool apart_ = false;  // has an updateApart
 };
 
 // A shared_ptr to a component the scene owns; null for null.
@@ -134,6 +146,9 @@ public:
         }
         if constexpr (!std::is_same_v<decltype(&Derived::lateUpdate), void (Component::*)()>) {
             mask |= Component::HOOK_LATE_UPDATE;
+        }
+        if constexpr (!std::is_same_v<decltype(&Derived::updateApart), bool (Component::*)()>) {
+            mask |= Component::HOOK_UPDATE_APART;
         }
         return mask;
     }

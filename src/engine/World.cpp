@@ -123,7 +123,11 @@ void World::registerTree(GameObject& object) {
 
 void World::registerComponent(Component& component) {
     const uint8_t mask = component.hookMask();
-    if (mask & Component::HOOK_UPDATE) updates_.push_back(&component);
+    if (mask & Component::HOOK_UPDATE) {
+        component.apart_ = (mask & Component::HOOK_UPDATE_APART) != 0;
+        if (component.apart_) apartUpdates_.push_back(updates_.size());
+        updates_.push_back(&component);
+    }
     if (mask & Component::HOOK_FIXED_UPDATE) fixedUpdates_.push_back(&component);
     if (mask & Component::HOOK_LATE_UPDATE) lateUpdates_.push_back(&component);
 }
@@ -288,7 +292,14 @@ void World::processDestroys() {
 
 void World::compactLists() {
     const auto dead = [](const Component* c) { return c->destroyed_; };
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), dead), updates_.end());
+    size_t kept = 0;
+    apartUpdates_.clear();
+    for (Component* c : updates_) {
+        if (dead(c)) continue;
+        if (c->apart_) apartUpdates_.push_back(kept);
+        updates_[kept++] = c;
+    }
+    updates_.resize(kept);
     fixedUpdates_.erase(std::remove_if(fixedUpdates_.begin(), fixedUpdates_.end(), dead),
                         fixedUpdates_.end());
     lateUpdates_.erase(std::remove_if(lateUpdates_.begin(), lateUpdates_.end(), dead),
@@ -314,17 +325,21 @@ void World::runStarts() {
 
 void World::runHook(std::vector<Component*>& list, Component::Hook hook) {
     const size_t count = list.size();  // components added now wait for their start
+    // Updates done apart are passed over without looking at their components.
+    const size_t apart = hook == Component::HOOK_UPDATE ? std::min(count, doneApart_.size()) : 0;
+    const auto done = [this, apart](size_t i) { return i < apart && doneApart_[i] != 0; };
     for (size_t i = 0; i < count; ++i) {
         // Components lie apart in memory: those a few on, and their objects, are fetched
         // while this one runs.
-        if (i + 2 * HOOK_PREFETCH_AHEAD < count) {
+        if (i + 2 * HOOK_PREFETCH_AHEAD < count && !done(i + 2 * HOOK_PREFETCH_AHEAD)) {
             __builtin_prefetch(list[i + 2 * HOOK_PREFETCH_AHEAD]);
         }
-        if (i + HOOK_PREFETCH_AHEAD < count) {
+        if (i + HOOK_PREFETCH_AHEAD < count && !done(i + HOOK_PREFETCH_AHEAD)) {
             const GameObject* object = list[i + HOOK_PREFETCH_AHEAD]->gameObject_.get();
             __builtin_prefetch(&object->activeInHierarchy_);
             object->transform_.prefetch();  // (most components read where their object stands)
         }
+        if (done(i)) continue;
         Component* c = list[i];
         if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) {
             continue;
@@ -339,7 +354,40 @@ void World::runHook(std::vector<Component*>& list, Component::Hook hook) {
             case Component::HOOK_LATE_UPDATE:
                 c->lateUpdate();
                 break;
+            case Component::HOOK_UPDATE_APART:
+                break;
         }
+    }
+}
+
+void World::runApart() {
+    doneApart_.assign(updates_.size(), 0);
+    const size_t count = apartUpdates_.size();
+    const auto each = [this, count](size_t begin, size_t end, int) {
+        for (size_t k = begin; k < end; ++k) {
+            if (k + 2 * HOOK_PREFETCH_AHEAD < count) {
+                __builtin_prefetch(updates_[apartUpdates_[k + 2 * HOOK_PREFETCH_AHEAD]]);
+            }
+            if (k + HOOK_PREFETCH_AHEAD < count) {
+                const GameObject* object =
+                    updates_[apartUpdates_[k + HOOK_PREFETCH_AHEAD]]->gameObject_.get();
+                __builtin_prefetch(&object->activeInHierarchy_);
+                object->transform_.prefetch();
+            }
+            const size_t at = apartUpdates_[k];
+            Component* c = updates_[at];
+            if (!c->started_ || !c->enabled_ || c->destroyed_ ||
+                !c->gameObject_->activeInHierarchy_) {
+                continue;
+            }
+            doneApart_[at] = c->updateApart() ? 1 : 0;
+        }
+    };
+    // (A scene of few such components makes no threads.)
+    if (count < WorkerPool::MIN_SHARED_ITEMS) {
+        each(0, count, 0);
+    } else {
+        workers().run(count, each);
     }
 }
 
@@ -400,6 +448,7 @@ void World::step(double unscaledDeltaSeconds) {
     }
     routines_.time_ = time_;
 
+    runApart();
     runHook(updates_, Component::HOOK_UPDATE);
     routines_.runFrame(time_, frame_, timeScale_ > 0.0);
     for (EngineSystem* system : stepping_) system->frameStep(deltaTime_);

@@ -122,6 +122,8 @@ private:
     void deactivate(Component& component);
     void runStarts();
     void runHook(std::vector<Component*>& list, Component::Hook hook);
+    // Every runnable component's updateApart, on the pool's threads.
+    void runApart();
     void processDestroys();
     void destroyNow(GameObject& object);
     void markDestroyed(GameObject& object);
@@ -134,6 +136,10 @@ private:
     std::vector<std::shared_ptr<GameObject>> templates_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
     std::vector<Component*> updates_, fixedUpdates_, lateUpdates_, starts_;
+    // The places in updates_ of the components with an updateApart, and by place in updates_,
+    // whether this frame's update of its component is done (updateApart answered true).
+    std::vector<size_t> apartUpdates_;
+    std::vector<uint8_t> doneApart_;
     struct PendingDestroy {
         std::shared_ptr<GameObject> object;
         double due;

@@ -1,4 +1,5 @@
-// The scene, component hooks, templates, destruction and the frame loop's time.
+// The scene, component hooks (updates on the worker threads too), templates, destruction and
+// the frame loop's time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/WorkerPool.h"
 #include "engine/World.h"
 
 using namespace engine;
@@ -351,4 +353,37 @@ TEST(World, FrameLoopReplaysExactlyForASeed) {
     };
     EXPECT_EQ(run(5), run(5));
     EXPECT_NE(run(5), run(6));
+}
+
+namespace {
+
+// Does its update on the worker threads every other frame, and in turn on the others.
+struct Walker : ComponentT<Walker> {
+    int apart = 0, inTurn = 0;
+    bool updateApart() override {
+        if ((apart + inTurn) % 2 == 1) return false;
+        ++apart;
+        return true;
+    }
+    void update() override { ++inTurn; }
+};
+
+}  // namespace
+
+TEST(World, UpdatesApartReplaceTheUpdateHookOnlyWhereTheyAnswerDone) {
+    // Enough walkers for the pass to be shared among the threads.
+    World world;
+    world.resizeWorkers(4);
+    std::vector<Walker*> walkers;
+    for (int i = 0; i < 600; ++i)
+        walkers.push_back(world.createObject("walker")->addComponent<Walker>());
+    walkers[7]->setEnabled(false);
+    walkers[9]->gameObject().setActive(false);
+    for (int frame = 0; frame < 10; ++frame)
+        world.step(1.0 / 60);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        const bool runs = i != 7 && i != 9;
+        EXPECT_EQ(walkers[i]->apart, runs ? 5 : 0) << i;
+        EXPECT_EQ(walkers[i]->inTurn, runs ? 5 : 0) << i;
+    }
 }
