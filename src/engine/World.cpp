@@ -383,17 +383,20 @@ void World::runApart() {
             doneApart_[at] = c->updateApart() ? 1 : 0;
         }
     };
-    // (A scene of few such components makes no threads.)
-    if (count < WorkerPool::MIN_SHARED_ITEMS) {
-        each(0, count, 0);
-    } else {
-        workers().run(count, each);
-    }
+    share(count, each);
 }
 
 WorkerPool& World::workers() {
     if (!workers_) workers_ = std::make_unique<WorkerPool>(WorkerPool::defaultThreads());
     return *workers_;
+}
+
+void World::share(size_t count, const std::function<void(size_t, size_t, int)>& work) {
+    if (count < WorkerPool::MIN_SHARED_ITEMS) {
+        if (count > 0) work(0, count, 0);
+    } else {
+        workers().run(count, work);
+    }
 }
 
 std::unique_ptr<WorkerPool> World::resizeWorkers(int threads) {

@@ -14,6 +14,7 @@
 // Order among components is creation order. Deterministic for a seed and a series of deltas.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ public:
     // physics shapes), made on first use with WorkerPool::defaultThreads(). The navigation
     // sizes it from its crowd settings.
     WorkerPool& workers();
+    // workers().run(count, work), but a loop of few items runs on the calling thread without
+    // making the pool (a scene of few colliders, sources or enemies makes no threads).
+    void share(size_t count, const std::function<void(size_t, size_t, int)>& work);
     // Replaces the pool with one of `threads` threads (0: the default) when its size differs,
     // and answers the old one, which the caller keeps while anything still holds it.
     std::unique_ptr<WorkerPool> resizeWorkers(int threads);

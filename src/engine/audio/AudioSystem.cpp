@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/WorkerPool.h"
 #include "engine/audio/AudioSource.h"
 
 namespace engine {
@@ -44,12 +43,7 @@ void AudioSystem::frameStep(double dt) {
             source->advance(source->ignoreTimeScale ? realDt : dt);
         }
     };
-    // (A scene of few sources makes no threads.)
-    if (sources_.size() < WorkerPool::MIN_SHARED_ITEMS) {
-        advance(0, sources_.size(), 0);
-    } else {
-        world_.workers().run(sources_.size(), advance);
-    }
+    world_.share(sources_.size(), advance);
     if (holes_) compact();
 }
 

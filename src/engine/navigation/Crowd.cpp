@@ -422,7 +422,7 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        a.nneis = findNeighbours(members_[static_cast<size_t>(active_[k])], a.neis);
+        a.nneis = findNeighbours(active_[k], a.neis);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
@@ -496,8 +496,7 @@ void Crowd::prepareMembers(float dt) {
                                          walking ? a.params.collisionQueryRange : -1.0f,
                                          a.params.radius,
                                          a.vel[0],
-                                         a.vel[2],
-                                         static_cast<int>(i)};
+                                         a.vel[2]};
         footprints_[i] = {m.x, m.z, m.radius, m.velX, m.velZ};
         Extent& e = extents_[static_cast<size_t>(thread)];
         e = {std::min(e.minX, m.x), std::min(e.minZ, m.z), std::max(e.maxX, m.x),
@@ -641,7 +640,7 @@ void Crowd::buildGrid(const Extent& extent) {
         screenY_[slot] = m.y;
         screenZ_[slot] = m.z;
         screenHeight_[slot] = m.height;
-        screenIndex_[slot] = m.index;
+        screenIndex_[slot] = active_[k];
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
@@ -655,7 +654,8 @@ int Crowd::cellIndex(float x, float z) const {
     return cz * gridWidth_ + cx;
 }
 
-int Crowd::findNeighbours(const Member& self, dtCrowdNeighbour* out) const {
+int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
+    const Member& self = members_[static_cast<size_t>(index)];
     const float range = self.range;
     if (range < 0.0f) return 0;
     const float inverse = 1.0f / cellSize_;
@@ -675,7 +675,7 @@ int Crowd::findNeighbours(const Member& self, dtCrowdNeighbour* out) const {
     const __m128 selfZ = _mm_set1_ps(self.z);
     const __m128 selfHeight = _mm_set1_ps(self.height), half = _mm_set1_ps(0.5f);
     const __m128 signBit = _mm_set1_ps(-0.0f);
-    const __m128i selfIndex = _mm_set1_epi32(self.index);
+    const __m128i selfIndex = _mm_set1_epi32(index);
     // Entries are screened four at a time without branches (in a packed crowd about half of
     // them fall outside the range, unpredictably); the few kept are then inserted, and the
     // next four screened against the list's new farthest once it is full.

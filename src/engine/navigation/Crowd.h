@@ -120,14 +120,13 @@ class Crowd {
     void update(float dt);
 
   private:
-    // A member as this frame's grid and footprints take it, by active position.
+    // A member as this frame's grid and footprints take it.
     struct Member {
         float x, y, z;
         float height;
         float range;  // neighbour range; negative for members that do not look
         float radius;
         float velX, velZ;
-        int index;
     };
     static constexpr float NO_TIDYING = -1.0f;
     // Where the members stand, as the threads that read them find it: a box and the longest
@@ -167,8 +166,9 @@ class Crowd {
     // The neighbour grid over the members' extent.
     void buildGrid(const Extent& extent);
     int cellIndex(float x, float z) const;
-    // The nearest members within the agent's range into `out`, nearest first; answers how many.
-    int findNeighbours(const Member& self, dtCrowdNeighbour* out) const;
+    // The nearest members within the range of the member at `index` into `out`, nearest first;
+    // answers how many.
+    int findNeighbours(int index, dtCrowdNeighbour* out) const;
     void findCorners(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     void steer(dtCrowdAgent& agent) const;
     // The velocity a walker at active position k takes, avoiding its neighbours and walls.

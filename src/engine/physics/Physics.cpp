@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/WorkerPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -187,12 +186,7 @@ void Physics::refreshShapes() {
             refreshShape(i);
         }
     };
-    // (A scene of few colliders makes no threads.)
-    if (count < WorkerPool::MIN_SHARED_ITEMS) {
-        refresh(0, count, 0);
-    } else {
-        world_.workers().run(count, refresh);
-    }
+    world_.share(count, refresh);
 }
 
 void Physics::refreshShape(size_t i) {
