@@ -203,9 +203,14 @@ void Crowd::forEachActive(Each&& each) {
 }
 
 template <class Each>
-void Crowd::forEachWalking(Each&& each) {
-    forEachActive([&each](dtCrowdAgent& a, size_t k, int thread) {
-        if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, k, thread);
+void Crowd::forEachWalkingInGrid(Each&& each) {
+    // (The grid's entries are the active members.)
+    share(active_.size(), [this, &each](size_t k, int thread) {
+        if (k + RECORD_PREFETCH_AHEAD < active_.size())
+            prefetch(screenIndex_[k + RECORD_PREFETCH_AHEAD]);
+        const int index = screenIndex_[k];
+        dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, index, thread);
     });
 }
 
@@ -414,7 +419,7 @@ void Crowd::update(float dt) {
     // Each pass below waits for the one before; within a pass an agent reads only what the
     // passes before wrote, and writes only its own state. (Every pass is a wait for the
     // slowest thread: work that needs nothing new from the other agents joins the pass before.)
-    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
+    forEachWalkingInGrid([this](dtCrowdAgent& a, int index, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
         const float range = a.params.collisionQueryRange;
@@ -422,13 +427,12 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        a.nneis = findNeighbours(active_[k], a.neis);
+        a.nneis = findNeighbours(index, a.neis);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
-        avoided_[static_cast<size_t>(active_[k])] = {a.npos[0],       a.npos[1], a.npos[2],
-                                                     a.params.radius, a.vel[0],  a.vel[2],
-                                                     a.dvel[0],       a.dvel[2]};
+        avoided_[static_cast<size_t>(index)] = {a.npos[0], a.npos[1], a.npos[2], a.params.radius,
+                                                a.vel[0],  a.vel[2],  a.dvel[0], a.dvel[2]};
     });
     // The collision passes read only positions, radii and neighbours: packed together by
     // active position as each agent moves.
@@ -683,6 +687,12 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     // fills with near members early, so fewer of the rest are inserted, and a row that lies
     // farther across than the last of a full list is left out.
     const int rows = 2 * std::max(ownRow - z0, z1 - ownRow) + 1;
+    // Every row is searched as far along as the range reaches: the cells to look at then do not
+    // wait for the list (a span narrowed to its farthest would hang each row on the inserts
+    // before it).
+    const float reach = range + margin;
+    const int x0 = cell(self.x - reach, gridMinX_, gridWidth_);
+    const int x1 = cell(self.x + reach, gridMinX_, gridWidth_);
     for (int turn = 0; turn < rows; ++turn) {
         const int step = (turn + 1) / 2;
         const int cz = turn % 2 == 1 ? ownRow - step : ownRow + step;
@@ -692,10 +702,6 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
                               : gridMinZ_ + static_cast<float>(cz) * cellSize_ - self.z;
         const float across = gap - margin;
         if (across > 0.0f && across * across > std::min(rangeSqr, nearest.farthest())) continue;
-        // The row is searched as far along as the last of a full list reaches.
-        const float reach = std::min(range, std::sqrt(nearest.farthest())) + margin;
-        const int x0 = cell(self.x - reach, gridMinX_, gridWidth_);
-        const int x1 = cell(self.x + reach, gridMinX_, gridWidth_);
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
         const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
@@ -827,8 +833,8 @@ void Crowd::planVelocity(dtCrowdAgent& a, size_t k) {
     }
     const auto type = static_cast<size_t>(
         std::clamp(static_cast<int>(a.params.obstacleAvoidanceType), 0, AVOIDANCE_TYPES - 1));
-    samplers_[type].sample(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, circles,
-                           a.nneis, segments, segmentCount, a.nvel);
+    samplers_[type].sample(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, circles, a.nneis,
+                           segments, segmentCount, a.nvel);
 }
 
 void Crowd::integrate(dtCrowdAgent& a, float dt) {

@@ -9,11 +9,11 @@
 //     centre and cells are half as wide as the longest neighbour range, so an agent looks at
 //     the five by five cells around it (five runs of consecutive entries), its own row first,
 //     and keeps the nearest members within its range (members as near in the order of the
-//     grid); once it holds as many as it keeps, the rows and cells beyond the farthest of them
-//     are left out. (DetourCrowd's hashed grid lists each member in up to four cells,
-//     examines at most 32 of them around an agent and checks each against those already
-//     found; where hundreds of agents press together around the player that search was most
-//     of a frame, and the agents it missed could overlap.)
+//     grid); once it holds as many as it keeps, the rows beyond the farthest of them are left
+//     out. (DetourCrowd's hashed grid lists each member in up to four cells, examines at most
+//     32 of them around an agent and checks each against those already found; where hundreds
+//     of agents press together around the player that search was most of a frame, and the
+//     agents it missed could overlap.)
 //   - An avoiding agent samples its velocity every other frame, in turns with the others, and
 //     keeps the last answer in between. The sampling is Detour's adaptive one, to the bit, by
 //     VelocitySampler.
@@ -29,7 +29,8 @@
 //     passes, moves on the mesh) are shared among the threads of a WorkerPool. Each pass reads
 //     what earlier passes wrote and writes only its own agent's results, so the crowd moves
 //     exactly the same whatever the number of threads. Each pass waits for the slowest thread,
-//     so there are as few as the reads allow: neighbours, walls, corners and steering in one;
+//     so there are as few as the reads allow: neighbours, walls, corners and steering in one
+//     (taking the members in the grid's order, so that those near in space follow each other);
 //     velocity sampling, the move and the packing for collisions in the next; the collision
 //     passes, the last of them also moving each walker on the mesh. Planning paths stays on
 //     the caller's thread.
@@ -151,11 +152,14 @@ class Crowd {
     // Calls each(k, thread) for k in [0, count), on the pool's threads when there is one.
     template <class Each>
     void share(size_t count, Each&& each);
-    // each(agent, active position, thread) for every active member, or every walking one.
+    // each(agent, active position, thread) for every active member.
     template <class Each>
     void forEachActive(Each&& each);
+    // each(agent, index, thread) for every walking member, in the order of the neighbour grid:
+    // members taken one after another then search the same rows of the grid and meet the same
+    // neighbours, which the cache still holds.
     template <class Each>
-    void forEachWalking(Each&& each);
+    void forEachWalkingInGrid(Each&& each);
     // This frame's active members and their extent; paths re-planned where asked, one
     // corridor tidied.
     void prepareMembers(float dt);
@@ -198,8 +202,8 @@ class Crowd {
     std::vector<Member> members_;
     std::vector<float> waited_;
     std::vector<uint8_t> plan_;
-    std::vector<Extent> extents_;  // by thread
-    std::vector<uint32_t> avoidedAt_;        // by index: the frame of the last velocity sampling
+    std::vector<Extent> extents_;      // by thread
+    std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
     std::vector<Outcome> outcomes_;      // by index
@@ -225,8 +229,8 @@ class Crowd {
     // The entries' screening fields, each in an array of its own.
     std::vector<float> screenX_, screenY_, screenZ_, screenHeight_;
     std::vector<int> screenIndex_;
-    std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
-    std::vector<int> cellOf_;        // by active position: the member's cell, while building
+    std::vector<int> cellStart_;  // cell c holds entries [cellStart_[c], cellStart_[c + 1])
+    std::vector<int> cellOf_;     // by active position: the member's cell, while building
 };
 
 }  // namespace engine
