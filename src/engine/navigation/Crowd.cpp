@@ -759,6 +759,45 @@ void Crowd::findCorners(dtCrowdAgent& a, dtNavMeshQuery* query) const {
     }
 }
 
+void Crowd::separations(const dtCrowdAgent& a, float* pushX, float* pushZ, float* pushing) const {
+    static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8, "the neighbours are two groups of four");
+    static_assert(sizeof(Footprint) >= 4 * sizeof(float));
+    const float separationDist = a.params.collisionQueryRange;
+    const __m128 inverse = _mm_set1_ps(1.0f / separationDist);
+    const __m128 rangeSqr = _mm_set1_ps(separationDist * separationDist);
+    const __m128 weight = _mm_set1_ps(a.params.separationWeight);
+    const __m128 selfX = _mm_set1_ps(a.npos[0]), selfZ = _mm_set1_ps(a.npos[2]);
+    const __m128 one = _mm_set1_ps(1.0f), tooNear = _mm_set1_ps(0.00001f);
+    // Four neighbours at a time, and the range only decides whether a neighbour pushes (in a
+    // packed crowd a coin toss, which a branch would mispredict). Places past the list look at
+    // the first neighbour again, and do not push.
+    const int count = a.nneis;
+    for (int group = 0; group < 8; group += 4) {
+        __m128 lanes[4];
+        for (int i = 0; i < 4; ++i) {
+            const int j = group + i;
+            const Footprint& f = footprints_[static_cast<size_t>(a.neis[j < count ? j : 0].idx)];
+            lanes[i] = _mm_loadu_ps(&f.x);  // x, z, radius, velX
+        }
+        _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+        const __m128 listed = _mm_castsi128_ps(_mm_cmplt_epi32(
+            _mm_setr_epi32(group, group + 1, group + 2, group + 3), _mm_set1_epi32(count)));
+        const __m128 dx = _mm_sub_ps(selfX, lanes[0]);
+        const __m128 dz = _mm_sub_ps(selfZ, lanes[1]);
+        const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        const __m128 pushes = _mm_and_ps(
+            listed, _mm_and_ps(_mm_cmpnlt_ps(distSqr, tooNear), _mm_cmpngt_ps(distSqr, rangeSqr)));
+        const __m128 dist = _mm_sqrt_ps(distSqr);
+        const __m128 scaled = _mm_mul_ps(dist, inverse);
+        const __m128 push = _mm_and_ps(
+            pushes,
+            _mm_div_ps(_mm_mul_ps(weight, _mm_sub_ps(one, _mm_mul_ps(scaled, scaled))), dist));
+        _mm_store_ps(&pushX[group], _mm_mul_ps(dx, push));
+        _mm_store_ps(&pushZ[group], _mm_mul_ps(dz, push));
+        _mm_store_ps(&pushing[group], _mm_and_ps(pushes, one));
+    }
+}
+
 void Crowd::steer(dtCrowdAgent& a) const {
     if (a.targetState == DT_CROWDAGENT_TARGET_NONE) return;
     float dvel[3] = {0.0f, 0.0f, 0.0f};
@@ -778,25 +817,17 @@ void Crowd::steer(dtCrowdAgent& a) const {
         dtVscale(dvel, dvel, a.desiredSpeed * speedScale);
     }
     if (a.params.updateFlags & DT_CROWD_SEPARATION) {
-        const float separationDist = a.params.collisionQueryRange;
-        const float inverse = 1.0f / separationDist;
         float w = 0.0f;
         float disp[3] = {0.0f, 0.0f, 0.0f};
-        // Every place of the list is looked at, and the range only decides whether a neighbour
-        // pushes (in a packed crowd a coin toss, which a branch would mispredict). Places past
-        // the list look at the first neighbour again, and do not push.
-        const int count = a.nneis;
-#pragma GCC unroll 8
-        for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS && count > 0; ++j) {
-            const bool listed = j < count;
-            const Footprint& other = footprints_[static_cast<size_t>(a.neis[listed ? j : 0].idx)];
-            const float diff[3] = {a.npos[0] - other.x, 0.0f, a.npos[2] - other.z};
-            const float distSqr = dtVlenSqr(diff);
-            const bool pushes = listed & !(distSqr < 0.00001f) & !(distSqr > dtSqr(separationDist));
-            const float dist = std::sqrt(distSqr);
-            const float weight = a.params.separationWeight * (1.0f - dtSqr(dist * inverse));
-            dtVmad(disp, disp, diff, pushes ? weight / dist : 0.0f);
-            w += pushes ? 1.0f : 0.0f;
+        if (a.nneis > 0) {
+            alignas(16) float pushX[8], pushZ[8], pushing[8];
+            separations(a, pushX, pushZ, pushing);
+            // Summed in the neighbours' order.
+            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+                disp[0] += pushX[j];
+                disp[2] += pushZ[j];
+                w += pushing[j];
+            }
         }
         if (w > 0.0001f) {
             dtVmad(dvel, dvel, disp, 1.0f / w);

@@ -175,6 +175,9 @@ class Crowd {
     int findNeighbours(int index, dtCrowdNeighbour* out) const;
     void findCorners(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     void steer(dtCrowdAgent& agent) const;
+    // How far each of a walker's neighbours pushes it away, by place in its list (none past
+    // it), and whether it pushes (1 or 0).
+    void separations(const dtCrowdAgent& agent, float* pushX, float* pushZ, float* pushing) const;
     // The velocity a walker at active position k takes, avoiding its neighbours and walls.
     void planVelocity(dtCrowdAgent& agent, size_t k);
     static void integrate(dtCrowdAgent& agent, float dt);
