@@ -147,20 +147,27 @@ void RadarDisplay::pointArrow(const engine::Vector3& nest) {
     if (!arrow.object->activeSelf()) arrow.object->setActive(true);
 }
 
-engine::Vector2 RadarDisplay::clearOfWidgets(engine::Vector2 at, bool onSide) const {
+void RadarDisplay::measureWidgets() {
+    clearOf_.clear();
+    if (edgeLayer == nullptr) return;
     const engine::Rect layer = edgeLayer->screenRect();
     const float scale = layer.width() / std::max(edgeLayer->size().x, 1e-3f);  // pixels a unit
     const float pad = 0.5f * ARROW_SIZE * 1.4143f;  // half the box of a turned arrow
+    for (const engine::RectTransform* widget : keepClearOf) {
+        if (widget == nullptr || !widget->gameObject().activeInHierarchy()) continue;
+        const auto* picture = widget->gameObject().getComponent<engine::Image>();
+        if (picture != nullptr && (!picture->enabled() || picture->color.a <= 0.0f)) continue;
+        const engine::Rect r = widget->screenRect();
+        clearOf_.push_back(
+            {(r.min - layer.center()) / scale - pad, (r.max - layer.center()) / scale + pad});
+    }
+}
+
+engine::Vector2 RadarDisplay::clearOfWidgets(engine::Vector2 at, bool onSide) const {
     // A slide may land on another widget: a few rounds settle it.
     for (int round = 0; round < 4; ++round) {
         bool moved = false;
-        for (const engine::RectTransform* widget : keepClearOf) {
-            if (widget == nullptr || !widget->gameObject().activeInHierarchy()) continue;
-            const auto* picture = widget->gameObject().getComponent<engine::Image>();
-            if (picture != nullptr && (!picture->enabled() || picture->color.a <= 0.0f)) continue;
-            const engine::Rect r = widget->screenRect();
-            const engine::Vector2 min = (r.min - layer.center()) / scale - pad;
-            const engine::Vector2 max = (r.max - layer.center()) / scale + pad;
+        for (const auto& [min, max] : clearOf_) {
             if (at.x <= min.x || at.x >= max.x || at.y <= min.y || at.y >= max.y) continue;
             if (onSide) {
                 at.y = at.y > 0.0f ? min.y : max.y;
@@ -210,6 +217,7 @@ void RadarDisplay::update() {
                 place(enemies_[static_cast<size_t>(shownEnemies_++)], flat / range * radius, size);
             }
             // Every live nest, near or far, may need an arrow.
+            measureWidgets();
             for (const EnemyHubController* nest : roster->nests()) {
                 const engine::GameObject& object = nest->gameObject();
                 if (!nest->isAlive || object.parent() != playfield) continue;

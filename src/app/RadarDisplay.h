@@ -66,11 +66,18 @@ class RadarDisplay : public engine::ComponentT<RadarDisplay> {
     Arrow makeArrow();
     static void place(Mark& mark, engine::Vector2 at, float size);
     void pointArrow(const engine::Vector3& nest);
-    // `at` (layer units from its centre, on the edge of the arrows' box) moved off the widgets
-    // to keep clear of; `onSide`: on the left or right edge, else on the top or bottom.
+    // The boxes of the widgets to keep clear of that are shown now, once a frame for every
+    // arrow: in layer units from its centre, widened by half an arrow.
+    void measureWidgets();
+    // `at` (layer units from its centre, on the edge of the arrows' box) moved off those boxes;
+    // `onSide`: on the left or right edge, else on the top or bottom.
     engine::Vector2 clearOfWidgets(engine::Vector2 at, bool onSide) const;
     void hideArrowsFrom(size_t first);
     std::vector<Mark> enemies_, nests_;
     std::vector<Arrow> arrows_;
+    struct Box {
+        engine::Vector2 min, max;
+    };
+    std::vector<Box> clearOf_;
     int shownEnemies_ = 0, shownNests_ = 0, shownArrows_ = 0;
 };
