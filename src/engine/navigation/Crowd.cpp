@@ -344,33 +344,44 @@ void Crowd::setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params
 
 template <class Finish>
 void Crowd::resolveCollisions(Finish&& finish) {
-    static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8,
-                  "a member's neighbours are two groups of four");
     static_assert(sizeof(Spot) == 3 * sizeof(float));
+    constexpr size_t LANES = 4;
     const size_t count = active_.size();
+    if (count == 0) return;
     const __m128 half = _mm_set1_ps(0.5f), softening = _mm_set1_ps(COLLISION_RESOLVE_FACTOR);
     const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(MIN_SEPARATION);
+    const __m128 enough = _mm_set1_ps(0.0001f);
+    // Four spots, one a lane (a spot is read with the float after it: the spots end with room
+    // for that).
+    const auto gather = [this](const size_t* at, __m128& x, __m128& z, __m128& radius) {
+        __m128 a = _mm_loadu_ps(&spots_[at[0]].x), b = _mm_loadu_ps(&spots_[at[1]].x);
+        __m128 c = _mm_loadu_ps(&spots_[at[2]].x), d = _mm_loadu_ps(&spots_[at[3]].x);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        x = a;
+        z = b;
+        radius = c;
+    };
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
-        // Every displacement of a pass from the positions before it, into the next positions.
-        share(count, [&](size_t k, int thread) {
-            const Body& a = bodies_[k];
-            const Spot& at = spots_[k];
-            // Each neighbour's push, four at a time and without branches on the contact, which
-            // in a packed crowd is a coin toss: a neighbour out of reach pushes by nothing. (A
-            // spot is read with the float after it: the spots end with room for that.)
-            alignas(16) float pushX[8], pushZ[8], touching[8];
-            int onTop = 0;
-            for (int group = 0; group < 8; group += 4) {
-                const auto spot = [&](int j) {
-                    const int other = a.neighbours[std::min(j, DT_CROWDAGENT_MAX_NEIGHBOURS - 1)];
-                    return _mm_loadu_ps(&spots_[static_cast<size_t>(other)].x);
-                };
-                __m128 bx = spot(group), bz = spot(group + 1), br = spot(group + 2);
-                __m128 unused = spot(group + 3);
-                _MM_TRANSPOSE4_PS(bx, bz, br, unused);
-                const __m128 dx = _mm_sub_ps(_mm_set1_ps(at.x), bx);
-                const __m128 dz = _mm_sub_ps(_mm_set1_ps(at.z), bz);
-                const __m128 reach = _mm_add_ps(_mm_set1_ps(at.radius), br);
+        // Every displacement of a pass from the positions before it, into the next positions:
+        // four members at a time, one a lane, each summing its neighbours' pushes in their
+        // order. Without branches on the contact, which in a packed crowd is a coin toss: a
+        // neighbour out of reach pushes by nothing. (Lanes past the members repeat the last.)
+        share((count + LANES - 1) / LANES, [&](size_t group, int thread) {
+            size_t member[LANES];
+            for (size_t i = 0; i < LANES; ++i)
+                member[i] = std::min(group * LANES + i, count - 1);
+            __m128 atX, atZ, atRadius;
+            gather(member, atX, atZ, atRadius);
+            __m128 dispX = _mm_setzero_ps(), dispZ = _mm_setzero_ps(), w = _mm_setzero_ps();
+            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
+                size_t other[LANES];
+                for (size_t i = 0; i < LANES; ++i)
+                    other[i] = static_cast<size_t>(bodies_[member[i]].neighbours[j]);
+                __m128 bx, bz, br;
+                gather(other, bx, bz, br);
+                const __m128 dx = _mm_sub_ps(atX, bx);
+                const __m128 dz = _mm_sub_ps(atZ, bz);
+                const __m128 reach = _mm_add_ps(atRadius, br);
                 const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
                 const __m128 touches = _mm_cmple_ps(distSqr, _mm_mul_ps(reach, reach));
                 const __m128 dist = _mm_sqrt_ps(distSqr);
@@ -379,35 +390,44 @@ void Crowd::resolveCollisions(Finish&& finish) {
                                                          _mm_mul_ps(_mm_sub_ps(reach, dist), half)),
                                               softening);
                 const __m128 pen = _mm_and_ps(touches, out);
-                _mm_store_ps(&pushX[group], _mm_mul_ps(dx, pen));
-                _mm_store_ps(&pushZ[group], _mm_mul_ps(dz, pen));
-                _mm_store_ps(&touching[group], _mm_and_ps(touches, one));
-                onTop |= _mm_movemask_ps(_mm_and_ps(touches, _mm_cmplt_ps(dist, tiny))) << group;
+                __m128 pushX = _mm_mul_ps(dx, pen), pushZ = _mm_mul_ps(dz, pen);
+                const int onTop = _mm_movemask_ps(_mm_and_ps(touches, _mm_cmplt_ps(dist, tiny)));
+                if (onTop != 0) {
+                    // On top of each other (rare): part in directions that differ for the two.
+                    alignas(16) float x[LANES], z[LANES];
+                    _mm_store_ps(x, pushX);
+                    _mm_store_ps(z, pushZ);
+                    for (size_t i = 0; i < LANES; ++i) {
+                        if ((onTop & (1 << i)) == 0) continue;
+                        const Body& a = bodies_[member[i]];
+                        const float side = active_[member[i]] > active_[other[i]] ? 1.0f : -1.0f;
+                        x[i] = -side * a.steerZ * ON_TOP_PUSH;
+                        z[i] = side * a.steerX * ON_TOP_PUSH;
+                    }
+                    pushX = _mm_load_ps(x);
+                    pushZ = _mm_load_ps(z);
+                }
+                dispX = _mm_add_ps(dispX, pushX);
+                dispZ = _mm_add_ps(dispZ, pushZ);
+                w = _mm_add_ps(w, _mm_and_ps(touches, one));
             }
-            // On top of each other (rare): part in directions that differ for the two.
-            for (int j = 0; onTop != 0 && j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
-                if ((onTop & (1 << j)) == 0) continue;
-                const auto other = static_cast<size_t>(a.neighbours[j]);
-                const float side = active_[k] > active_[other] ? 1.0f : -1.0f;
-                pushX[j] = -side * a.steerZ * ON_TOP_PUSH;
-                pushZ[j] = side * a.steerX * ON_TOP_PUSH;
-            }
-            // Summed in the neighbours' order.
-            float dispX = 0.0f, dispZ = 0.0f, w = 0.0f;
-            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
-                dispX += pushX[j];
-                dispZ += pushZ[j];
-                w += touching[j];
-            }
-            if (w > 0.0001f) {
-                dispX /= w;
-                dispZ /= w;
-            }
-            const Spot next{at.x + dispX, at.z + dispZ, at.radius};
-            if (pass + 1 < COLLISION_PASSES) {
-                nextSpots_[k] = next;
-            } else {
-                finish(k, next, thread);
+            const __m128 pushed = _mm_cmpgt_ps(w, enough);
+            dispX =
+                _mm_or_ps(_mm_and_ps(pushed, _mm_div_ps(dispX, w)), _mm_andnot_ps(pushed, dispX));
+            dispZ =
+                _mm_or_ps(_mm_and_ps(pushed, _mm_div_ps(dispZ, w)), _mm_andnot_ps(pushed, dispZ));
+            alignas(16) float nextX[LANES], nextZ[LANES], radius[LANES];
+            _mm_store_ps(nextX, _mm_add_ps(atX, dispX));
+            _mm_store_ps(nextZ, _mm_add_ps(atZ, dispZ));
+            _mm_store_ps(radius, atRadius);
+            for (size_t i = 0; i < LANES && group * LANES + i < count; ++i) {
+                const size_t k = group * LANES + i;
+                const Spot next{nextX[i], nextZ[i], radius[i]};
+                if (pass + 1 < COLLISION_PASSES) {
+                    nextSpots_[k] = next;
+                } else {
+                    finish(k, next, thread);
+                }
             }
         });
         spots_.swap(nextSpots_);

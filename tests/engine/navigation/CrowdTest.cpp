@@ -121,6 +121,22 @@ TEST_F(CrowdAgents, AgentsConvergingOnThePlayerStopAtTheirStoppingDistanceWithou
     EXPECT_GE(arrived, 20);
 }
 
+TEST_F(CrowdAgents, AgentsPlacedOnOnePointPartAsTheyWalkOff) {
+    // Six agents on one spot, too few for a group of four lanes to hold them all, walk to a
+    // point ahead: the collisions part those on top of each other, each pair its own way.
+    ASSERT_TRUE(navigation.buildNavMesh(flatGround()));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 6; ++i) {
+        agents.push_back(addAgent({-5, 0, 0}, 0.4f));
+        agents.back()->setDestination({10, 0, 0});
+    }
+    world.step(FRAME);
+    run(1.5, agents);
+    EXPECT_LT(deepestOverlap(agents, nullptr), 0.2f) << "the agents parted";
+    for (const NavMeshAgent* a : agents)
+        EXPECT_GT(a->transform().position().x, -3.0f) << "every agent walked on";
+}
+
 TEST_F(CrowdAgents, AgentsReachPointsAroundAMovingPlayerAndFaceTheirMotion) {
     ASSERT_TRUE(navigation.buildNavMesh(flatGround()));
     GameObject* player = world.createObject("player");
