@@ -49,6 +49,8 @@ constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
 constexpr size_t RECORD_PREFETCH_AHEAD = 4;   // members
 constexpr int SCREEN_LANES = 4;               // neighbour candidates screened at once
 constexpr float BOUND_MARGIN = 1e-3f;         // of a cell, around a cell's bounds
+constexpr float INSIDE_MARGIN = 0.01f;        // units, between a polygon's outline and the
+                                              // circle known to lie inside it
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -225,7 +227,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     maxAgentRadius_ = maxAgentRadius;
     pool_ = pool;
     mesh_ = mesh;
-    findFlatPolygons();
+    surveyPolygons();
     query_ = dtAllocNavMeshQuery();
     if (query_ == nullptr || dtStatusFailed(query_->init(mesh, QUERY_NODES))) return false;
     // Each thread moves agents with its own queries (they keep scratch state); only the
@@ -917,29 +919,50 @@ void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
         b.neighbours[j] = static_cast<int>(active_.size());
 }
 
-void Crowd::findFlatPolygons() {
-    flatHeights_.clear();
+void Crowd::surveyPolygons() {
+    polygons_.clear();
     if (mesh_ == nullptr) return;
-    flatHeights_.resize(static_cast<size_t>(mesh_->getMaxTiles()));
+    polygons_.resize(static_cast<size_t>(mesh_->getMaxTiles()));
     for (int t = 0; t < mesh_->getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh_->getTile(t);
         if (tile == nullptr || tile->header == nullptr) continue;
-        std::vector<float>& heights = flatHeights_[static_cast<size_t>(t)];
-        heights.assign(static_cast<size_t>(tile->header->polyCount),
-                       std::numeric_limits<float>::quiet_NaN());
+        std::vector<Surveyed>& polygons = polygons_[static_cast<size_t>(t)];
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        polygons.assign(static_cast<size_t>(tile->header->polyCount), {none, 0.0f, 0.0f, -1.0f});
         for (int i = 0; i < tile->header->polyCount; ++i) {
             const dtPoly& poly = tile->polys[i];
             if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+            Surveyed& surveyed = polygons[static_cast<size_t>(i)];
             const float height = tile->verts[poly.verts[0] * 3 + 1];
             bool flat = true;
-            for (int v = 0; v < poly.vertCount; ++v)
-                flat = flat && tile->verts[poly.verts[v] * 3 + 1] == height;
+            float verts[DT_VERTS_PER_POLYGON * 3];
+            float centre[3] = {0.0f, 0.0f, 0.0f};
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* vert = &tile->verts[poly.verts[v] * 3];
+                flat = flat && vert[1] == height;
+                dtVcopy(&verts[v * 3], vert);
+                dtVadd(centre, centre, vert);
+            }
             if (tile->detailMeshes != nullptr) {
                 const dtPolyDetail& detail = tile->detailMeshes[i];
                 for (unsigned v = 0; v < detail.vertCount; ++v)
                     flat = flat && tile->detailVerts[(detail.vertBase + v) * 3 + 1] == height;
             }
-            if (flat) heights[static_cast<size_t>(i)] = height;
+            if (flat) surveyed.flatHeight = height;
+            // The polygons are convex: a circle about the mean of the corners that no edge's
+            // line comes near lies inside. (The margin is far beyond the rounding of the
+            // outline test at any coordinate of a level.)
+            dtVscale(centre, centre, 1.0f / static_cast<float>(poly.vertCount));
+            if (!dtPointInPolygon(centre, verts, poly.vertCount)) continue;
+            float inside = std::numeric_limits<float>::max();
+            for (int v = 0, prev = poly.vertCount - 1; v < poly.vertCount; prev = v++) {
+                float along = 0.0f;
+                inside = std::min(inside, std::sqrt(dtDistancePtSegSqr2D(centre, &verts[prev * 3],
+                                                                         &verts[v * 3], along)));
+            }
+            inside -= INSIDE_MARGIN;
+            if (inside > 0.0f)
+                surveyed = {surveyed.flatHeight, centre[0], centre[2], inside * inside};
         }
     }
 }
@@ -950,16 +973,20 @@ bool Crowd::stepWithinFirstPolygon(dtCrowdAgent& a, dtNavMeshQuery* query) const
     // from that polygon. Only a one-polygon corridor is moved here (its path cannot change).
     if (a.corridor.getPathCount() != 1 || !dtVisfinite(a.npos)) return false;
     const dtPolyRef ref = a.corridor.getFirstPoly();
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly->vertCount; ++i)
-        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    if (!dtPointInPolygon(a.npos, verts, poly->vertCount)) return false;
     unsigned int salt = 0, it = 0, ip = 0;
     mesh_->decodePolyId(ref, salt, it, ip);
-    const float flat = flatHeights_[it][ip];
+    const Surveyed& surveyed = polygons_[it][ip];
+    const float dx = a.npos[0] - surveyed.insideX, dz = a.npos[2] - surveyed.insideZ;
+    if (!(dx * dx + dz * dz < surveyed.insideSqr)) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < poly->vertCount; ++i)
+            dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        if (!dtPointInPolygon(a.npos, verts, poly->vertCount)) return false;
+    }
+    const float flat = surveyed.flatHeight;
     float position[3] = {a.npos[0], a.npos[1], a.npos[2]};
     float height = a.corridor.getPos()[1];
     if (std::isnan(flat)) {

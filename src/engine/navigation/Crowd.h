@@ -187,14 +187,20 @@ class Crowd {
     void resolveCollisions(Finish&& finish);
     void moveOnMesh(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
     bool stepWithinFirstPolygon(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
-    void findFlatPolygons();
+    void surveyPolygons();
 
     int capacity_ = 0;
     float maxAgentRadius_ = 0.0f;
     const dtNavMesh* mesh_ = nullptr;
-    // By tile and polygon: the height of a polygon whose outline and detail all lie at one
-    // height (the open ground), NaN for the others.
-    std::vector<std::vector<float>> flatHeights_;
+    // What a move within a polygon needs of it: the height of a polygon whose outline and
+    // detail all lie at one height (the open ground), NaN for the others; and a circle well
+    // inside it (a point within it lies in the polygon without testing its outline), of
+    // negative square radius when there is none.
+    struct Surveyed {
+        float flatHeight;
+        float insideX, insideZ, insideSqr;
+    };
+    std::vector<std::vector<Surveyed>> polygons_;  // by tile and polygon
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
     size_t firstFree_ = 0;           // no free place below this index
