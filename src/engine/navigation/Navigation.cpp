@@ -460,7 +460,6 @@ void Navigation::prepareAgents() {
     // short of a path on the mesh, on the threads: an agent writes only its own records. The few
     // that need a path (planning uses the one mesh query, and far agents share a budget of
     // plans a frame) wait for the loop below, in turn.
-    paces_.resize(count);
     planning_.assign(count, 0);
     world_.workers().run(count, [this](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
@@ -468,11 +467,8 @@ void Navigation::prepareAgents() {
             AgentRecord& r = agents_[k];
             if (r.crowdIndex < 0) continue;
             dtCrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
-            const float speed = r.agent->settings_.speed;
             r.angularSpeed = r.agent->settings_.angularSpeed;
-            paces_[k] = settings_.keepPace ? followingPace(a, speed) : speed;
-            if (prepareAgent(r, a, nullptr, paces_[k]) == Prepared::NEEDS_PLANNING)
-                planning_[k] = 1;
+            if (prepareAgent(r, a, nullptr) == Prepared::NEEDS_PLANNING) planning_[k] = 1;
         }
     });
     int budget = settings_.farRetargetsPerFrame;
@@ -482,8 +478,7 @@ void Navigation::prepareAgents() {
         const size_t k = (start + i) % count;
         if (!planning_[k]) continue;
         AgentRecord& r = agents_[k];
-        const Prepared done =
-            prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), &budget, paces_[k]);
+        const Prepared done = prepareAgent(r, *crowd_->editableAgent(r.crowdIndex), &budget);
         if (done == Prepared::DENIED && !deniedSeen) {
             // The first agent left waiting goes first next frame.
             deniedSeen = true;
@@ -493,7 +488,7 @@ void Navigation::prepareAgents() {
 }
 
 Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent,
-                                              int* retargetBudget, float pace) {
+                                              int* retargetBudget) {
     const NavMeshAgent& agent = *record.agent;
     if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return Prepared::READY;
     if (!agent.hasDestination_ || agent.stopped_) {
@@ -541,7 +536,9 @@ Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent&
     float maxSpeed = agent.settings_.speed;
     const float room = std::max(0.0f, remaining - stopping + ARRIVAL_OVERSHOOT);
     maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * agent.settings_.acceleration * room));
-    maxSpeed = std::min(maxSpeed, pace);
+    // (Only for an agent that walks on: the pace reads nothing changed above.)
+    if (settings_.keepPace)
+        maxSpeed = std::min(maxSpeed, followingPace(crowdAgent, agent.settings_.speed));
     applyParameters(record, crowdAgent, record.moving ? level : Level::STANDING, maxSpeed);
     return done;
 }

@@ -132,9 +132,8 @@ class Navigation final : public EngineSystem {
     // Readies an agent's crowd record for the frame. Without a budget of far re-plans (on the
     // worker threads) it stops short of anything that plans on the mesh: NEEDS_PLANNING, and
     // nothing changed. With one it does everything; DENIED when a far re-plan had to wait.
-    // `pace`: the most the agent may walk behind others (keepPace), units per second.
-    Prepared prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int* retargetBudget,
-                          float pace);
+    // An agent that walks on keeps to the pace of those it follows (keepPace).
+    Prepared prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int* retargetBudget);
     void retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent);
     void slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent);
     void halt(AgentRecord& record);
@@ -166,7 +165,6 @@ class Navigation final : public EngineSystem {
     std::vector<AgentRecord> agents_;
     std::vector<ObstacleRecord> obstacles_;
     std::vector<uint8_t> isObstacle_;  // by crowd index
-    std::vector<float> paces_;         // by agent slot: this frame's following pace
     std::vector<Move> moves_;          // by agent slot: gathered as the crowd's update ends
     std::vector<uint8_t> planning_;    // by agent slot: needs a path on the mesh this frame
     std::vector<uint8_t> deferred_;    // by agent slot: written after the shared loop
