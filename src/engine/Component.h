@@ -77,6 +77,8 @@ public:
     // --- Copying (instantiate) ---
     virtual std::shared_ptr<Component> cloneComponent() const = 0;
     virtual uint8_t hookMask() const = 0;
+    // Bytes of the whole component, for loops that fetch it ahead.
+    virtual size_t byteSize() const = 0;
 
     // --- Type checks without RTTI ---
     // Whether this component is of the ComponentT class whose COMPONENT_TYPE_TAG is `tag`, or
@@ -152,6 +154,8 @@ public:
         }
         return mask;
     }
+
+    size_t byteSize() const override { return sizeof(Derived); }
 
     bool isOfType(const void* tag) const override {
         return tag == &COMPONENT_TYPE_TAG<Derived> || Base::isOfType(tag);

@@ -12,6 +12,7 @@ constexpr double TIME_TOLERANCE = 1e-9;
 constexpr const char* UNTAGGED = "Untagged";
 // Components ahead whose records a hook's loop fetches early.
 constexpr size_t HOOK_PREFETCH_AHEAD = 4;
+constexpr size_t CACHE_LINE = 64;  // bytes
 }  // namespace
 
 World::World(uint64_t seed) : random_(seed) {}
@@ -125,7 +126,7 @@ void World::registerComponent(Component& component) {
     const uint8_t mask = component.hookMask();
     if (mask & Component::HOOK_UPDATE) {
         component.apart_ = (mask & Component::HOOK_UPDATE_APART) != 0;
-        if (component.apart_) apartUpdates_.push_back(updates_.size());
+        if (component.apart_) apartUpdates_.push_back({updates_.size(), component.byteSize()});
         updates_.push_back(&component);
     }
     if (mask & Component::HOOK_FIXED_UPDATE) fixedUpdates_.push_back(&component);
@@ -296,7 +297,7 @@ void World::compactLists() {
     apartUpdates_.clear();
     for (Component* c : updates_) {
         if (dead(c)) continue;
-        if (c->apart_) apartUpdates_.push_back(kept);
+        if (c->apart_) apartUpdates_.push_back({kept, c->byteSize()});
         updates_[kept++] = c;
     }
     updates_.resize(kept);
@@ -366,15 +367,19 @@ void World::runApart() {
     const auto each = [this, count](size_t begin, size_t end, int) {
         for (size_t k = begin; k < end; ++k) {
             if (k + 2 * HOOK_PREFETCH_AHEAD < count) {
-                __builtin_prefetch(updates_[apartUpdates_[k + 2 * HOOK_PREFETCH_AHEAD]]);
+                // The whole component: an enemy's controller reads fields all over its bytes.
+                const Apart& ahead = apartUpdates_[k + 2 * HOOK_PREFETCH_AHEAD];
+                const auto* bytes = reinterpret_cast<const char*>(updates_[ahead.place]);
+                for (size_t at = 0; at < ahead.bytes; at += CACHE_LINE)
+                    __builtin_prefetch(bytes + at);
             }
             if (k + HOOK_PREFETCH_AHEAD < count) {
                 const GameObject* object =
-                    updates_[apartUpdates_[k + HOOK_PREFETCH_AHEAD]]->gameObject_.get();
+                    updates_[apartUpdates_[k + HOOK_PREFETCH_AHEAD].place]->gameObject_.get();
                 __builtin_prefetch(&object->activeInHierarchy_);
                 object->transform_.prefetch();
             }
-            const size_t at = apartUpdates_[k];
+            const size_t at = apartUpdates_[k].place;
             Component* c = updates_[at];
             if (!c->started_ || !c->enabled_ || c->destroyed_ ||
                 !c->gameObject_->activeInHierarchy_) {

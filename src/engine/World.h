@@ -140,9 +140,14 @@ private:
     std::vector<std::shared_ptr<GameObject>> templates_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
     std::vector<Component*> updates_, fixedUpdates_, lateUpdates_, starts_;
-    // The places in updates_ of the components with an updateApart, and by place in updates_,
-    // whether this frame's update of its component is done (updateApart answered true).
-    std::vector<size_t> apartUpdates_;
+    // The components with an updateApart: their places in updates_ and their sizes (fetched
+    // whole ahead of their turn); and by place in updates_, whether this frame's update of its
+    // component is done (updateApart answered true).
+    struct Apart {
+        size_t place;
+        size_t bytes;
+    };
+    std::vector<Apart> apartUpdates_;
     std::vector<uint8_t> doneApart_;
     struct PendingDestroy {
         std::shared_ptr<GameObject> object;
