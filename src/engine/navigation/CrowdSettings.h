@@ -5,9 +5,9 @@
 // their ground distance to the destination each frame.
 //
 // Measured (bench/crowd, one core, agents of radius 0.5 chasing points around a target moving
-// at 5 units/s, whole engine frame): the defaults cost about 0.09, 0.52, 0.8-1.1 and 1.7-2.3 ms
-// a frame for 100, 500, 1000 and 2000 agents; stock() about 0.22, 1.3, 2.0 and 4.8 ms, and lets
-// that crowd press agents fully into each other.
+// at 5 units/s, whole engine frame): the defaults cost about 0.05, 0.27, 0.6 and 1.3 ms a frame
+// for 100, 500, 1000 and 2000 agents; stock() about 0.22, 0.83, 2.0 and 4.4 ms, and lets that
+// crowd press agents fully into each other.
 
 #include <cstdint>
 #include <limits>
