@@ -205,14 +205,9 @@ void Crowd::forEachActive(Each&& each) {
 }
 
 template <class Each>
-void Crowd::forEachWalkingInGrid(Each&& each) {
-    // (The grid's entries are the active members.)
-    share(active_.size(), [this, &each](size_t k, int thread) {
-        if (k + RECORD_PREFETCH_AHEAD < active_.size())
-            prefetch(screenIndex_[k + RECORD_PREFETCH_AHEAD]);
-        const int index = screenIndex_[k];
-        dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
-        if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, index, thread);
+void Crowd::forEachWalking(Each&& each) {
+    forEachActive([&each](dtCrowdAgent& a, size_t k, int thread) {
+        if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, k, thread);
     });
 }
 
@@ -441,7 +436,7 @@ void Crowd::update(float dt) {
     // Each pass below waits for the one before; within a pass an agent reads only what the
     // passes before wrote, and writes only its own state. (Every pass is a wait for the
     // slowest thread: work that needs nothing new from the other agents joins the pass before.)
-    forEachWalkingInGrid([this](dtCrowdAgent& a, int index, int thread) {
+    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
         const float range = a.params.collisionQueryRange;
@@ -449,12 +444,13 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        a.nneis = findNeighbours(index, a.neis);
+        a.nneis = findNeighbours(active_[k], a.neis);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
-        avoided_[static_cast<size_t>(index)] = {a.npos[0], a.npos[1], a.npos[2], a.params.radius,
-                                                a.vel[0],  a.vel[2],  a.dvel[0], a.dvel[2]};
+        avoided_[static_cast<size_t>(active_[k])] = {a.npos[0],       a.npos[1], a.npos[2],
+                                                     a.params.radius, a.vel[0],  a.vel[2],
+                                                     a.dvel[0],       a.dvel[2]};
     });
     // The collision passes read only positions, radii and neighbours: packed together by
     // active position as each agent moves.

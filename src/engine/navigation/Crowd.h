@@ -29,8 +29,7 @@
 //     passes, moves on the mesh) are shared among the threads of a WorkerPool. Each pass reads
 //     what earlier passes wrote and writes only its own agent's results, so the crowd moves
 //     exactly the same whatever the number of threads. Each pass waits for the slowest thread,
-//     so there are as few as the reads allow: neighbours, walls, corners and steering in one
-//     (taking the members in the grid's order, so that those near in space follow each other);
+//     so there are as few as the reads allow: neighbours, walls, corners and steering in one;
 //     velocity sampling, the move and the packing for collisions in the next; the collision
 //     passes, the last of them also moving each walker on the mesh. Planning paths stays on
 //     the caller's thread.
@@ -152,14 +151,11 @@ class Crowd {
     // Calls each(k, thread) for k in [0, count), on the pool's threads when there is one.
     template <class Each>
     void share(size_t count, Each&& each);
-    // each(agent, active position, thread) for every active member.
+    // each(agent, active position, thread) for every active member, or every walking one.
     template <class Each>
     void forEachActive(Each&& each);
-    // each(agent, index, thread) for every walking member, in the order of the neighbour grid:
-    // members taken one after another then search the same rows of the grid and meet the same
-    // neighbours, which the cache still holds.
     template <class Each>
-    void forEachWalkingInGrid(Each&& each);
+    void forEachWalking(Each&& each);
     // This frame's active members and their extent; paths re-planned where asked, one
     // corridor tidied.
     void prepareMembers(float dt);
