@@ -57,6 +57,15 @@ bool hasPath(const dtCrowdAgent& a) {
            a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
+// Each lane of a where the mask is set, of b elsewhere.
+__m128 select(__m128 mask, __m128 a, __m128 b) {
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+__m128i select(__m128 mask, __m128i a, __m128i b) {
+    const __m128i m = _mm_castps_si128(mask);
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
 // The nearest members found so far, nearest first, kept in two SSE registers of distances and
 // two of grid entries: every insertion is the same few selections wherever the new member lands
 // (a search for its place would mispredict about once a member). Members as near are ordered by
@@ -126,13 +135,6 @@ class NearestList {
     }
     static __m128 laneUp(__m128 v, __m128 below = _mm_setzero_ps()) {
         return _mm_castsi128_ps(laneUp(_mm_castps_si128(v), _mm_castps_si128(below)));
-    }
-    static __m128 select(__m128 mask, __m128 a, __m128 b) {
-        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-    }
-    static __m128i select(__m128 mask, __m128i a, __m128i b) {
-        const __m128i m = _mm_castps_si128(mask);
-        return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
     }
 
     __m128 distLow_, distHigh_;
@@ -409,10 +411,8 @@ void Crowd::resolveCollisions(Finish&& finish) {
                 w = _mm_add_ps(w, _mm_and_ps(touches, one));
             }
             const __m128 pushed = _mm_cmpgt_ps(w, enough);
-            dispX =
-                _mm_or_ps(_mm_and_ps(pushed, _mm_div_ps(dispX, w)), _mm_andnot_ps(pushed, dispX));
-            dispZ =
-                _mm_or_ps(_mm_and_ps(pushed, _mm_div_ps(dispZ, w)), _mm_andnot_ps(pushed, dispZ));
+            dispX = select(pushed, _mm_div_ps(dispX, w), dispX);
+            dispZ = select(pushed, _mm_div_ps(dispZ, w), dispZ);
             alignas(16) float nextX[LANES], nextZ[LANES], radius[LANES];
             _mm_store_ps(nextX, _mm_add_ps(atX, dispX));
             _mm_store_ps(nextZ, _mm_add_ps(atZ, dispZ));
