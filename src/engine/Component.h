@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Pooled.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -135,7 +136,7 @@ public:
     using ComponentBase = Base;
 
     std::shared_ptr<Component> cloneComponent() const override {
-        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+        return makePooled<Derived>(static_cast<const Derived&>(*this));
     }
 
     uint8_t hookMask() const override {

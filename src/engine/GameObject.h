@@ -201,7 +201,7 @@ private:
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    auto component = makePooled<T>(std::forward<Args>(args)...);
     T* raw = component.get();
     attach(std::move(component));
     return raw;

@@ -39,7 +39,7 @@ World::~World() {
 // --- Objects ---
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
-    auto object = std::make_shared<GameObject>(this, std::move(name));
+    auto object = makePooled<GameObject>(this, std::move(name));
     GameObject* raw = object.get();
     if (parent != nullptr && parent->template_) {
         object->template_ = true;
@@ -62,14 +62,14 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::createTemplate(std::string name) {
-    auto object = std::make_shared<GameObject>(this, std::move(name));
+    auto object = makePooled<GameObject>(this, std::move(name));
     object->template_ = true;
     templates_.push_back(object);
     return object.get();
 }
 
 std::shared_ptr<GameObject> World::cloneTree(const GameObject& original, GameObject* parent) {
-    auto copy = std::make_shared<GameObject>(this, original.name_);
+    auto copy = makePooled<GameObject>(this, original.name_);
     copy->tag_ = original.tag_;
     copy->activeSelf_ = original.activeSelf_;
     copy->transform_.localPosition_ = original.transform_.localPosition_;
