@@ -50,6 +50,14 @@ std::vector<Member> packed(Random& random) {
     return members;
 }
 
+// Ranges of five: about fifty members within each, more than the search gathers before it drops
+// the farthest.
+std::vector<Member> farSighted(Random& random) {
+    std::vector<Member> members;
+    lattice(random, -10.0f, -10.0f, 14, 14, 5.0f, members);
+    return members;
+}
+
 // An exact lattice 1.25 apart: each member has four neighbours at 1.25 and four at the same
 // diagonal distance, of which the list keeps the two placed first in the grid (lower rows, then
 // lower columns), wherever the search happens to meet them.
@@ -142,6 +150,7 @@ TEST_P(CrowdNeighbours, EveryMemberListsItsNearestNeighboursWithinRange) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CrowdNeighbours,
                          ::testing::Values(NeighbourCase{"packed", packed},
+                                           NeighbourCase{"farSighted", farSighted},
                                            NeighbourCase{"even", even},
                                            NeighbourCase{"spread", spread}),
                          [](const auto& c) { return std::string(c.param.name); });
