@@ -47,10 +47,11 @@ constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
 constexpr size_t RECORD_PREFETCH_AHEAD = 4;   // members
-constexpr int SCREEN_LANES = 4;               // neighbour candidates screened at once
-constexpr float BOUND_MARGIN = 1e-3f;         // of a cell, around a cell's bounds
-constexpr float INSIDE_MARGIN = 0.01f;        // units, between a polygon's outline and the
-                                              // circle known to lie inside it
+
+constexpr int SCREEN_LANES = 4;         // neighbour candidates screened at once
+constexpr float BOUND_MARGIN = 1e-3f;   // of a cell, around a cell's bounds
+constexpr float INSIDE_MARGIN = 0.01f;  // units, between a polygon's outline and the
+                                        // circle known to lie inside it
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -256,6 +257,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
+    found_.assign(static_cast<size_t>(capacity), Found{});
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
     outcomes_.assign(static_cast<size_t>(capacity), Outcome{});
     still_.assign(static_cast<size_t>(capacity), 0);
@@ -446,6 +448,13 @@ void Crowd::update(float dt) {
     // Each pass below waits for the one before; within a pass an agent reads only what the
     // passes before wrote, and writes only its own state. (Every pass is a wait for the
     // slowest thread: work that needs nothing new from the other agents joins the pass before.)
+    // Neighbours first, in the grid's order: members near each other in space are searched one
+    // after the other, over the same cells.
+    share(active_.size(), [this](size_t entry, int) {
+        const auto i = static_cast<size_t>(screenIndex_[entry]);
+        Found& f = found_[i];
+        f.count = findNeighbours(static_cast<int>(i), f.neis);
+    });
     forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
@@ -454,7 +463,9 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        a.nneis = findNeighbours(active_[k], a.neis);
+        const Found& found = found_[static_cast<size_t>(active_[k])];
+        a.nneis = found.count;
+        std::copy(found.neis, found.neis + found.count, a.neis);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
