@@ -104,6 +104,7 @@ class Candidates {
     // Which gathered member takes each of the first places (byPlace[KEPT] is scratch for the
     // rest); answers how many places are taken.
     int pick(int* byPlace) {
+        if (count_ > 2 * SCREEN_LANES) narrow();
         // The rank of four members at a time against every one: places past the members are
         // infinitely far and last, so that none is ranked before a member.
         const int padded = (count_ + SCREEN_LANES - 1) / SCREEN_LANES * SCREEN_LANES;
@@ -118,10 +119,7 @@ class Candidates {
             for (int other = 0; other < count_; ++other) {
                 const __m128 od = _mm_set1_ps(dist_[other]);
                 const __m128i oe = _mm_set1_epi32(entry_[other]);
-                const __m128 before = _mm_or_ps(
-                    _mm_cmplt_ps(od, d),
-                    _mm_and_ps(_mm_cmpeq_ps(od, d), _mm_castsi128_ps(_mm_cmplt_epi32(oe, e))));
-                rank = _mm_sub_epi32(rank, _mm_castps_si128(before));
+                rank = _mm_sub_epi32(rank, _mm_castps_si128(before(od, oe, d, e)));
             }
             alignas(16) int ranks[SCREEN_LANES];
             _mm_store_si128(reinterpret_cast<__m128i*>(ranks), rank);
@@ -129,6 +127,44 @@ class Candidates {
                 byPlace[std::min(ranks[lane], KEPT)] = group + lane;
         }
         return std::min(count_, KEPT);
+    }
+
+    // Drops the members farther than the KEPT-th nearest of the first eight: the nearest are
+    // among those left (the first eight are members, and the rest are ranked the same).
+    void narrow() {
+        const __m128 dLow = _mm_load_ps(&dist_[0]), dHigh = _mm_load_ps(&dist_[SCREEN_LANES]);
+        const __m128i eLow = _mm_load_si128(reinterpret_cast<const __m128i*>(&entry_[0]));
+        const __m128i eHigh =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(&entry_[SCREEN_LANES]));
+        __m128i rankLow = _mm_setzero_si128(), rankHigh = _mm_setzero_si128();
+        for (int other = 0; other < 2 * SCREEN_LANES; ++other) {
+            const __m128 od = _mm_set1_ps(dist_[other]);
+            const __m128i oe = _mm_set1_epi32(entry_[other]);
+            rankLow = _mm_sub_epi32(rankLow, _mm_castps_si128(before(od, oe, dLow, eLow)));
+            rankHigh = _mm_sub_epi32(rankHigh, _mm_castps_si128(before(od, oe, dHigh, eHigh)));
+        }
+        // (The ranks of the eight are 0 to 7, each once.)
+        const __m128i last = _mm_set1_epi32(KEPT - 1);
+        const unsigned low = static_cast<unsigned>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankLow, last))));
+        const unsigned high = static_cast<unsigned>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankHigh, last))));
+        const float farthest = dist_[__builtin_ctz(low | (high << SCREEN_LANES))];
+        int kept = 0;
+        for (int c = 0; c < count_; ++c) {
+            const float d = dist_[c];
+            const int e = entry_[c];
+            dist_[kept] = d;
+            entry_[kept] = e;
+            kept += static_cast<int>(d <= farthest);
+        }
+        count_ = kept;
+    }
+
+    // Whether the members at od and oe come before those at d and e, lane by lane.
+    static __m128 before(__m128 od, __m128i oe, __m128 d, __m128i e) {
+        return _mm_or_ps(_mm_cmplt_ps(od, d),
+                         _mm_and_ps(_mm_cmpeq_ps(od, d), _mm_castsi128_ps(_mm_cmplt_epi32(oe, e))));
     }
 
     // Only the nearest, in order; nothing farther than the last of them can be kept.
@@ -141,8 +177,10 @@ class Candidates {
             dist[place] = dist_[byPlace[place]];
             entry[place] = entry_[byPlace[place]];
         }
-        std::copy(dist, dist + kept, dist_);
-        std::copy(entry, entry + kept, entry_);
+        for (int place = 0; place < kept; ++place) {
+            dist_[place] = dist[place];
+            entry_[place] = entry[place];
+        }
         count_ = kept;
         if (kept == KEPT) bound_ = dist_[KEPT - 1];
     }
