@@ -63,26 +63,23 @@ __m128 select(__m128 mask, __m128 a, __m128 b) {
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
-// The members within an agent's range, gathered as the grid is screened (once eight are
-// gathered, those farther than the sixth nearest of them are dropped, and none farther is
-// gathered after), and the nearest of them picked once it is done. A member's place in the list is
-// the number of members nearer, or as near and before it in the grid, so the list is the same
-// whatever order the entries come in, and neither gathering nor picking branches on a member (in a
-// packed crowd whether one is kept is a coin toss, which a branch would mispredict).
+// The members within an agent's range, gathered as the grid is screened, and the nearest of
+// them picked once it is done. A member's place in the list is the number of members nearer, or
+// as near and before it in the grid, so the list is the same whatever order the entries come in,
+// and neither gathering nor picking branches on a member (in a packed crowd whether one is kept
+// is a coin toss, which a branch would mispredict).
 class Candidates {
   public:
     static constexpr int KEPT = DT_CROWDAGENT_MAX_NEIGHBOURS;
-    // Members gathered before those that cannot be kept are dropped.
-    static constexpr int NARROWED = 2 * SCREEN_LANES;
+    // Members gathered before the farthest are dropped (only in a pile of members).
+    static constexpr int ROOM = 32;
 
     // Square distance past which no member can be kept: infinite until members were dropped.
     float bound() const { return bound_; }
 
     // Those of the four entries from `first` whose bit is set in `keep`, at their distances.
     void add(__m128 distSqr, int first, unsigned keep) {
-        // (Each narrowing drops two of the first eight at least: there is room for four more.)
-        while (count_ >= NARROWED)
-            bound_ = narrow();
+        if (count_ > ROOM - SCREEN_LANES) keepNearest();
         alignas(16) float lanes[SCREEN_LANES];
         _mm_store_ps(lanes, distSqr);
         for (int lane = 0; lane < SCREEN_LANES; ++lane) {
@@ -107,7 +104,7 @@ class Candidates {
     // Which gathered member takes each of the first places (byPlace[KEPT] is scratch for the
     // rest); answers how many places are taken.
     int pick(int* byPlace) {
-        if (count_ > NARROWED) narrow();
+        if (count_ > 2 * SCREEN_LANES) narrow();
         // The rank of four members at a time against every one: places past the members are
         // infinitely far and last, so that none is ranked before a member.
         const int padded = (count_ + SCREEN_LANES - 1) / SCREEN_LANES * SCREEN_LANES;
@@ -132,9 +129,9 @@ class Candidates {
         return std::min(count_, KEPT);
     }
 
-    // Drops the members after the KEPT-th nearest of the first eight, and answers its square
-    // distance: the nearest are among those left.
-    float narrow() {
+    // Drops the members farther than the KEPT-th nearest of the first eight: the nearest are
+    // among those left (the first eight are members, and the rest are ranked the same).
+    void narrow() {
         const __m128 dLow = _mm_load_ps(&dist_[0]), dHigh = _mm_load_ps(&dist_[SCREEN_LANES]);
         const __m128i eLow = _mm_load_si128(reinterpret_cast<const __m128i*>(&entry_[0]));
         const __m128i eHigh =
@@ -147,25 +144,21 @@ class Candidates {
             rankHigh = _mm_sub_epi32(rankHigh, _mm_castps_si128(before(od, oe, dHigh, eHigh)));
         }
         // (The ranks of the eight are 0 to 7, each once.)
-        const __m128i lastRank = _mm_set1_epi32(KEPT - 1);
+        const __m128i last = _mm_set1_epi32(KEPT - 1);
         const unsigned low = static_cast<unsigned>(
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankLow, lastRank))));
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankLow, last))));
         const unsigned high = static_cast<unsigned>(
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankHigh, lastRank))));
-        const int last = __builtin_ctz(low | (high << SCREEN_LANES));
-        const float farthest = dist_[last];
-        const int farthestEntry = entry_[last];
-        // Those not after it: six of the eight, and any of the rest before it.
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankHigh, last))));
+        const float farthest = dist_[__builtin_ctz(low | (high << SCREEN_LANES))];
         int kept = 0;
         for (int c = 0; c < count_; ++c) {
             const float d = dist_[c];
             const int e = entry_[c];
             dist_[kept] = d;
             entry_[kept] = e;
-            kept += static_cast<int>(d < farthest || (d == farthest && e <= farthestEntry));
+            kept += static_cast<int>(d <= farthest);
         }
         count_ = kept;
-        return farthest;
     }
 
     // Whether the members at od and oe come before those at d and e, lane by lane.
@@ -174,8 +167,26 @@ class Candidates {
                          _mm_and_ps(_mm_cmpeq_ps(od, d), _mm_castsi128_ps(_mm_cmplt_epi32(oe, e))));
     }
 
-    alignas(16) float dist_[NARROWED + SCREEN_LANES];
-    alignas(16) int entry_[NARROWED + SCREEN_LANES];
+    // Only the nearest, in order; nothing farther than the last of them can be kept.
+    void keepNearest() {
+        int byPlace[KEPT + 1];
+        const int kept = pick(byPlace);
+        float dist[KEPT];
+        int entry[KEPT];
+        for (int place = 0; place < kept; ++place) {
+            dist[place] = dist_[byPlace[place]];
+            entry[place] = entry_[byPlace[place]];
+        }
+        for (int place = 0; place < kept; ++place) {
+            dist_[place] = dist[place];
+            entry_[place] = entry[place];
+        }
+        count_ = kept;
+        if (kept == KEPT) bound_ = dist_[KEPT - 1];
+    }
+
+    alignas(16) float dist_[ROOM + SCREEN_LANES];
+    alignas(16) int entry_[ROOM + SCREEN_LANES];
     int count_ = 0;
     float bound_ = std::numeric_limits<float>::infinity();
 };
@@ -750,15 +761,7 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     const float reach = range + margin;
     const int x0 = cell(self.x - reach, gridMinX_, gridWidth_);
     const int x1 = cell(self.x + reach, gridMinX_, gridWidth_);
-    // The agent's own row first, then outward, one row below and one above in turn: near
-    // members come early, so that the bound tightens soon and the rows farther across than it
-    // are left out.
-    const int ownRow = cell(self.z, gridMinZ_, gridHeight_);
-    const int rows = 2 * std::max(ownRow - z0, z1 - ownRow) + 1;
-    for (int turn = 0; turn < rows; ++turn) {
-        const int step = (turn + 1) / 2;
-        const int cz = turn % 2 == 1 ? ownRow - step : ownRow + step;
-        if (cz < z0 || cz > z1) continue;
+    for (int cz = z0; cz <= z1; ++cz) {
         const float gap = std::max(self.z - (gridMinZ_ + static_cast<float>(cz + 1) * cellSize_),
                                    gridMinZ_ + static_cast<float>(cz) * cellSize_ - self.z);
         const float across = gap - margin;

@@ -7,13 +7,12 @@
 // with these differences, made for the packed crowds of this game:
 //   - Neighbours come from a grid rebuilt each frame in which a member sits in one cell by its
 //     centre and cells are half as wide as the longest neighbour range, so an agent looks at
-//     the five by five cells around it (five runs of consecutive entries), its own row first,
-//     gathers the members within its range and keeps the nearest, each placed by how many are
-//     nearer (members as near in the order of the grid); members and rows farther than the
-//     sixth nearest of the first eight gathered are left out. (DetourCrowd's hashed grid lists each
-//     member in up to four cells, examines at most 32 of them around an agent and checks each
-//     against those already found; where hundreds of agents press together around the player that
-//     search was most of a frame, and the agents it missed could overlap.)
+//     the five by five cells around it (five runs of consecutive entries), gathers the members
+//     within its range and keeps the nearest, each placed by how many are nearer (members as
+//     near in the order of the grid). (DetourCrowd's hashed grid lists each member in up to four
+//     cells, examines at most 32 of them around an agent and checks each against those already
+//     found; where hundreds of agents press together around the player that search was most of a
+//     frame, and the agents it missed could overlap.)
 //   - An avoiding agent samples its velocity every other frame, in turns with the others, and
 //     keeps the last answer in between. The sampling is Detour's adaptive one, to the bit, by
 //     VelocitySampler.
