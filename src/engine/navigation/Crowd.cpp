@@ -47,11 +47,10 @@ constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
 constexpr size_t RECORD_PREFETCH_AHEAD = 4;   // members
-
-constexpr int SCREEN_LANES = 4;         // neighbour candidates screened at once
-constexpr float BOUND_MARGIN = 1e-3f;   // of a cell, around a cell's bounds
-constexpr float INSIDE_MARGIN = 0.01f;  // units, between a polygon's outline and the
-                                        // circle known to lie inside it
+constexpr int SCREEN_LANES = 4;               // neighbour candidates screened at once
+constexpr float BOUND_MARGIN = 1e-3f;         // of a cell, around a cell's bounds
+constexpr float INSIDE_MARGIN = 0.01f;        // units, between a polygon's outline and the
+                                              // circle known to lie inside it
 
 bool hasPath(const dtCrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -62,133 +61,85 @@ bool hasPath(const dtCrowdAgent& a) {
 __m128 select(__m128 mask, __m128 a, __m128 b) {
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
+__m128i select(__m128 mask, __m128i a, __m128i b) {
+    const __m128i m = _mm_castps_si128(mask);
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
 
-// The members within an agent's range, gathered as the grid is screened, and the nearest of
-// them picked once it is done. A member's place in the list is the number of members nearer, or
-// as near and before it in the grid, so the list is the same whatever order the entries come in,
-// and neither gathering nor picking branches on a member (in a packed crowd whether one is kept
-// is a coin toss, which a branch would mispredict).
-class Candidates {
+// The nearest members found so far, nearest first, kept in two SSE registers of distances and
+// two of grid entries: every insertion is the same few selections wherever the new member lands
+// (a search for its place would mispredict about once a member). Members as near are ordered by
+// their entry in the grid, so the list is the same whatever order the entries come in. Empty
+// places are infinitely far.
+class NearestList {
   public:
-    static constexpr int KEPT = DT_CROWDAGENT_MAX_NEIGHBOURS;
-    // Members gathered before the farthest are dropped (only in a pile of members).
-    static constexpr int ROOM = 32;
+    static constexpr int SIZE = DT_CROWDAGENT_MAX_NEIGHBOURS;
+    static_assert(SIZE > 4 && SIZE <= 8, "the list is two registers of four");
 
-    // Square distance past which no member can be kept: infinite until members were dropped.
-    float bound() const { return bound_; }
+    NearestList()
+        : distLow_(_mm_set1_ps(std::numeric_limits<float>::infinity())),
+          distHigh_(distLow_),
+          entryLow_(_mm_set1_epi32(EMPTY)),
+          entryHigh_(entryLow_) {}
 
-    // Those of the four entries from `first` whose bit is set in `keep`, at their distances.
-    void add(__m128 distSqr, int first, unsigned keep) {
-        if (count_ > ROOM - SCREEN_LANES) keepNearest();
-        alignas(16) float lanes[SCREEN_LANES];
-        _mm_store_ps(lanes, distSqr);
-        for (int lane = 0; lane < SCREEN_LANES; ++lane) {
-            dist_[count_] = lanes[lane];
-            entry_[count_] = first + lane;
-            count_ += static_cast<int>((keep >> lane) & 1u);
-        }
+    float farthest() const { return farthest_; }
+
+    // After every member nearer, or as near and before it in the grid, if any place is left.
+    void insert(int entry, float distSqr) {
+        const __m128 d = _mm_set1_ps(distSqr);
+        const __m128i e = _mm_set1_epi32(entry);
+        const __m128 beforeLow = before(distLow_, entryLow_, d, e);
+        const __m128 beforeHigh = before(distHigh_, entryHigh_, d, e);
+        // A place takes the new member when the one before it stays (the first: always).
+        const __m128 firstLane = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1));
+        const __m128 takenLow = _mm_andnot_ps(beforeLow, _mm_or_ps(laneUp(beforeLow), firstLane));
+        const __m128 takenHigh = _mm_andnot_ps(beforeHigh, laneUp(beforeHigh, beforeLow));
+        // Places after it take the one before them.
+        const __m128 movedLow = laneUp(distLow_);
+        const __m128 movedHigh = laneUp(distHigh_, distLow_);
+        const __m128i movedEntryLow = laneUp(entryLow_);
+        const __m128i movedEntryHigh = laneUp(entryHigh_, entryLow_);
+        distLow_ = select(beforeLow, distLow_, select(takenLow, d, movedLow));
+        distHigh_ = select(beforeHigh, distHigh_, select(takenHigh, d, movedHigh));
+        entryLow_ = select(beforeLow, entryLow_, select(takenLow, e, movedEntryLow));
+        entryHigh_ = select(beforeHigh, entryHigh_, select(takenHigh, e, movedEntryHigh));
+        farthest_ =
+            _mm_cvtss_f32(_mm_shuffle_ps(distHigh_, distHigh_, _MM_SHUFFLE(0, 0, 0, SIZE - 5)));
     }
 
-    // The nearest members' indices, by grid entry, nearest first; answers how many.
-    int copyTo(dtCrowdNeighbour* out, const int* indexOfEntry) {
-        int byPlace[KEPT + 1];
-        const int kept = pick(byPlace);
-        for (int place = 0; place < kept; ++place) {
-            const int c = byPlace[place];
-            out[place] = {indexOfEntry[entry_[c]], dist_[c]};
-        }
-        return kept;
+    // The members' indices, by grid entry.
+    int copyTo(dtCrowdNeighbour* out, const int* indexOfEntry) const {
+        alignas(16) float dist[8];
+        alignas(16) int entry[8];
+        _mm_store_ps(dist, distLow_);
+        _mm_store_ps(dist + 4, distHigh_);
+        _mm_store_si128(reinterpret_cast<__m128i*>(entry), entryLow_);
+        _mm_store_si128(reinterpret_cast<__m128i*>(entry + 4), entryHigh_);
+        int count = 0;
+        for (; count < SIZE && entry[count] != EMPTY; ++count)
+            out[count] = {indexOfEntry[entry[count]], dist[count]};
+        return count;
     }
 
   private:
-    // Which gathered member takes each of the first places (byPlace[KEPT] is scratch for the
-    // rest); answers how many places are taken.
-    int pick(int* byPlace) {
-        if (count_ > 2 * SCREEN_LANES) narrow();
-        // The rank of four members at a time against every one: places past the members are
-        // infinitely far and last, so that none is ranked before a member.
-        const int padded = (count_ + SCREEN_LANES - 1) / SCREEN_LANES * SCREEN_LANES;
-        for (int c = count_; c < padded; ++c) {
-            dist_[c] = std::numeric_limits<float>::infinity();
-            entry_[c] = std::numeric_limits<int>::max();
-        }
-        for (int group = 0; group < padded; group += SCREEN_LANES) {
-            const __m128 d = _mm_load_ps(&dist_[group]);
-            const __m128i e = _mm_load_si128(reinterpret_cast<const __m128i*>(&entry_[group]));
-            __m128i rank = _mm_setzero_si128();
-            for (int other = 0; other < count_; ++other) {
-                const __m128 od = _mm_set1_ps(dist_[other]);
-                const __m128i oe = _mm_set1_epi32(entry_[other]);
-                rank = _mm_sub_epi32(rank, _mm_castps_si128(before(od, oe, d, e)));
-            }
-            alignas(16) int ranks[SCREEN_LANES];
-            _mm_store_si128(reinterpret_cast<__m128i*>(ranks), rank);
-            for (int lane = 0; lane < SCREEN_LANES; ++lane)
-                byPlace[std::min(ranks[lane], KEPT)] = group + lane;
-        }
-        return std::min(count_, KEPT);
+    static constexpr int EMPTY = std::numeric_limits<int>::max();
+
+    static __m128 before(__m128 dist, __m128i entry, __m128 d, __m128i e) {
+        return _mm_or_ps(
+            _mm_cmplt_ps(dist, d),
+            _mm_and_ps(_mm_cmpeq_ps(dist, d), _mm_castsi128_ps(_mm_cmplt_epi32(entry, e))));
+    }
+    // Each lane moved one place up, the lowest taking the top lane of `below` (or zero).
+    static __m128i laneUp(__m128i v, __m128i below = _mm_setzero_si128()) {
+        return _mm_or_si128(_mm_slli_si128(v, 4), _mm_srli_si128(below, 12));
+    }
+    static __m128 laneUp(__m128 v, __m128 below = _mm_setzero_ps()) {
+        return _mm_castsi128_ps(laneUp(_mm_castps_si128(v), _mm_castps_si128(below)));
     }
 
-    // Drops the members farther than the KEPT-th nearest of the first eight: the nearest are
-    // among those left (the first eight are members, and the rest are ranked the same).
-    void narrow() {
-        const __m128 dLow = _mm_load_ps(&dist_[0]), dHigh = _mm_load_ps(&dist_[SCREEN_LANES]);
-        const __m128i eLow = _mm_load_si128(reinterpret_cast<const __m128i*>(&entry_[0]));
-        const __m128i eHigh =
-            _mm_load_si128(reinterpret_cast<const __m128i*>(&entry_[SCREEN_LANES]));
-        __m128i rankLow = _mm_setzero_si128(), rankHigh = _mm_setzero_si128();
-        for (int other = 0; other < 2 * SCREEN_LANES; ++other) {
-            const __m128 od = _mm_set1_ps(dist_[other]);
-            const __m128i oe = _mm_set1_epi32(entry_[other]);
-            rankLow = _mm_sub_epi32(rankLow, _mm_castps_si128(before(od, oe, dLow, eLow)));
-            rankHigh = _mm_sub_epi32(rankHigh, _mm_castps_si128(before(od, oe, dHigh, eHigh)));
-        }
-        // (The ranks of the eight are 0 to 7, each once.)
-        const __m128i last = _mm_set1_epi32(KEPT - 1);
-        const unsigned low = static_cast<unsigned>(
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankLow, last))));
-        const unsigned high = static_cast<unsigned>(
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rankHigh, last))));
-        const float farthest = dist_[__builtin_ctz(low | (high << SCREEN_LANES))];
-        int kept = 0;
-        for (int c = 0; c < count_; ++c) {
-            const float d = dist_[c];
-            const int e = entry_[c];
-            dist_[kept] = d;
-            entry_[kept] = e;
-            kept += static_cast<int>(d <= farthest);
-        }
-        count_ = kept;
-    }
-
-    // Whether the members at od and oe come before those at d and e, lane by lane.
-    static __m128 before(__m128 od, __m128i oe, __m128 d, __m128i e) {
-        return _mm_or_ps(_mm_cmplt_ps(od, d),
-                         _mm_and_ps(_mm_cmpeq_ps(od, d), _mm_castsi128_ps(_mm_cmplt_epi32(oe, e))));
-    }
-
-    // Only the nearest, in order; nothing farther than the last of them can be kept.
-    void keepNearest() {
-        int byPlace[KEPT + 1];
-        const int kept = pick(byPlace);
-        float dist[KEPT];
-        int entry[KEPT];
-        for (int place = 0; place < kept; ++place) {
-            dist[place] = dist_[byPlace[place]];
-            entry[place] = entry_[byPlace[place]];
-        }
-        for (int place = 0; place < kept; ++place) {
-            dist_[place] = dist[place];
-            entry_[place] = entry[place];
-        }
-        count_ = kept;
-        if (kept == KEPT) bound_ = dist_[KEPT - 1];
-    }
-
-    alignas(16) float dist_[ROOM + SCREEN_LANES];
-    alignas(16) int entry_[ROOM + SCREEN_LANES];
-    int count_ = 0;
-    float bound_ = std::numeric_limits<float>::infinity();
+    __m128 distLow_, distHigh_;
+    __m128i entryLow_, entryHigh_;
+    float farthest_ = std::numeric_limits<float>::infinity();
 };
 
 // Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
@@ -295,7 +246,6 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
-    found_.assign(static_cast<size_t>(capacity), Found{});
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
     outcomes_.assign(static_cast<size_t>(capacity), Outcome{});
     still_.assign(static_cast<size_t>(capacity), 0);
@@ -486,13 +436,6 @@ void Crowd::update(float dt) {
     // Each pass below waits for the one before; within a pass an agent reads only what the
     // passes before wrote, and writes only its own state. (Every pass is a wait for the
     // slowest thread: work that needs nothing new from the other agents joins the pass before.)
-    // Neighbours first, in the grid's order: members near each other in space are searched one
-    // after the other, over the same cells.
-    share(active_.size(), [this](size_t entry, int) {
-        const auto i = static_cast<size_t>(screenIndex_[entry]);
-        Found& f = found_[i];
-        f.count = findNeighbours(static_cast<int>(i), f.neis);
-    });
     forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
@@ -501,9 +444,7 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
             a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        const Found& found = found_[static_cast<size_t>(active_[k])];
-        a.nneis = found.count;
-        std::copy(found.neis, found.neis + found.count, a.neis);
+        a.nneis = findNeighbours(active_[k], a.neis);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
@@ -747,31 +688,44 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     };
     const int z0 = cell(self.z - range, gridMinZ_, gridHeight_);
     const int z1 = cell(self.z + range, gridMinZ_, gridHeight_);
+    const int ownRow = cell(self.z, gridMinZ_, gridHeight_);
     const float rangeSqr = range * range;
     // Cell bounds are taken a little wide, for the rounding of the cells' own arithmetic.
     const float margin = cellSize_ * BOUND_MARGIN;
-    Candidates nearest;
+    NearestList nearest;
     const __m128 selfX = _mm_set1_ps(self.x), selfY = _mm_set1_ps(self.y);
     const __m128 selfZ = _mm_set1_ps(self.z);
     const __m128 selfHeight = _mm_set1_ps(self.height), half = _mm_set1_ps(0.5f);
     const __m128 signBit = _mm_set1_ps(-0.0f);
     const __m128i selfIndex = _mm_set1_epi32(index);
-    // Entries are screened four at a time, row by row, as far along each row as the range
-    // reaches.
+    // Entries are screened four at a time without branches (in a packed crowd about half of
+    // them fall outside the range, unpredictably); the few kept are then inserted, and the
+    // next four screened against the list's new farthest once it is full.
+    // The agent's own row first, then outward, one row below and one above in turn: the list
+    // fills with near members early, so fewer of the rest are inserted, and a row that lies
+    // farther across than the last of a full list is left out.
+    const int rows = 2 * std::max(ownRow - z0, z1 - ownRow) + 1;
+    // Every row is searched as far along as the range reaches: the cells to look at then do not
+    // wait for the list (a span narrowed to its farthest would hang each row on the inserts
+    // before it).
     const float reach = range + margin;
     const int x0 = cell(self.x - reach, gridMinX_, gridWidth_);
     const int x1 = cell(self.x + reach, gridMinX_, gridWidth_);
-    for (int cz = z0; cz <= z1; ++cz) {
-        const float gap = std::max(self.z - (gridMinZ_ + static_cast<float>(cz + 1) * cellSize_),
-                                   gridMinZ_ + static_cast<float>(cz) * cellSize_ - self.z);
+    for (int turn = 0; turn < rows; ++turn) {
+        const int step = (turn + 1) / 2;
+        const int cz = turn % 2 == 1 ? ownRow - step : ownRow + step;
+        if (cz < z0 || cz > z1) continue;
+        const float gap = cz < ownRow
+                              ? self.z - (gridMinZ_ + static_cast<float>(cz + 1) * cellSize_)
+                              : gridMinZ_ + static_cast<float>(cz) * cellSize_ - self.z;
         const float across = gap - margin;
-        if (across > 0.0f && across * across > std::min(rangeSqr, nearest.bound())) continue;
+        if (across > 0.0f && across * across > std::min(rangeSqr, nearest.farthest())) continue;
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
         const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
         for (int k = cellStart_[first]; k < end; k += SCREEN_LANES) {
             const auto at = static_cast<size_t>(k);
-            const __m128 within = _mm_set1_ps(std::min(rangeSqr, nearest.bound()));
+            const __m128 within = _mm_set1_ps(std::min(rangeSqr, nearest.farthest()));
             const __m128 dx = _mm_sub_ps(selfX, _mm_loadu_ps(&screenX_[at]));
             const __m128 dz = _mm_sub_ps(selfZ, _mm_loadu_ps(&screenZ_[at]));
             const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
@@ -785,9 +739,16 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
             const __m128 keep = _mm_andnot_ps(
                 same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, tall)));
             // Lanes past the row are dropped.
-            const unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
-                                  ((1u << std::min(SCREEN_LANES, end - k)) - 1u);
-            nearest.add(distSqr, k, bits);
+            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
+                            ((1u << std::min(SCREEN_LANES, end - k)) - 1u);
+            if (bits == 0) continue;
+            alignas(16) float lanes[SCREEN_LANES];
+            _mm_store_ps(lanes, distSqr);
+            while (bits != 0) {
+                const int lane = __builtin_ctz(bits);
+                nearest.insert(k + lane, lanes[lane]);
+                bits &= bits - 1;
+            }
         }
     }
     return nearest.copyTo(out, screenIndex_.data());

@@ -7,12 +7,13 @@
 // with these differences, made for the packed crowds of this game:
 //   - Neighbours come from a grid rebuilt each frame in which a member sits in one cell by its
 //     centre and cells are half as wide as the longest neighbour range, so an agent looks at
-//     the five by five cells around it (five runs of consecutive entries), gathers the members
-//     within its range and keeps the nearest, each placed by how many are nearer (members as
-//     near in the order of the grid). (DetourCrowd's hashed grid lists each member in up to four
-//     cells, examines at most 32 of them around an agent and checks each against those already
-//     found; where hundreds of agents press together around the player that search was most of a
-//     frame, and the agents it missed could overlap.)
+//     the five by five cells around it (five runs of consecutive entries), its own row first,
+//     and keeps the nearest members within its range (members as near in the order of the
+//     grid); once it holds as many as it keeps, the rows beyond the farthest of them are left
+//     out. (DetourCrowd's hashed grid lists each member in up to four cells, examines at most
+//     32 of them around an agent and checks each against those already found; where hundreds
+//     of agents press together around the player that search was most of a frame, and the
+//     agents it missed could overlap.)
 //   - An avoiding agent samples its velocity every other frame, in turns with the others, and
 //     keeps the last answer in between. The sampling is Detour's adaptive one, to the bit, by
 //     VelocitySampler.
@@ -28,10 +29,10 @@
 //     passes, moves on the mesh) are shared among the threads of a WorkerPool. Each pass reads
 //     what earlier passes wrote and writes only its own agent's results, so the crowd moves
 //     exactly the same whatever the number of threads. Each pass waits for the slowest thread,
-//     so there are few: neighbours, in the order of the grid (members near each other in
-//     space one after the other, over the same cells); walls, corners and steering; velocity
-//     sampling, the move and the packing for collisions; the collision passes, the last of
-//     them also moving each walker on the mesh. Planning paths stays on the caller's thread.
+//     so there are as few as the reads allow: neighbours, walls, corners and steering in one;
+//     velocity sampling, the move and the packing for collisions in the next; the collision
+//     passes, the last of them also moving each walker on the mesh. Planning paths stays on
+//     the caller's thread.
 // The mesh under a crowd never changes (a new mesh gets a new crowd), so polygon references
 // stay valid and are not checked again each frame.
 //
@@ -209,12 +210,6 @@ class Crowd {
     std::vector<Extent> extents_;      // by thread
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     uint32_t frame_ = 0;
-    // By index: this frame's neighbours, nearest first, until each walker takes them.
-    struct Found {
-        int count;
-        dtCrowdNeighbour neis[DT_CROWDAGENT_MAX_NEIGHBOURS];
-    };
-    std::vector<Found> found_;
     std::vector<Footprint> footprints_;  // by index
     std::vector<Outcome> outcomes_;      // by index
     std::vector<uint8_t> still_;         // by index: a member that does not walk, this frame

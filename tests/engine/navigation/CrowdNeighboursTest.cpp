@@ -50,8 +50,7 @@ std::vector<Member> packed(Random& random) {
     return members;
 }
 
-// Ranges of five: about fifty members within each, more than the search gathers before it drops
-// the farthest.
+// Ranges of five: about fifty members within each, of which the list keeps six.
 std::vector<Member> farSighted(Random& random) {
     std::vector<Member> members;
     lattice(random, -10.0f, -10.0f, 14, 14, 5.0f, members);
