@@ -52,7 +52,7 @@ constexpr float BOUND_MARGIN = 1e-3f;         // of a cell, around a cell's boun
 constexpr float INSIDE_MARGIN = 0.01f;        // units, between a polygon's outline and the
                                               // circle known to lie inside it
 
-bool hasPath(const dtCrowdAgent& a) {
+bool hasPath(const CrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
            a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
@@ -143,7 +143,7 @@ class NearestList {
 };
 
 // Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
-void smoothSteerDirection(const dtCrowdAgent& a, float* dir) {
+void smoothSteerDirection(const CrowdAgent& a, float* dir) {
     if (a.ncorners == 0) {
         dtVset(dir, 0.0f, 0.0f, 0.0f);
         return;
@@ -163,7 +163,7 @@ void smoothSteerDirection(const dtCrowdAgent& a, float* dir) {
     dtVnormalize(dir);
 }
 
-void straightSteerDirection(const dtCrowdAgent& a, float* dir) {
+void straightSteerDirection(const CrowdAgent& a, float* dir) {
     if (a.ncorners == 0) {
         dtVset(dir, 0.0f, 0.0f, 0.0f);
         return;
@@ -174,7 +174,7 @@ void straightSteerDirection(const dtCrowdAgent& a, float* dir) {
 }
 
 // Distance to the path's end when it lies within `range`, else `range`.
-float distanceToGoal(const dtCrowdAgent& a, float range) {
+float distanceToGoal(const CrowdAgent& a, float range) {
     if (a.ncorners == 0) return range;
     if ((a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) return range;
     return std::min(dtVdist2D(a.npos, &a.cornerVerts[(a.ncorners - 1) * 3]), range);
@@ -208,7 +208,7 @@ void Crowd::forEachActive(Each&& each) {
 
 template <class Each>
 void Crowd::forEachWalking(Each&& each) {
-    forEachActive([&each](dtCrowdAgent& a, size_t k, int thread) {
+    forEachActive([&each](CrowdAgent& a, size_t k, int thread) {
         if (a.state == DT_CROWDAGENT_STATE_WALKING) each(a, k, thread);
     });
 }
@@ -239,7 +239,9 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     }
     samplers_.fill(VelocitySampler(VelocitySampler::detourDefaults()));
 
-    agents_.reset(new (std::nothrow) dtCrowdAgent[static_cast<size_t>(capacity)]());
+    agents_.reset(new (std::nothrow) CrowdAgent[static_cast<size_t>(capacity)]());
+    boundaries_.reset(new (std::nothrow) dtLocalBoundary[static_cast<size_t>(capacity)]);
+    if (!boundaries_) return false;
     if (!agents_) return false;
     for (int i = 0; i < capacity; ++i) {
         if (!agents_[static_cast<size_t>(i)].corridor.init(MAX_PATH)) return false;
@@ -264,7 +266,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
     firstFree_ = static_cast<size_t>(free - isActive_.begin());
     if (free == isActive_.end()) return -1;
     const int index = static_cast<int>(free - isActive_.begin());
-    dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
+    CrowdAgent& a = agents_[static_cast<size_t>(index)];
     a.params = params;
 
     const float extents[3] = {maxAgentRadius_ * PLACEMENT_RADII[0],
@@ -278,7 +280,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
         ref = 0;
     }
     a.corridor.reset(ref, nearest);
-    a.boundary.reset();
+    boundaries_[static_cast<size_t>(index)].reset();
     a.partial = false;
     a.topologyOptTime = 0.0f;
     a.targetReplanTime = 0.0f;
@@ -312,7 +314,7 @@ void Crowd::updateAgentParameters(int index, const dtCrowdAgentParams& params) {
 
 bool Crowd::requestMoveTarget(int index, dtPolyRef ref, const float* position) {
     if (index < 0 || index >= capacity_ || ref == 0) return false;
-    dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
+    CrowdAgent& a = agents_[static_cast<size_t>(index)];
     a.targetRef = ref;
     dtVcopy(a.targetPos, position);
     a.targetReplan = false;
@@ -322,7 +324,7 @@ bool Crowd::requestMoveTarget(int index, dtPolyRef ref, const float* position) {
 
 void Crowd::requestMoveVelocity(int index, const float* velocity) {
     if (index < 0 || index >= capacity_) return;
-    dtCrowdAgent& a = agents_[static_cast<size_t>(index)];
+    CrowdAgent& a = agents_[static_cast<size_t>(index)];
     a.targetRef = 0;
     dtVcopy(a.targetPos, velocity);
     a.targetReplan = false;
@@ -436,13 +438,14 @@ void Crowd::update(float dt) {
     // Each pass below waits for the one before; within a pass an agent reads only what the
     // passes before wrote, and writes only its own state. (Every pass is a wait for the
     // slowest thread: work that needs nothing new from the other agents joins the pass before.)
-    forEachWalking([this](dtCrowdAgent& a, size_t k, int thread) {
+    forEachWalking([this](CrowdAgent& a, size_t k, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
         // The walls near the agent, gathered again once it has moved a quarter of its range.
         const float range = a.params.collisionQueryRange;
         // (A reset boundary is centred infinitely far away.)
-        if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f)) {
-            a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
+        dtLocalBoundary& walls = boundaries_[static_cast<size_t>(active_[k])];
+        if (dtVdist2DSqr(a.npos, walls.getCenter()) > dtSqr(range * 0.25f)) {
+            walls.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
         a.nneis = findNeighbours(active_[k], a.neis);
         findCorners(a, query);
@@ -464,7 +467,7 @@ void Crowd::update(float dt) {
     for (size_t k = 0; k < count; ++k)
         packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
     ++frame_;
-    forEachActive([this, dt](dtCrowdAgent& a, size_t k, int) {
+    forEachActive([this, dt](CrowdAgent& a, size_t k, int) {
         if (a.state == DT_CROWDAGENT_STATE_WALKING) {
             planVelocity(a, k);
             integrate(a, dt);
@@ -475,7 +478,7 @@ void Crowd::update(float dt) {
     resolveCollisions([this](size_t k, const Spot& spot, int thread) {
         if (k + RECORD_PREFETCH_AHEAD < active_.size())
             prefetch(active_[k + RECORD_PREFETCH_AHEAD]);
-        dtCrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
+        CrowdAgent& a = agents_[static_cast<size_t>(active_[k])];
         if (a.state != DT_CROWDAGENT_STATE_WALKING) return;
         a.npos[0] = spot.x;
         a.npos[2] = spot.z;
@@ -490,7 +493,7 @@ void Crowd::update(float dt) {
 void Crowd::takeFootprints() {
     share(isActive_.size(), [this](size_t i, int) {
         if (!isActive_[i]) return;
-        const dtCrowdAgent& a = agents_[i];
+        const CrowdAgent& a = agents_[i];
         footprints_[i] = {a.npos[0], a.npos[2], a.params.radius, a.vel[0], a.vel[2]};
     });
 }
@@ -507,7 +510,7 @@ void Crowd::prepareMembers(float dt) {
                     {NONE, NONE, -NONE, -NONE, MIN_CELL_SIZE});
     share(places, [this, dt](size_t i, int thread) {
         if (!isActive_[i]) return;
-        dtCrowdAgent& a = agents_[i];
+        CrowdAgent& a = agents_[i];
         const bool walking = a.state == DT_CROWDAGENT_STATE_WALKING;
         still_[i] = walking ? 0 : 1;
         // (Planning below moves no one.) Only walking members look for neighbours.
@@ -548,14 +551,14 @@ void Crowd::prepareMembers(float dt) {
         waited_[i] = waitForTidying(a, dt);
     });
     active_.clear();
-    dtCrowdAgent* longest = nullptr;  // the walker whose corridor waited longest for tidying
+    CrowdAgent* longest = nullptr;  // the walker whose corridor waited longest for tidying
     float longestWait = 0.0f;
     for (size_t i = 0; i < places; ++i) {
         if (!isActive_[i]) continue;
         active_.push_back(static_cast<int>(i));
         float waited = waited_[i];
         if (plan_[i]) {
-            planPath(agents_[i]);
+            planPath(i);
             waited = waitForTidying(agents_[i], dt);
         }
         if (waited >= TOPOLOGY_INTERVAL && (longest == nullptr || waited > longestWait)) {
@@ -576,7 +579,7 @@ void Crowd::prepareMembers(float dt) {
     buildGrid(all);
 }
 
-float Crowd::waitForTidying(dtCrowdAgent& a, float dt) {
+float Crowd::waitForTidying(CrowdAgent& a, float dt) {
     if (a.state != DT_CROWDAGENT_STATE_WALKING || !hasPath(a) ||
         (a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) {
         return NO_TIDYING;
@@ -585,7 +588,8 @@ float Crowd::waitForTidying(dtCrowdAgent& a, float dt) {
     return a.topologyOptTime;
 }
 
-void Crowd::planPath(dtCrowdAgent& a) {
+void Crowd::planPath(size_t index) {
+    CrowdAgent& a = agents_[index];
     dtPolyRef* path = pathBuffer_.data();
     int count = 0;
     float end[3];
@@ -609,7 +613,7 @@ void Crowd::planPath(dtCrowdAgent& a) {
         count = 1;
     }
     a.corridor.setCorridor(end, path, count);
-    a.boundary.reset();
+    boundaries_[index].reset();
     a.partial = path[count - 1] != a.targetRef;
     a.targetState = DT_CROWDAGENT_TARGET_VALID;
     a.targetReplan = false;
@@ -754,7 +758,7 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     return nearest.copyTo(out, screenIndex_.data());
 }
 
-void Crowd::findCorners(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+void Crowd::findCorners(CrowdAgent& a, dtNavMeshQuery* query) const {
     if (!hasPath(a)) return;
     if (a.corridor.getPathCount() == 1) {
         // The agent stands on the target's polygon (the corridor keeps both on it): the
@@ -777,7 +781,7 @@ void Crowd::findCorners(dtCrowdAgent& a, dtNavMeshQuery* query) const {
     }
 }
 
-void Crowd::separations(const dtCrowdAgent& a, float* pushX, float* pushZ, float* pushing) const {
+void Crowd::separations(const CrowdAgent& a, float* pushX, float* pushZ, float* pushing) const {
     static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8, "the neighbours are two groups of four");
     static_assert(sizeof(Footprint) >= 4 * sizeof(float));
     const float separationDist = a.params.collisionQueryRange;
@@ -816,7 +820,7 @@ void Crowd::separations(const dtCrowdAgent& a, float* pushX, float* pushZ, float
     }
 }
 
-void Crowd::steer(dtCrowdAgent& a) const {
+void Crowd::steer(CrowdAgent& a) const {
     if (a.targetState == DT_CROWDAGENT_TARGET_NONE) return;
     float dvel[3] = {0.0f, 0.0f, 0.0f};
     if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
@@ -857,7 +861,7 @@ void Crowd::steer(dtCrowdAgent& a) const {
     dtVcopy(a.dvel, dvel);
 }
 
-void Crowd::planVelocity(dtCrowdAgent& a, size_t k) {
+void Crowd::planVelocity(CrowdAgent& a, size_t k) {
     if ((a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0) {
         dtVcopy(a.nvel, a.dvel);
         return;
@@ -873,8 +877,9 @@ void Crowd::planVelocity(dtCrowdAgent& a, size_t k) {
         circles[j] = avoided_[static_cast<size_t>(a.neis[j].idx)];
     AvoidedSegment segments[VelocitySampler::MAX_SEGMENTS];
     int segmentCount = 0;
-    for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
-        const float* s = a.boundary.getSegment(j);
+    const dtLocalBoundary& walls = boundaries_[i];
+    for (int j = 0; j < walls.getSegmentCount(); ++j) {
+        const float* s = walls.getSegment(j);
         // Only the walls the agent faces, as many as the sampler takes.
         if (dtTriArea2D(a.npos, s, s + 3) < 0.0f) continue;
         if (segmentCount == VelocitySampler::MAX_SEGMENTS) break;
@@ -886,7 +891,7 @@ void Crowd::planVelocity(dtCrowdAgent& a, size_t k) {
                            segments, segmentCount, a.nvel);
 }
 
-void Crowd::integrate(dtCrowdAgent& a, float dt) {
+void Crowd::integrate(CrowdAgent& a, float dt) {
     // Velocity changes at most by the agent's acceleration.
     const float maxDelta = a.params.maxAcceleration * dt;
     float dv[3];
@@ -901,7 +906,7 @@ void Crowd::integrate(dtCrowdAgent& a, float dt) {
     }
 }
 
-void Crowd::packBody(const dtCrowdAgent& a, size_t k) {
+void Crowd::packBody(const CrowdAgent& a, size_t k) {
     spots_[k] = {a.npos[0], a.npos[2], a.params.radius};
     Body& b = bodies_[k];
     b.steerX = a.dvel[0];
@@ -963,7 +968,7 @@ void Crowd::surveyPolygons() {
     }
 }
 
-bool Crowd::stepWithinFirstPolygon(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+bool Crowd::stepWithinFirstPolygon(CrowdAgent& a, dtNavMeshQuery* query) const {
     // Detour's move along the surface ends at once, at the wanted point and with the corridor
     // unchanged, when that point lies in the polygon it starts from; the height then comes
     // from that polygon. Only a one-polygon corridor is moved here (its path cannot change).
@@ -998,7 +1003,7 @@ bool Crowd::stepWithinFirstPolygon(dtCrowdAgent& a, dtNavMeshQuery* query) const
     return true;
 }
 
-void Crowd::moveOnMesh(dtCrowdAgent& a, dtNavMeshQuery* query) const {
+void Crowd::moveOnMesh(CrowdAgent& a, dtNavMeshQuery* query) const {
     if (!stepWithinFirstPolygon(a, query)) a.corridor.movePosition(a.npos, query, &filter_);
     dtVcopy(a.npos, a.corridor.getPos());
     // Without a path the corridor is just the polygon underfoot.

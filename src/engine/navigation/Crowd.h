@@ -2,9 +2,9 @@
 // The crowd: path following, steering, separation, local avoidance, collisions between members
 // and movement on the navigation mesh for every agent and standing obstacle of the world.
 //
-// Members are Detour crowd agent records, and each frame follows Detour's crowd rules (path
-// corridors, local wall boundaries, velocity sampling, four passes of collision resolution),
-// with these differences, made for the packed crowds of this game:
+// Members are Detour crowd agent records (as CrowdAgent lays them out), and each frame follows
+// Detour's crowd rules (path corridors, local wall boundaries, velocity sampling, four passes of
+// collision resolution), with these differences, made for the packed crowds of this game:
 //   - Neighbours come from a grid rebuilt each frame in which a member sits in one cell by its
 //     centre and cells are half as wide as the longest neighbour range, so an agent looks at
 //     the five by five cells around it (five runs of consecutive entries), its own row first,
@@ -53,6 +53,34 @@ namespace engine {
 
 class WorkerPool;
 
+// A member of the crowd: Detour's crowd agent record, its fields in the order the frame's passes
+// read them and on lines of its own, without the walls near it (which the crowd keeps apart, by
+// index: they are most of the record's size, and most passes never read them).
+struct alignas(64) CrowdAgent {
+    unsigned char state;        // DT_CROWDAGENT_STATE_*
+    unsigned char targetState;  // DT_CROWDAGENT_TARGET_*
+    bool partial;               // the path ends short of the target
+    bool targetReplan;
+    int nneis;
+    int ncorners;
+    float desiredSpeed;
+    float npos[3];  // position
+    float vel[3];   // velocity
+    float dvel[3];  // desired velocity, from the path
+    float nvel[3];  // desired velocity after avoidance
+    float disp[3];  // displacement of the collision passes
+    float topologyOptTime;
+    float targetReplanTime;
+    dtPolyRef targetRef;
+    float targetPos[3];  // target, or velocity for DT_CROWDAGENT_TARGET_VELOCITY
+    dtCrowdAgentParams params;
+    dtCrowdNeighbour neis[DT_CROWDAGENT_MAX_NEIGHBOURS];
+    float cornerVerts[DT_CROWDAGENT_MAX_CORNERS * 3];
+    unsigned char cornerFlags[DT_CROWDAGENT_MAX_CORNERS];
+    dtPolyRef cornerPolys[DT_CROWDAGENT_MAX_CORNERS];
+    dtPathCorridor corridor;
+};
+
 class Crowd {
   public:
     static constexpr int AVOIDANCE_TYPES = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
@@ -75,13 +103,13 @@ class Crowd {
     // near, invalid otherwise. Returns its index, or -1 when every place is taken.
     int addAgent(const float* position, const dtCrowdAgentParams& params);
     void removeAgent(int index);
-    const dtCrowdAgent* agent(int index) const { return &agents_[static_cast<size_t>(index)]; }
-    dtCrowdAgent* editableAgent(int index) { return &agents_[static_cast<size_t>(index)]; }
+    const CrowdAgent* agent(int index) const { return &agents_[static_cast<size_t>(index)]; }
+    CrowdAgent* editableAgent(int index) { return &agents_[static_cast<size_t>(index)]; }
     void updateAgentParameters(int index, const dtCrowdAgentParams& params);
     // Starts fetching a member's record into the cache, for a loop that reads it soon.
     void prefetch(int index) const {
         const auto* record = reinterpret_cast<const char*>(&agents_[static_cast<size_t>(index)]);
-        for (size_t at = 0; at < sizeof(dtCrowdAgent); at += CACHE_LINE)
+        for (size_t at = 0; at < sizeof(CrowdAgent); at += CACHE_LINE)
             __builtin_prefetch(record + at);
     }
 
@@ -159,30 +187,30 @@ class Crowd {
     // This frame's active members and their extent; paths re-planned where asked, one
     // corridor tidied.
     void prepareMembers(float dt);
-    void planPath(dtCrowdAgent& agent);
+    void planPath(size_t index);
     // Counts a frame for a walker whose corridor is tidied now and then; answers how long it
     // waited, or NO_TIDYING for the others.
-    static float waitForTidying(dtCrowdAgent& agent, float dt);
+    static float waitForTidying(CrowdAgent& agent, float dt);
     // The neighbour grid over the members' extent.
     void buildGrid(const Extent& extent);
     int cellIndex(float x, float z) const;
     // The nearest members within the range of the member at `index` into `out`, nearest first;
     // answers how many.
     int findNeighbours(int index, dtCrowdNeighbour* out) const;
-    void findCorners(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
-    void steer(dtCrowdAgent& agent) const;
+    void findCorners(CrowdAgent& agent, dtNavMeshQuery* query) const;
+    void steer(CrowdAgent& agent) const;
     // How far each of a walker's neighbours pushes it away, by place in its list (none past
     // it), and whether it pushes (1 or 0).
-    void separations(const dtCrowdAgent& agent, float* pushX, float* pushZ, float* pushing) const;
+    void separations(const CrowdAgent& agent, float* pushX, float* pushZ, float* pushing) const;
     // The velocity a walker at active position k takes, avoiding its neighbours and walls.
-    void planVelocity(dtCrowdAgent& agent, size_t k);
-    static void integrate(dtCrowdAgent& agent, float dt);
-    void packBody(const dtCrowdAgent& agent, size_t position);
+    void planVelocity(CrowdAgent& agent, size_t k);
+    static void integrate(CrowdAgent& agent, float dt);
+    void packBody(const CrowdAgent& agent, size_t position);
     // The collision passes; finish(active position, final spot, thread) ends the last one.
     template <class Finish>
     void resolveCollisions(Finish&& finish);
-    void moveOnMesh(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
-    bool stepWithinFirstPolygon(dtCrowdAgent& agent, dtNavMeshQuery* query) const;
+    void moveOnMesh(CrowdAgent& agent, dtNavMeshQuery* query) const;
+    bool stepWithinFirstPolygon(CrowdAgent& agent, dtNavMeshQuery* query) const;
     void surveyPolygons();
 
     int capacity_ = 0;
@@ -197,7 +225,8 @@ class Crowd {
         float insideX, insideZ, insideSqr;
     };
     std::vector<std::vector<Surveyed>> polygons_;  // by tile and polygon
-    std::unique_ptr<dtCrowdAgent[]> agents_;
+    std::unique_ptr<CrowdAgent[]> agents_;
+    std::unique_ptr<dtLocalBoundary[]> boundaries_;  // by index: each member's walls near it
     std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
     size_t firstFree_ = 0;           // no free place below this index
     std::vector<int> active_;        // this frame's active members, in index order

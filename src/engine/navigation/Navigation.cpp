@@ -206,7 +206,7 @@ void Navigation::recreateCrowd(int capacity) {
         Vector3 position, velocity;
     };
     const auto snapshot = [this](int index) {
-        const dtCrowdAgent* a = crowd_->agent(index);
+        const CrowdAgent* a = crowd_->agent(index);
         return Snapshot{toVector(a->npos), toVector(a->vel)};
     };
     std::vector<Snapshot> agentStates, obstacleStates;
@@ -232,7 +232,7 @@ void Navigation::recreateCrowd(int capacity) {
         r.walking =
             r.crowdIndex >= 0 && crowd_->agent(r.crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
         if (r.crowdIndex < 0) continue;
-        dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
+        CrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         dtVcopy(a->vel, &agentStates[i].velocity.x);
         dtVcopy(a->nvel, a->vel);
         // Walking agents carry on toward the same point without waiting for a re-plan turn.
@@ -403,7 +403,7 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
     if (!agent.hasDestination_) return 0.0f;
     const AgentRecord& r = agents_[agent.slot_];
     if (r.crowdIndex < 0) return NavMeshAgent::INFINITE_DISTANCE;
-    const dtCrowdAgent& a = *crowd_->agent(r.crowdIndex);
+    const CrowdAgent& a = *crowd_->agent(r.crowdIndex);
     if (!r.hasTarget) {
         return groundDistance(toVector(a.npos), agent.destination_);
     }
@@ -438,7 +438,7 @@ void Navigation::moveObstacles(float dt) {
         Vector3 velocity = (position - r.lastPosition) / dt;
         velocity.y = 0.0f;
         r.lastPosition = position;
-        dtCrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
+        CrowdAgent* a = crowd_->editableAgent(r.crowdIndex);
         const Vector3 onMesh = position + Vector3{0.0f, heightBias_, 0.0f};
         dtVcopy(a->npos, &onMesh.x);
         dtVcopy(a->vel, &velocity.x);
@@ -466,7 +466,7 @@ void Navigation::prepareAgents() {
             prefetchAhead(k, end);
             AgentRecord& r = agents_[k];
             if (r.crowdIndex < 0) continue;
-            dtCrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
+            CrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
             r.angularSpeed = r.agent->settings_.angularSpeed;
             if (prepareAgent(r, a, nullptr) == Prepared::NEEDS_PLANNING) planning_[k] = 1;
         }
@@ -487,7 +487,7 @@ void Navigation::prepareAgents() {
     }
 }
 
-Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent,
+Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, CrowdAgent& crowdAgent,
                                               int* retargetBudget) {
     const NavMeshAgent& agent = *record.agent;
     if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return Prepared::READY;
@@ -543,7 +543,7 @@ Navigation::Prepared Navigation::prepareAgent(AgentRecord& record, dtCrowdAgent&
     return done;
 }
 
-float Navigation::followingPace(const dtCrowdAgent& crowdAgent, float speed) const {
+float Navigation::followingPace(const CrowdAgent& crowdAgent, float speed) const {
     static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS <= 8, "the neighbours are two groups of four");
     static_assert(sizeof(Crowd::Footprint) >= 4 * sizeof(float));
     // The way the agent wants to go, from the crowd's last steering.
@@ -622,7 +622,7 @@ Navigation::Level Navigation::levelFor(float distance) const {
     return Level::DISTANT;
 }
 
-void Navigation::retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent) {
+void Navigation::retarget(AgentRecord& record, const CrowdAgent& crowdAgent) {
     const NavMeshAgent& agent = *record.agent;
     record.requested = agent.destination_;
     record.hasTarget = true;
@@ -639,7 +639,7 @@ void Navigation::retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent) {
     record.moving = crowd_->requestMoveTarget(record.crowdIndex, ref, &onMesh.x);
 }
 
-void Navigation::slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent) {
+void Navigation::slideTarget(AgentRecord& record, CrowdAgent& crowdAgent) {
     // A small move of the destination: move the end of the planned corridor along the mesh
     // instead of planning a new path.
     const Vector3 wanted = record.agent->destination_ + Vector3{0.0f, heightBias_, 0.0f};
@@ -658,7 +658,7 @@ void Navigation::halt(AgentRecord& record) {
     record.moving = false;
 }
 
-void Navigation::applyParameters(const AgentRecord& record, const dtCrowdAgent& crowdAgent,
+void Navigation::applyParameters(const AgentRecord& record, const CrowdAgent& crowdAgent,
                                  Level level, float maxSpeed) {
     const dtCrowdAgentParams p = agentParameters(*record.agent, level, maxSpeed);
     const dtCrowdAgentParams& q = crowdAgent.params;
@@ -676,7 +676,7 @@ Vector3 Navigation::liveTarget(const AgentRecord& record) const {
     return record.target + (record.agent->destination_ - record.requested);
 }
 
-float Navigation::pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const {
+float Navigation::pathRemaining(const CrowdAgent& crowdAgent, const Vector3& target) const {
     // Along the corners the crowd planned (the last one, when it is the path's end, replaced by
     // the live target), then straight on to the target.
     Vector3 from = toVector(crowdAgent.npos);
@@ -719,11 +719,11 @@ void Navigation::gatherMove(size_t slot, bool anyObstacle) {
 }
 
 void Navigation::pushOutOfObstacles(size_t slot) {
-    dtCrowdAgent* a = crowd_->editableAgent(agents_[slot].crowdIndex);
+    CrowdAgent* a = crowd_->editableAgent(agents_[slot].crowdIndex);
     for (int j = 0; j < a->nneis; ++j) {
         const int other = a->neis[j].idx;
         if (!isObstacle_[static_cast<size_t>(other)]) continue;
-        const dtCrowdAgent* o = crowd_->agent(other);
+        const CrowdAgent* o = crowd_->agent(other);
         const float reach = a->params.radius + o->params.radius;
         float dx = a->npos[0] - o->npos[0], dz = a->npos[2] - o->npos[2];
         const float d = std::sqrt(dx * dx + dz * dz);

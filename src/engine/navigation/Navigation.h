@@ -26,12 +26,12 @@
 #include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/NavMeshBuildInput.h"
 
-struct dtCrowdAgent;
 struct dtCrowdAgentParams;
 
 namespace engine {
 
 class Crowd;
+struct CrowdAgent;
 class NavMeshAgent;
 class NavMeshObstacle;
 class Transform;
@@ -133,15 +133,15 @@ class Navigation final : public EngineSystem {
     // worker threads) it stops short of anything that plans on the mesh: NEEDS_PLANNING, and
     // nothing changed. With one it does everything; DENIED when a far re-plan had to wait.
     // An agent that walks on keeps to the pace of those it follows (keepPace).
-    Prepared prepareAgent(AgentRecord& record, dtCrowdAgent& crowdAgent, int* retargetBudget);
-    void retarget(AgentRecord& record, const dtCrowdAgent& crowdAgent);
-    void slideTarget(AgentRecord& record, dtCrowdAgent& crowdAgent);
+    Prepared prepareAgent(AgentRecord& record, CrowdAgent& crowdAgent, int* retargetBudget);
+    void retarget(AgentRecord& record, const CrowdAgent& crowdAgent);
+    void slideTarget(AgentRecord& record, CrowdAgent& crowdAgent);
     void halt(AgentRecord& record);
-    void applyParameters(const AgentRecord& record, const dtCrowdAgent& crowdAgent, Level level,
+    void applyParameters(const AgentRecord& record, const CrowdAgent& crowdAgent, Level level,
                          float maxSpeed);
     Level levelFor(float distance) const;
-    float followingPace(const dtCrowdAgent& crowdAgent, float speed) const;
-    float pathRemaining(const dtCrowdAgent& crowdAgent, const Vector3& target) const;
+    float followingPace(const CrowdAgent& crowdAgent, float speed) const;
+    float pathRemaining(const CrowdAgent& crowdAgent, const Vector3& target) const;
     Vector3 liveTarget(const AgentRecord& record) const;
     void prefetchAhead(size_t slot, size_t end) const;
     void gatherMove(size_t slot, bool anyObstacle);

@@ -75,7 +75,8 @@ std::vector<Member> even(Random&) {
 // over these bounds needs cells wider than any range.
 std::vector<Member> spread(Random& random) {
     std::vector<Member> members;
-    const float corners[4][2] = {{-58.0f, -58.0f}, {54.0f, -58.0f}, {-58.0f, 54.0f}, {54.0f, 54.0f}};
+    const float corners[4][2] = {
+        {-58.0f, -58.0f}, {54.0f, -58.0f}, {-58.0f, 54.0f}, {54.0f, 54.0f}};
     for (size_t c = 0; c < 4; ++c) {
         lattice(random, corners[c][0], corners[c][1], 3, 4, c % 2 == 0 ? 1.65f : 3.0f, members);
     }
@@ -87,11 +88,11 @@ std::vector<Member> spread(Random& random) {
 // Nearest-first members within `self`'s range, at most the crowd's neighbour count; equally near
 // ones in the order they were added (the layouts add them row by row, as the grid orders them).
 std::vector<int> expectedNeighbours(const Crowd& crowd, const std::vector<int>& indices, int self) {
-    const dtCrowdAgent& a = *crowd.agent(self);
+    const CrowdAgent& a = *crowd.agent(self);
     std::vector<std::pair<float, int>> near;
     for (const int other : indices) {
         if (other == self) continue;
-        const dtCrowdAgent& b = *crowd.agent(other);
+        const CrowdAgent& b = *crowd.agent(other);
         const float dx = a.npos[0] - b.npos[0], dz = a.npos[2] - b.npos[2];
         const float distSqr = dx * dx + dz * dz;
         if (distSqr <= a.params.collisionQueryRange * a.params.collisionQueryRange) {
@@ -137,7 +138,7 @@ TEST_P(CrowdNeighbours, EveryMemberListsItsNearestNeighboursWithinRange) {
     crowd.update(1.0f / 60.0f);
     size_t listed = 0;
     for (const int i : indices) {
-        const dtCrowdAgent& a = *crowd.agent(i);
+        const CrowdAgent& a = *crowd.agent(i);
         std::vector<int> found;
         for (int j = 0; j < a.nneis; ++j)
             found.push_back(a.neis[j].idx);
