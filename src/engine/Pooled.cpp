@@ -9,6 +9,11 @@ BlockPool::BlockPool(size_t size, size_t align)
     : size_(std::max((size + align - 1) / align * align, sizeof(void*))),
       align_(std::max(align, alignof(void*))) {}
 
+BlockPool::~BlockPool() {
+    for (void* chunk : chunks_)
+        std::free(chunk);
+}
+
 void* BlockPool::take() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (free_ != nullptr) {

@@ -8,7 +8,8 @@
 // of one kind lie side by side, and such a loop reads a few pages end to end.
 //
 // A pool hands out blocks of one size from chunks that grow as it does (up to MAX_CHUNK bytes)
-// and takes freed blocks back for the next one made; its memory is kept until the program ends.
+// and takes freed blocks back for the next one made; its memory is kept as long as the pool (the
+// pools of the kinds last until the program ends).
 // Pools are shared by every thread, behind a lock (objects are made and freed on the main
 // thread, so it is never contended). Under the address sanitizer each object comes from the
 // heap, so that it still catches a use after free.
@@ -27,6 +28,8 @@ namespace pooled {
 class BlockPool {
   public:
     BlockPool(size_t size, size_t align);
+    // Frees every chunk: no block may be in use.
+    ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
