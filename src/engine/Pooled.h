@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -87,10 +86,6 @@ struct Allocator {
     template <class U>
     bool operator==(const Allocator<U>&) const {
         return true;
-    }
-    template <class U>
-    bool operator!=(const Allocator<U>&) const {
-        return false;
     }
 };
 
