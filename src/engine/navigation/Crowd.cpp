@@ -38,6 +38,8 @@ constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // Frames between two velocity samplings of an avoiding agent: sampling is most of an avoiding
 // agent's cost, and its answer changes little from one frame to the next.
 constexpr uint32_t AVOIDANCE_INTERVAL = 2;
+// Frames between two neighbour searches of a member that searches in turns.
+constexpr uint32_t NEIGHBOUR_INTERVAL = 2;
 constexpr int COLLISION_PASSES = 4;
 constexpr float FAR_AWAY = 1e18f;      // units: a spot no member reaches (its square still finite)
 constexpr float MIN_CELL_SIZE = 0.1f;  // units
@@ -248,6 +250,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
+    searchedAt_.assign(static_cast<size_t>(capacity), 0);
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
     outcomes_.assign(static_cast<size_t>(capacity), Outcome{});
     still_.assign(static_cast<size_t>(capacity), 0);
@@ -298,6 +301,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
     a.targetReplan = false;
     *free = 1;
     avoidedAt_[static_cast<size_t>(index)] = frame_ - AVOIDANCE_INTERVAL;
+    searchedAt_[static_cast<size_t>(index)] = frame_ - NEIGHBOUR_INTERVAL;
     return index;
 }
 
@@ -447,7 +451,9 @@ void Crowd::update(float dt) {
         if (dtVdist2DSqr(a.npos, walls.getCenter()) > dtSqr(range * 0.25f)) {
             walls.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
-        a.nneis = findNeighbours(active_[k], a.neis);
+        const auto index = static_cast<uint32_t>(active_[k]);
+        a.nneis = searchesNeighbours(a, index) ? findNeighbours(active_[k], a.neis)
+                                               : keepNeighbours(index, a);
         findCorners(a, query);
         steer(a);
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
@@ -756,6 +762,34 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
         }
     }
     return nearest.copyTo(out, screenIndex_.data());
+}
+
+bool Crowd::searchesNeighbours(const CrowdAgent& a, uint32_t index) {
+    if ((a.params.updateFlags & NEIGHBOURS_IN_TURNS) == 0) return true;
+    // (A member that has not searched in the last frames does so now, whatever its turn.)
+    uint32_t& last = searchedAt_[index];
+    if (frame_ - last < NEIGHBOUR_INTERVAL && (frame_ + index) % NEIGHBOUR_INTERVAL != 0)
+        return false;
+    last = frame_;
+    return true;
+}
+
+int Crowd::keepNeighbours(uint32_t index, CrowdAgent& a) const {
+    // The same tests as the search's, against where the members stand now.
+    const Member& self = members_[index];
+    const float rangeSqr = self.range * self.range;
+    int kept = 0;
+    for (int j = 0; j < a.nneis; ++j) {
+        const auto other = static_cast<size_t>(a.neis[j].idx);
+        if (!isActive_[other]) continue;
+        const Member& m = members_[other];
+        const float dx = self.x - m.x, dz = self.z - m.z;
+        const float distSqr = dx * dx + dz * dz;
+        if (distSqr > rangeSqr || std::abs(self.y - m.y) >= (self.height + m.height) * 0.5f)
+            continue;
+        a.neis[kept++] = {a.neis[j].idx, distSqr};
+    }
+    return kept;
 }
 
 void Crowd::findCorners(CrowdAgent& a, dtNavMeshQuery* query) const {

@@ -14,6 +14,9 @@
 //     32 of them around an agent and checks each against those already found; where hundreds
 //     of agents press together around the player that search was most of a frame, and the
 //     agents it missed could overlap.)
+//   - An agent that asks for it (NEIGHBOURS_IN_TURNS: the game's agents far from their
+//     destination) looks for its neighbours every other frame, in turns with the others, and
+//     keeps in between those still within its range.
 //   - An avoiding agent samples its velocity every other frame, in turns with the others, and
 //     keeps the last answer in between. The sampling is Detour's adaptive one, to the bit, by
 //     VelocitySampler.
@@ -85,6 +88,11 @@ class Crowd {
   public:
     static constexpr int AVOIDANCE_TYPES = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
     static constexpr size_t CACHE_LINE = 64;
+    // An update flag of the crowd's own, beside Detour's DT_CROWD_* ones: the member looks for
+    // its neighbours every other frame, in turns with the others, and in between keeps those of
+    // the frame before that are still members within its range (one that comes into range is
+    // then seen a frame late).
+    static constexpr unsigned char NEIGHBOURS_IN_TURNS = 0x80;
 
     Crowd() = default;
     ~Crowd();
@@ -197,6 +205,11 @@ class Crowd {
     // The nearest members within the range of the member at `index` into `out`, nearest first;
     // answers how many.
     int findNeighbours(int index, dtCrowdNeighbour* out) const;
+    // Whether the walker at `index` looks for its neighbours this frame, or keeps its list.
+    bool searchesNeighbours(const CrowdAgent& agent, uint32_t index);
+    // Of the walker's last neighbours, those still members and within its range, in their order;
+    // answers how many.
+    int keepNeighbours(uint32_t index, CrowdAgent& agent) const;
     void findCorners(CrowdAgent& agent, dtNavMeshQuery* query) const;
     void steer(CrowdAgent& agent) const;
     // How far each of a walker's neighbours pushes it away, by place in its list (none past
@@ -236,8 +249,9 @@ class Crowd {
     std::vector<Member> members_;
     std::vector<float> waited_;
     std::vector<uint8_t> plan_;
-    std::vector<Extent> extents_;      // by thread
-    std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
+    std::vector<Extent> extents_;       // by thread
+    std::vector<uint32_t> avoidedAt_;   // by index: the frame of the last velocity sampling
+    std::vector<uint32_t> searchedAt_;  // by index: the frame of the last neighbour search
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
     std::vector<Outcome> outcomes_;      // by index

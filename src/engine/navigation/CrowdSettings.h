@@ -25,6 +25,10 @@ struct CrowdDetailLevel {
     // Range searched for neighbours and walls, agent radii; never less than the agent's radius
     // plus maxAgentRadius plus 0.25, so that no neighbour is first seen overlapping.
     float collisionQueryRadii;
+    // Look for neighbours every other frame, in turns, keeping in between those still within
+    // range: about a quarter of an agent's cost in a packed crowd, where neighbours change
+    // little from one frame to the next.
+    bool neighboursInTurns;
 };
 
 struct CrowdSettings {
@@ -42,10 +46,10 @@ struct CrowdSettings {
     float maxAgentRadius = 0.5f;  // world units
 
     // --- Detail levels, nearest first; agents beyond the last use it too ---
-    CrowdDetailLevel nearLevel{6.0f, AvoidanceQuality::LOW, true, 3.0f};
-    CrowdDetailLevel middleLevel{15.0f, AvoidanceQuality::NONE, true, 2.5f};
+    CrowdDetailLevel nearLevel{6.0f, AvoidanceQuality::LOW, true, 3.0f, false};
+    CrowdDetailLevel middleLevel{15.0f, AvoidanceQuality::NONE, true, 2.5f, true};
     CrowdDetailLevel farLevel{std::numeric_limits<float>::infinity(), AvoidanceQuality::NONE, false,
-                              2.5f};
+                              2.5f, true};
 
     // --- Neighbours ---
     float separationWeight = 1.0f;  // push away from near neighbours while walking
@@ -72,7 +76,7 @@ struct CrowdSettings {
     static CrowdSettings stock() {
         CrowdSettings s;
         const CrowdDetailLevel all{std::numeric_limits<float>::infinity(), AvoidanceQuality::HIGH,
-                                   true, 12.0f};
+                                   true, 12.0f, false};
         s.nearLevel = s.middleLevel = s.farLevel = all;
         s.separationWeight = 2.0f;
         s.keepPace = false;

@@ -331,6 +331,7 @@ dtCrowdAgentParams Navigation::agentParameters(const NavMeshAgent& agent, Level 
         p.obstacleAvoidanceType = static_cast<unsigned char>(detail.avoidance) - 1;
     }
     if (detail.optimizeVisibility) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    if (detail.neighboursInTurns) p.updateFlags |= Crowd::NEIGHBOURS_IN_TURNS;
     if (settings_.optimizeTopology) p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
     return p;
 }

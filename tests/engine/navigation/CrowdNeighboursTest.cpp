@@ -154,3 +154,73 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CrowdNeighbours,
                                            NeighbourCase{"even", even},
                                            NeighbourCase{"spread", spread}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// Members that search in turns: on the frame between two searches a member keeps those of its
+// last neighbours that are still members within its range, and sees a newcomer at its next
+// search. Two members of either turn, each with a neighbour that stays, one that leaves the
+// crowd, one that walks out of range and one that joins.
+TEST(CrowdNeighboursInTurns, KeepOnlyLiveNeighboursWithinRangeBetweenSearches) {
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-20.0f, 20.0f, -20.0f, 20.0f);
+    input.cellSize = 0.5f;
+    const BakedNavMesh baked = bakeNavMesh(input);
+    ASSERT_TRUE(baked.mesh) << baked.error;
+    Crowd crowd;
+    ASSERT_TRUE(crowd.init(16, RADIUS, baked.mesh.get()));
+    const auto add = [&](float x, float z, unsigned char flags) {
+        dtCrowdAgentParams params{};
+        params.radius = 0.3f;
+        params.height = 2.0f;
+        params.collisionQueryRange = 1.65f;
+        params.updateFlags = flags;
+        const float at[3] = {x, baked.heightBias, z};
+        const int index = crowd.addAgent(at, params);
+        EXPECT_GE(index, 0);
+        return index;
+    };
+    const auto neighbours = [&](int index) {
+        std::vector<int> found;
+        for (int j = 0; j < crowd.agent(index)->nneis; ++j)
+            found.push_back(crowd.agent(index)->neis[j].idx);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    struct Group {
+        int self, stays, leaves, wanders, joins;
+    };
+    std::vector<Group> groups;
+    for (const float z : {-6.0f, 6.0f}) {
+        groups.push_back({add(0.0f, z, Crowd::NEIGHBOURS_IN_TURNS), add(0.9f, z, 0),
+                          add(-0.9f, z, 0), add(0.0f, z + 0.9f, 0), -1});
+        add(10.0f, z, 0);  // alone, so that the next group's member takes the other turn
+    }
+    ASSERT_NE(groups[0].self % 2, groups[1].self % 2);  // one of each turn
+
+    crowd.update(1.0f / 60.0f);
+    for (const Group& g : groups) {
+        EXPECT_EQ(neighbours(g.self), (std::vector<int>{g.stays, g.leaves, g.wanders}));
+    }
+    for (Group& g : groups)
+        g.joins = add(0.0f, crowd.agent(g.self)->npos[2] - 0.9f, 0);
+    for (Group& g : groups) {
+        crowd.removeAgent(g.leaves);
+        crowd.editableAgent(g.wanders)->npos[2] += 3.0f;
+    }
+
+    crowd.update(1.0f / 60.0f);
+    int searched = 0;
+    for (const Group& g : groups) {
+        const std::vector<int> found = neighbours(g.self);
+        const std::vector<int> kept{g.stays};
+        const std::vector<int> fresh{std::min(g.stays, g.joins), std::max(g.stays, g.joins)};
+        EXPECT_TRUE(found == kept || found == fresh) << "member " << g.self;
+        searched += found == fresh ? 1 : 0;
+    }
+    EXPECT_EQ(searched, 1);  // the two take turns
+
+    crowd.update(1.0f / 60.0f);
+    for (const Group& g : groups) {
+        EXPECT_EQ(neighbours(g.self),
+                  (std::vector<int>{std::min(g.stays, g.joins), std::max(g.stays, g.joins)}));
+    }
+}
