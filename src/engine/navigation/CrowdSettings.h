@@ -26,8 +26,9 @@ struct CrowdDetailLevel {
     // plus maxAgentRadius plus 0.25, so that no neighbour is first seen overlapping.
     float collisionQueryRadii;
     // Look for neighbours every other frame, in turns, keeping in between those still within
-    // range: about a quarter of an agent's cost in a packed crowd, where neighbours change
-    // little from one frame to the next.
+    // range (one that comes into range is seen a frame late). In a packed crowd of thousands
+    // the search is about a fifth of the frame, and neighbours change little from one frame
+    // to the next.
     bool neighboursInTurns;
 };
 
