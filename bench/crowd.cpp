@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "TimedFrames.h"
@@ -130,53 +132,69 @@ Overlaps measureOverlaps(const std::vector<Body>& bodies) {
     return o;
 }
 
+// The playfield with its target and `agents` chasers, after WARM_UP_FRAMES of chasing.
+struct ChaseScene {
+    engine::World world;
+    std::vector<Body> members;  // the target, then every agent
+
+    ChaseScene(uint64_t seed, int agents, bool tuned) : world(seed) {
+        engine::Navigation& navigation = world.system<engine::Navigation>();
+        engine::CrowdSettings settings =
+            tuned ? engine::CrowdSettings{} : engine::CrowdSettings::stock();
+        settings.workerThreads = 1;  // one core, as the figures in CrowdSettings.h
+        navigation.setCrowdSettings(settings);
+        navigation.buildNavMesh(playfield());
+
+        engine::GameObject* player = world.createObject("player");
+        player->addComponent<Circler>();
+        player->addComponent<engine::NavMeshObstacle>()->setRadius(0.5f);
+        auto* body = player->addComponent<engine::CapsuleCollider>();
+        body->radius = 0.5f;
+        body->height = 1.8f;
+        player->transform().setPosition(FIELD_CENTRE + Vector3{0, 0, TARGET_CIRCLE});
+        const engine::GameObject* tmpl = makeAgentTemplate(world, player->transform());
+        engine::Random& random = world.random();
+        members.push_back({&player->transform(), 0.5f});
+        for (int i = 0; i < agents; ++i) {
+            const Vector3 at{random.range(32.0f, 132.0f), 0, random.range(-50.0f, 50.0f)};
+            engine::GameObject* o = world.instantiate(*tmpl, at, engine::QUATERNION_IDENTITY);
+            o->getComponent<Chaser>()->slot = i % SLOTS;
+            members.push_back({&o->transform(), o->getComponent<engine::NavMeshAgent>()->radius()});
+        }
+        for (int f = 0; f < WARM_UP_FRAMES; ++f)
+            world.step(FRAME);
+    }
+};
+
+// The overlaps of a scene, sampled every OVERLAP_SAMPLE_FRAMES of the frames measured.
+struct SampledOverlaps {
+    float deepest = 0.0f;
+    int deepPairs = 0, samples = 0;
+
+    void sample(size_t measured, const std::vector<Body>& members) {
+        if (measured % OVERLAP_SAMPLE_FRAMES != 0) return;
+        const Overlaps o = measureOverlaps(members);
+        deepest = std::max(deepest, o.deepest);
+        deepPairs += o.deepPairs;
+        ++samples;
+    }
+    double meanDeepPairs() const { return static_cast<double>(deepPairs) / std::max(1, samples); }
+};
+
 void BM_CrowdFrame(benchmark::State& state) {
     const auto agents = static_cast<int>(state.range(0));
     const bool tuned = state.range(1) != 0;
-    engine::World world(1);
-    engine::Navigation& navigation = world.system<engine::Navigation>();
-    engine::CrowdSettings settings =
-        tuned ? engine::CrowdSettings{} : engine::CrowdSettings::stock();
-    settings.workerThreads = 1;  // one core, as the figures in CrowdSettings.h
-    navigation.setCrowdSettings(settings);
-    navigation.buildNavMesh(playfield());
-
-    engine::GameObject* player = world.createObject("player");
-    player->addComponent<Circler>();
-    player->addComponent<engine::NavMeshObstacle>()->setRadius(0.5f);
-    auto* body = player->addComponent<engine::CapsuleCollider>();
-    body->radius = 0.5f;
-    body->height = 1.8f;
-    player->transform().setPosition(FIELD_CENTRE + Vector3{0, 0, TARGET_CIRCLE});
-    const engine::GameObject* tmpl = makeAgentTemplate(world, player->transform());
-    engine::Random& random = world.random();
-    std::vector<Body> members{{&player->transform(), 0.5f}};
-    for (int i = 0; i < agents; ++i) {
-        const Vector3 at{random.range(32.0f, 132.0f), 0, random.range(-50.0f, 50.0f)};
-        engine::GameObject* o = world.instantiate(*tmpl, at, engine::QUATERNION_IDENTITY);
-        o->getComponent<Chaser>()->slot = i % SLOTS;
-        members.push_back({&o->transform(), o->getComponent<engine::NavMeshAgent>()->radius()});
-    }
-    for (int f = 0; f < WARM_UP_FRAMES; ++f)
-        world.step(FRAME);
-
-    float deepestOverlap = 0.0f;
-    int deepPairs = 0, samples = 0;
+    ChaseScene scene(1, agents, tuned);
+    SampledOverlaps overlaps;
     std::vector<double> frames = timeFrames(
-        state, [&world] { world.step(FRAME); },
-        [&](size_t measured) {
-            if (measured % OVERLAP_SAMPLE_FRAMES != 0) return;
-            const Overlaps o = measureOverlaps(members);
-            deepestOverlap = std::max(deepestOverlap, o.deepest);
-            deepPairs += o.deepPairs;
-            ++samples;
-        });
+        state, [&scene] { scene.world.step(FRAME); },
+        [&](size_t measured) { overlaps.sample(measured, scene.members); });
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
     state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1e3;
-    state.counters["capacity"] = navigation.capacity();
-    state.counters["overlap"] = deepestOverlap;
-    state.counters["deep_pairs"] = static_cast<double>(deepPairs) / std::max(1, samples);
+    state.counters["capacity"] = scene.world.system<engine::Navigation>().capacity();
+    state.counters["overlap"] = overlaps.deepest;
+    state.counters["deep_pairs"] = overlaps.meanDeepPairs();
 }
 BENCHMARK(BM_CrowdFrame)
     ->ArgNames({"agents", "tuned"})
@@ -184,5 +202,39 @@ BENCHMARK(BM_CrowdFrame)
     ->Iterations(MEASURED_FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The overlaps alone (untimed), over the same chase from several seeds: one seed's figure moves
+// by half with any change to the crowd's path, their mean much less. deep_pairs is the mean of
+// the seeds' figures (deep_pairs_min and _max the extremes), overlap the deepest of all.
+void BM_CrowdOverlaps(benchmark::State& state) {
+    const auto agents = static_cast<int>(state.range(0));
+    const auto seeds = static_cast<uint64_t>(state.range(1));
+    double sum = 0.0, least = std::numeric_limits<double>::infinity(), most = 0.0;
+    float deepest = 0.0f;
+    for (auto _ : state) {
+        for (uint64_t seed = 1; seed <= seeds; ++seed) {
+            ChaseScene scene(seed, agents, true);
+            SampledOverlaps overlaps;
+            for (size_t f = 1; f <= MEASURED_FRAMES; ++f) {
+                scene.world.step(FRAME);
+                overlaps.sample(f, scene.members);
+            }
+            const double pairs = overlaps.meanDeepPairs();
+            sum += pairs;
+            least = std::min(least, pairs);
+            most = std::max(most, pairs);
+            deepest = std::max(deepest, overlaps.deepest);
+        }
+    }
+    state.counters["deep_pairs"] = sum / static_cast<double>(seeds);
+    state.counters["deep_pairs_min"] = least;
+    state.counters["deep_pairs_max"] = most;
+    state.counters["overlap"] = deepest;
+}
+BENCHMARK(BM_CrowdOverlaps)
+    ->ArgNames({"agents", "seeds"})
+    ->Args({2000, 8})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
