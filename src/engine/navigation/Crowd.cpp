@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/WorkerPool.h"
+#include "engine/navigation/Lanes.h"
 
 namespace engine {
 
@@ -30,9 +31,6 @@ constexpr int REPLAN_LOOKAHEAD = 10;
 // Each frame the one agent longest without it has its corridor's topology optimised, once
 // this long since its last, seconds.
 constexpr float TOPOLOGY_INTERVAL = 0.5f;
-constexpr float COLLISION_RESOLVE_FACTOR = 0.7f;
-constexpr float MIN_SEPARATION = 0.0001f;  // units: members nearer are on top of each other
-constexpr float ON_TOP_PUSH = 0.01f;       // of the desired velocity, for members on top
 // Corners nearer than this to the agent are passed, units (the corridor's own rule).
 constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // Frames between two velocity samplings of an avoiding agent: sampling is most of an avoiding
@@ -240,6 +238,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
         }
     }
     samplers_.fill(VelocitySampler(VelocitySampler::detourDefaults()));
+    moveGroup_ = lanes::eightSupported() ? collisions::moveEight : collisions::moveFour;
 
     agents_.reset(new (std::nothrow) CrowdAgent[static_cast<size_t>(capacity)]());
     boundaries_.reset(new (std::nothrow) dtLocalBoundary[static_cast<size_t>(capacity)]);
@@ -350,81 +349,19 @@ void Crowd::setAvoidanceParams(int type, const dtObstacleAvoidanceParams& params
 template <class Finish>
 void Crowd::resolveCollisions(Finish&& finish) {
     static_assert(sizeof(Spot) == 3 * sizeof(float));
-    constexpr size_t LANES = 4;
     const size_t count = active_.size();
     if (count == 0) return;
-    const __m128 half = _mm_set1_ps(0.5f), softening = _mm_set1_ps(COLLISION_RESOLVE_FACTOR);
-    const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(MIN_SEPARATION);
-    const __m128 enough = _mm_set1_ps(0.0001f);
-    // Four spots, one a lane (a spot is read with the float after it: the spots end with room
-    // for that).
-    const auto gather = [this](const size_t* at, __m128& x, __m128& z, __m128& radius) {
-        __m128 a = _mm_loadu_ps(&spots_[at[0]].x), b = _mm_loadu_ps(&spots_[at[1]].x);
-        __m128 c = _mm_loadu_ps(&spots_[at[2]].x), d = _mm_loadu_ps(&spots_[at[3]].x);
-        _MM_TRANSPOSE4_PS(a, b, c, d);
-        x = a;
-        z = b;
-        radius = c;
-    };
+    const size_t lanes = moveGroup_ == collisions::moveEight ? 8 : 4;
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
         // Every displacement of a pass from the positions before it, into the next positions:
-        // four members at a time, one a lane, each summing its neighbours' pushes in their
-        // order. Without branches on the contact, which in a packed crowd is a coin toss: a
-        // neighbour out of reach pushes by nothing. (Lanes past the members repeat the last.)
-        share((count + LANES - 1) / LANES, [&](size_t group, int thread) {
-            size_t member[LANES];
-            for (size_t i = 0; i < LANES; ++i)
-                member[i] = std::min(group * LANES + i, count - 1);
-            __m128 atX, atZ, atRadius;
-            gather(member, atX, atZ, atRadius);
-            __m128 dispX = _mm_setzero_ps(), dispZ = _mm_setzero_ps(), w = _mm_setzero_ps();
-            for (int j = 0; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j) {
-                size_t other[LANES];
-                for (size_t i = 0; i < LANES; ++i)
-                    other[i] = static_cast<size_t>(bodies_[member[i]].neighbours[j]);
-                __m128 bx, bz, br;
-                gather(other, bx, bz, br);
-                const __m128 dx = _mm_sub_ps(atX, bx);
-                const __m128 dz = _mm_sub_ps(atZ, bz);
-                const __m128 reach = _mm_add_ps(atRadius, br);
-                const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-                const __m128 touches = _mm_cmple_ps(distSqr, _mm_mul_ps(reach, reach));
-                const __m128 dist = _mm_sqrt_ps(distSqr);
-                // Each of the two moves half the way out, softened.
-                const __m128 out = _mm_mul_ps(_mm_mul_ps(_mm_div_ps(one, _mm_max_ps(tiny, dist)),
-                                                         _mm_mul_ps(_mm_sub_ps(reach, dist), half)),
-                                              softening);
-                const __m128 pen = _mm_and_ps(touches, out);
-                __m128 pushX = _mm_mul_ps(dx, pen), pushZ = _mm_mul_ps(dz, pen);
-                const int onTop = _mm_movemask_ps(_mm_and_ps(touches, _mm_cmplt_ps(dist, tiny)));
-                if (onTop != 0) {
-                    // On top of each other (rare): part in directions that differ for the two.
-                    alignas(16) float x[LANES], z[LANES];
-                    _mm_store_ps(x, pushX);
-                    _mm_store_ps(z, pushZ);
-                    for (size_t i = 0; i < LANES; ++i) {
-                        if ((onTop & (1 << i)) == 0) continue;
-                        const Body& a = bodies_[member[i]];
-                        const float side = active_[member[i]] > active_[other[i]] ? 1.0f : -1.0f;
-                        x[i] = -side * a.steerZ * ON_TOP_PUSH;
-                        z[i] = side * a.steerX * ON_TOP_PUSH;
-                    }
-                    pushX = _mm_load_ps(x);
-                    pushZ = _mm_load_ps(z);
-                }
-                dispX = _mm_add_ps(dispX, pushX);
-                dispZ = _mm_add_ps(dispZ, pushZ);
-                w = _mm_add_ps(w, _mm_and_ps(touches, one));
-            }
-            const __m128 pushed = _mm_cmpgt_ps(w, enough);
-            dispX = select(pushed, _mm_div_ps(dispX, w), dispX);
-            dispZ = select(pushed, _mm_div_ps(dispZ, w), dispZ);
-            alignas(16) float nextX[LANES], nextZ[LANES], radius[LANES];
-            _mm_store_ps(nextX, _mm_add_ps(atX, dispX));
-            _mm_store_ps(nextZ, _mm_add_ps(atZ, dispZ));
-            _mm_store_ps(radius, atRadius);
-            for (size_t i = 0; i < LANES && group * LANES + i < count; ++i) {
-                const size_t k = group * LANES + i;
+        // a group of members at a time, one a lane.
+        const collisions::Pass p{spots_.data(), bodies_.data(), active_.data(), count};
+        share((count + lanes - 1) / lanes, [&](size_t group, int thread) {
+            alignas(32) float nextX[collisions::WIDEST], nextZ[collisions::WIDEST],
+                radius[collisions::WIDEST];
+            moveGroup_(p, group * lanes, nextX, nextZ, radius);
+            for (size_t i = 0; i < lanes && group * lanes + i < count; ++i) {
+                const size_t k = group * lanes + i;
                 const Spot next{nextX[i], nextZ[i], radius[i]};
                 if (pass + 1 < COLLISION_PASSES) {
                     nextSpots_[k] = next;

@@ -47,6 +47,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/navigation/CrowdCollisions.h"
 #include "engine/navigation/VelocitySampler.h"
 
 class dtNavMesh;
@@ -172,17 +173,8 @@ class Crowd {
         float longest;
     };
 
-    // A member as the collision passes see it.
-    // (Where it stands apart from the rest, so that neighbours read few cache lines.)
-    struct Spot {
-        float x, z, radius;
-    };
-    struct Body {
-        float steerX, steerZ;  // desired velocity
-        // Active positions (none for members that are not walking: only walkers are pushed);
-        // past a member's neighbours, the spot far from all.
-        int neighbours[DT_CROWDAGENT_MAX_NEIGHBOURS];
-    };
+    using Spot = collisions::Spot;
+    using Body = collisions::Body;
 
     // Calls each(k, thread) for k in [0, count), on the pool's threads when there is one.
     template <class Each>
@@ -260,6 +252,7 @@ class Crowd {
     std::vector<Spot> spots_;    // by active position, for the collision passes, and one far away
     std::vector<Body> bodies_;   // the rest of each member for them
     std::vector<int> packedOf_;  // by index: the active position
+    collisions::MoveGroup moveGroup_ = collisions::moveFour;  // the widest this processor runs
     WorkerPool* pool_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;                        // planning paths
     std::vector<dtNavMeshQuery*> queries_;                   // by thread: moving, corners, walls

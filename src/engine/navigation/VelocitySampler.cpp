@@ -1,12 +1,6 @@
 // Every candidate must round exactly as Detour's scalar code does: a fused multiply-add would
 // change the last bits of a penalty, and with them which candidate wins.
-#ifdef __FMA__
-#if defined(__clang__)
-#pragma clang fp contract(off)
-#else
-#pragma GCC optimize("fp-contract=off")
-#endif
-#endif
+#include "engine/navigation/ExactRounding.h"
 
 #include "engine/navigation/VelocitySampler.h"
 
@@ -17,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/navigation/Lanes.h"
 #include "engine/navigation/VelocitySamplerKernel.h"
 #include "engine/navigation/VelocitySamplerLanes.h"
 
@@ -24,45 +19,8 @@ namespace engine {
 
 namespace sampling {
 
-namespace {
-
-struct Four {
-    using V = __m128;
-    static constexpr int N = 4;
-    static V set1(float v) { return _mm_set1_ps(v); }
-    static V zero() { return _mm_setzero_ps(); }
-    static V load(const float* p) { return _mm_load_ps(p); }
-    static void store(float* p, V v) { _mm_store_ps(p, v); }
-    static V add(V a, V b) { return _mm_add_ps(a, b); }
-    static V sub(V a, V b) { return _mm_sub_ps(a, b); }
-    static V mul(V a, V b) { return _mm_mul_ps(a, b); }
-    static V div(V a, V b) { return _mm_div_ps(a, b); }
-    static V sqrt(V a) { return _mm_sqrt_ps(a); }
-    static V lt(V a, V b) { return _mm_cmplt_ps(a, b); }
-    static V gt(V a, V b) { return _mm_cmpgt_ps(a, b); }
-    static V ge(V a, V b) { return _mm_cmpge_ps(a, b); }
-    static V nlt(V a, V b) { return _mm_cmpnlt_ps(a, b); }
-    static V ngt(V a, V b) { return _mm_cmpngt_ps(a, b); }
-    static V and_(V a, V b) { return _mm_and_ps(a, b); }
-    static V andnot(V a, V b) { return _mm_andnot_ps(a, b); }
-    static V xor_(V a, V b) { return _mm_xor_ps(a, b); }
-    static V select(V mask, V a, V b) {
-        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-    }
-    static int mask(V v) { return _mm_movemask_ps(v); }
-};
-
-}  // namespace
-
 void scoreFour(const Inputs& in, float& bestX, float& bestZ) {
-    scoreLanes<Four>(in, bestX, bestZ);
-}
-
-bool eightSupported() {
-    // (The processor's features are read here in case a sampler is built before the runtime
-    // has read them, as in a static initialiser.)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
+    scoreLanes<lanes::Four>(in, bestX, bestZ);
 }
 
 }  // namespace sampling
@@ -104,7 +62,7 @@ VelocitySampler::VelocitySampler(const dtObstacleAvoidanceParams& params, int la
     cosHalfTurn_ = std::cos(turn * 0.5f);
     sinHalfTurn_ = std::sin(turn * 0.5f);
     invHorizTime_ = 1.0f / params.horizTime;
-    score_ = lanes >= 8 && sampling::eightSupported() ? sampling::scoreEight : sampling::scoreFour;
+    score_ = lanes >= 8 && lanes::eightSupported() ? sampling::scoreEight : sampling::scoreFour;
 }
 
 void VelocitySampler::sample(const float* pos, float radius, float maxSpeed, const float* vel,

@@ -47,7 +47,5 @@ struct Inputs {
 // The best velocity after every depth of refinement, into bestX, bestZ.
 void scoreFour(const Inputs& in, float& bestX, float& bestZ);
 void scoreEight(const Inputs& in, float& bestX, float& bestZ);
-// Whether this processor runs scoreEight.
-bool eightSupported();
 
 }  // namespace engine::sampling
