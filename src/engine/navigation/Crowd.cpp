@@ -12,7 +12,6 @@
 #include <limits>
 
 #include "engine/WorkerPool.h"
-#include "engine/navigation/Lanes.h"
 
 namespace engine {
 
@@ -238,7 +237,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
         }
     }
     samplers_.fill(VelocitySampler(VelocitySampler::detourDefaults()));
-    moveGroup_ = lanes::eightSupported() ? collisions::moveEight : collisions::moveFour;
+    mover_ = collisions::widestMover();
 
     agents_.reset(new (std::nothrow) CrowdAgent[static_cast<size_t>(capacity)]());
     boundaries_.reset(new (std::nothrow) dtLocalBoundary[static_cast<size_t>(capacity)]);
@@ -351,7 +350,7 @@ void Crowd::resolveCollisions(Finish&& finish) {
     static_assert(sizeof(Spot) == 3 * sizeof(float));
     const size_t count = active_.size();
     if (count == 0) return;
-    const size_t lanes = moveGroup_ == collisions::moveEight ? 8 : 4;
+    const size_t lanes = mover_.lanes;
     for (int pass = 0; pass < COLLISION_PASSES; ++pass) {
         // Every displacement of a pass from the positions before it, into the next positions:
         // a group of members at a time, one a lane.
@@ -359,7 +358,7 @@ void Crowd::resolveCollisions(Finish&& finish) {
         share((count + lanes - 1) / lanes, [&](size_t group, int thread) {
             alignas(32) float nextX[collisions::WIDEST], nextZ[collisions::WIDEST],
                 radius[collisions::WIDEST];
-            moveGroup_(p, group * lanes, nextX, nextZ, radius);
+            mover_.move(p, group * lanes, nextX, nextZ, radius);
             for (size_t i = 0; i < lanes && group * lanes + i < count; ++i) {
                 const size_t k = group * lanes + i;
                 const Spot next{nextX[i], nextZ[i], radius[i]};

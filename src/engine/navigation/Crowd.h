@@ -252,7 +252,7 @@ class Crowd {
     std::vector<Spot> spots_;    // by active position, for the collision passes, and one far away
     std::vector<Body> bodies_;   // the rest of each member for them
     std::vector<int> packedOf_;  // by index: the active position
-    collisions::MoveGroup moveGroup_ = collisions::moveFour;  // the widest this processor runs
+    collisions::Mover mover_{collisions::moveFour, 4};  // the collision passes' routine
     WorkerPool* pool_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;                        // planning paths
     std::vector<dtNavMeshQuery*> queries_;                   // by thread: moving, corners, walls

@@ -12,4 +12,8 @@ void moveFour(const Pass& pass, size_t first, float* x, float* z, float* radius)
     moveLanes<lanes::Four>(pass, first, x, z, radius);
 }
 
+Mover widestMover() {
+    return lanes::eightSupported() ? Mover{moveEight, 8} : Mover{moveFour, 4};
+}
+
 }  // namespace engine::collisions

@@ -36,4 +36,11 @@ using MoveGroup = void (*)(const Pass& pass, size_t first, float* x, float* z, f
 void moveFour(const Pass& pass, size_t first, float* x, float* z, float* radius);
 void moveEight(const Pass& pass, size_t first, float* x, float* z, float* radius);
 
+struct Mover {
+    MoveGroup move;
+    size_t lanes;
+};
+// The widest routine this processor runs.
+Mover widestMover();
+
 }  // namespace engine::collisions
