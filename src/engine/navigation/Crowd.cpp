@@ -141,6 +141,15 @@ class NearestList {
     float farthest_ = std::numeric_limits<float>::infinity();
 };
 
+// Whether the member at `index`, doing a task every `interval` frames in turns with the others,
+// does it in `frame`; one that has not done it in the last `interval` frames does it whatever
+// its turn. `last` is the frame it last did, updated when it does.
+bool takesTurn(uint32_t frame, uint32_t index, uint32_t interval, uint32_t& last) {
+    if (frame - last < interval && (frame + index) % interval != 0) return false;
+    last = frame;
+    return true;
+}
+
 // Toward the next corner, leaning toward the one after it so that corners are cut smoothly.
 void smoothSteerDirection(const CrowdAgent& a, float* dir) {
     if (a.ncorners == 0) {
@@ -702,12 +711,7 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
 
 bool Crowd::searchesNeighbours(const CrowdAgent& a, uint32_t index) {
     if ((a.params.updateFlags & NEIGHBOURS_IN_TURNS) == 0) return true;
-    // (A member that has not searched in the last frames does so now, whatever its turn.)
-    uint32_t& last = searchedAt_[index];
-    if (frame_ - last < NEIGHBOUR_INTERVAL && (frame_ + index) % NEIGHBOUR_INTERVAL != 0)
-        return false;
-    last = frame_;
-    return true;
+    return takesTurn(frame_, index, NEIGHBOUR_INTERVAL, searchedAt_[index]);
 }
 
 int Crowd::keepNeighbours(uint32_t index, CrowdAgent& a) const {
@@ -839,9 +843,7 @@ void Crowd::planVelocity(CrowdAgent& a, size_t k) {
     // Sampled in turns: half the avoiding agents a frame, each keeping its velocity from
     // the frame before in between.
     const auto i = static_cast<uint32_t>(active_[k]);
-    uint32_t& last = avoidedAt_[i];
-    if (frame_ - last < AVOIDANCE_INTERVAL && (frame_ + i) % AVOIDANCE_INTERVAL != 0) return;
-    last = frame_;
+    if (!takesTurn(frame_, i, AVOIDANCE_INTERVAL, avoidedAt_[i])) return;
     AvoidedCircle circles[DT_CROWDAGENT_MAX_NEIGHBOURS];
     for (int j = 0; j < a.nneis; ++j)
         circles[j] = avoided_[static_cast<size_t>(a.neis[j].idx)];
