@@ -1,8 +1,9 @@
 # The optimised builds (RelWithDebInfo, the default, and Release) with GCC: compiled at -O3 and
 # linked with link-time optimisation. A frame of the game is thousands of small calls across
 # units (transforms, components, the crowd's passes): inlining across them and -O3's loop work
-# make the one-core frame of bench/game_frame about 14 % cheaper at 1,000 enemies and 6-9 % at
-# 4,000-10,000, with the same results to the bit (no option here changes floating-point rules).
+# make the one-core frame of bench/game_frame about 15 % cheaper at 1,000-2,000 enemies and
+# 6-12 % at 4,000-10,000, with the same results to the bit (no option here changes
+# floating-point rules).
 # The sanitizer builds and other compilers keep their usual flags. -DZERATHON_LTO=OFF leaves out
 # the link-time work (a change to the engine then relinks the tests in seconds, not a minute).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT ZERATHON_SANITIZE)
