@@ -35,8 +35,8 @@ constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // Frames between two velocity samplings of an avoiding agent: sampling is most of an avoiding
 // agent's cost, and its answer changes little from one frame to the next.
 constexpr uint32_t AVOIDANCE_INTERVAL = 2;
-// Frames between two neighbour searches of a member that searches in turns.
-constexpr uint32_t NEIGHBOUR_INTERVAL = 2;
+// Frames between two neighbour searches and steerings of a member that steers in turns.
+constexpr uint32_t STEERING_INTERVAL = 2;
 constexpr int COLLISION_PASSES = 4;
 constexpr float FAR_AWAY = 1e18f;      // units: a spot no member reaches (its square still finite)
 constexpr float MIN_CELL_SIZE = 0.1f;  // units
@@ -143,9 +143,14 @@ class NearestList {
 
 // Whether the member at `index`, doing a task every `interval` frames in turns with the others,
 // does it in `frame`; one that has not done it in the last `interval` frames does it whatever
-// its turn. `last` is the frame it last did, updated when it does.
+// its turn. `last` is the frame it last did.
+bool isTurn(uint32_t frame, uint32_t index, uint32_t interval, uint32_t last) {
+    return frame - last >= interval || (frame + index) % interval == 0;
+}
+
+// The same, taking the turn: `last` becomes `frame` when it does.
 bool takesTurn(uint32_t frame, uint32_t index, uint32_t interval, uint32_t& last) {
-    if (frame - last < interval && (frame + index) % interval != 0) return false;
+    if (!isTurn(frame, index, interval, last)) return false;
     last = frame;
     return true;
 }
@@ -257,7 +262,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
-    searchedAt_.assign(static_cast<size_t>(capacity), 0);
+    steeredAt_.assign(static_cast<size_t>(capacity), 0);
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
     outcomes_.assign(static_cast<size_t>(capacity), Outcome{});
     still_.assign(static_cast<size_t>(capacity), 0);
@@ -308,7 +313,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
     a.targetReplan = false;
     *free = 1;
     avoidedAt_[static_cast<size_t>(index)] = frame_ - AVOIDANCE_INTERVAL;
-    searchedAt_[static_cast<size_t>(index)] = frame_ - NEIGHBOUR_INTERVAL;
+    steeredAt_[static_cast<size_t>(index)] = frame_ - STEERING_INTERVAL;
     return index;
 }
 
@@ -397,10 +402,15 @@ void Crowd::update(float dt) {
             walls.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
         }
         const auto index = static_cast<uint32_t>(active_[k]);
-        a.nneis = searchesNeighbours(a, index) ? findNeighbours(active_[k], a.neis)
-                                               : keepNeighbours(index, a);
-        findCorners(a, query);
-        steer(a);
+        if (takesSteeringTurn(a, index)) {
+            a.nneis = findNeighbours(active_[k], a.neis);
+            findCorners(a, query);
+            steer(a);
+        } else {
+            // Between its turns the agent keeps the way it wanted, and only such neighbours as
+            // the collision passes may still meet.
+            a.nneis = keepNeighbours(index, a);
+        }
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
         avoided_[static_cast<size_t>(active_[k])] = {a.npos[0],       a.npos[1], a.npos[2],
                                                      a.params.radius, a.vel[0],  a.vel[2],
@@ -709,9 +719,17 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     return nearest.copyTo(out, screenIndex_.data());
 }
 
-bool Crowd::searchesNeighbours(const CrowdAgent& a, uint32_t index) {
-    if ((a.params.updateFlags & NEIGHBOURS_IN_TURNS) == 0) return true;
-    return takesTurn(frame_, index, NEIGHBOUR_INTERVAL, searchedAt_[index]);
+bool Crowd::steersAtNextUpdate(int index) const {
+    const auto i = static_cast<size_t>(index);
+    if ((agents_[i].params.updateFlags & STEERS_IN_TURNS) == 0) return true;
+    return isTurn(frame_, static_cast<uint32_t>(index), STEERING_INTERVAL, steeredAt_[i]);
+}
+
+bool Crowd::takesSteeringTurn(const CrowdAgent& a, uint32_t index) {
+    // (The same turn as steersAtNextUpdate answered before the update: the frame counts on
+    // only after this pass.)
+    if ((a.params.updateFlags & STEERS_IN_TURNS) == 0) return true;
+    return takesTurn(frame_, index, STEERING_INTERVAL, steeredAt_[index]);
 }
 
 int Crowd::keepNeighbours(uint32_t index, CrowdAgent& a) const {

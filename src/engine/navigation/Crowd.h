@@ -14,9 +14,10 @@
 //     32 of them around an agent and checks each against those already found; where hundreds
 //     of agents press together around the player that search was most of a frame, and the
 //     agents it missed could overlap.)
-//   - An agent that asks for it (NEIGHBOURS_IN_TURNS: the game's agents far from their
-//     destination) looks for its neighbours every other frame, in turns with the others, and
-//     keeps in between those still within its range.
+//   - An agent that asks for it (STEERS_IN_TURNS: the game's agents far from their
+//     destination) looks for its neighbours, its corners and the way it wants to go every other
+//     frame, in turns with the others, and keeps in between that way and those of its
+//     neighbours still within its range. It moves, and is pushed, every frame.
 //   - An avoiding agent samples its velocity every other frame, in turns with the others, and
 //     keeps the last answer in between. The sampling is Detour's adaptive one, to the bit, by
 //     VelocitySampler.
@@ -90,10 +91,11 @@ class Crowd {
     static constexpr int AVOIDANCE_TYPES = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
     static constexpr size_t CACHE_LINE = 64;
     // An update flag of the crowd's own, beside Detour's DT_CROWD_* ones: the member looks for
-    // its neighbours every other frame, in turns with the others, and in between keeps those of
+    // its neighbours and steers (its corners, its desired velocity) every other frame, in turns
+    // with the others. In between it keeps its desired velocity, and those of its neighbours of
     // the frame before that are still members within its range (one that comes into range is
-    // then seen a frame late).
-    static constexpr unsigned char NEIGHBOURS_IN_TURNS = 0x80;
+    // then seen a frame late). It moves and is pushed every frame.
+    static constexpr unsigned char STEERS_IN_TURNS = 0x80;
 
     Crowd() = default;
     ~Crowd();
@@ -121,6 +123,10 @@ class Crowd {
         for (size_t at = 0; at < sizeof(CrowdAgent); at += CACHE_LINE)
             __builtin_prefetch(record + at);
     }
+
+    // Whether the member at `index` steers at the next update (always, for one that does not
+    // steer in turns): what the steering reads, such as its parameters, need only be set then.
+    bool steersAtNextUpdate(int index) const;
 
     // --- Movement requests, carried out at the next update ---
     // Walk to `position` on polygon `ref` (false for no polygon).
@@ -197,8 +203,9 @@ class Crowd {
     // The nearest members within the range of the member at `index` into `out`, nearest first;
     // answers how many.
     int findNeighbours(int index, dtCrowdNeighbour* out) const;
-    // Whether the walker at `index` looks for its neighbours this frame, or keeps its list.
-    bool searchesNeighbours(const CrowdAgent& agent, uint32_t index);
+    // Whether the walker at `index` looks for its neighbours and steers this frame, or keeps
+    // its list and its way; taking the turn when it does.
+    bool takesSteeringTurn(const CrowdAgent& agent, uint32_t index);
     // Of the walker's last neighbours, those still members and within its range, in their order;
     // answers how many.
     int keepNeighbours(uint32_t index, CrowdAgent& agent) const;
@@ -241,9 +248,9 @@ class Crowd {
     std::vector<Member> members_;
     std::vector<float> waited_;
     std::vector<uint8_t> plan_;
-    std::vector<Extent> extents_;       // by thread
-    std::vector<uint32_t> avoidedAt_;   // by index: the frame of the last velocity sampling
-    std::vector<uint32_t> searchedAt_;  // by index: the frame of the last neighbour search
+    std::vector<Extent> extents_;      // by thread
+    std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
+    std::vector<uint32_t> steeredAt_;  // by index: the frame of the last steering turn
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
     std::vector<Outcome> outcomes_;      // by index

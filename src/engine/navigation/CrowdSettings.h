@@ -25,11 +25,12 @@ struct CrowdDetailLevel {
     // Range searched for neighbours and walls, agent radii; never less than the agent's radius
     // plus maxAgentRadius plus 0.25, so that no neighbour is first seen overlapping.
     float collisionQueryRadii;
-    // Look for neighbours every other frame, in turns, keeping in between those still within
-    // range (one that comes into range is seen a frame late). In a packed crowd of thousands
-    // the search is about a fifth of the frame, and neighbours change little from one frame
-    // to the next.
-    bool neighboursInTurns;
+    // Look for neighbours and steer every other frame, in turns, keeping in between the way
+    // wanted and the neighbours still within range (one that comes into range is seen a frame
+    // late); the agent still moves and is pushed every frame. In a packed crowd of thousands
+    // the search and the steering are about a third of the frame, and change little from one
+    // frame to the next for an agent far from its destination.
+    bool steersInTurns;
 };
 
 struct CrowdSettings {

@@ -331,7 +331,7 @@ dtCrowdAgentParams Navigation::agentParameters(const NavMeshAgent& agent, Level 
         p.obstacleAvoidanceType = static_cast<unsigned char>(detail.avoidance) - 1;
     }
     if (detail.optimizeVisibility) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
-    if (detail.neighboursInTurns) p.updateFlags |= Crowd::NEIGHBOURS_IN_TURNS;
+    if (detail.steersInTurns) p.updateFlags |= Crowd::STEERS_IN_TURNS;
     if (settings_.optimizeTopology) p.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
     return p;
 }
@@ -469,6 +469,9 @@ void Navigation::prepareAgents() {
             if (r.crowdIndex < 0) continue;
             CrowdAgent& a = *crowd_->editableAgent(r.crowdIndex);
             r.angularSpeed = r.agent->settings_.angularSpeed;
+            // One that steers in turns is prepared on its turns only: in between it keeps its
+            // pace, its parameters and its path, as the crowd keeps the way it wanted.
+            if (!crowd_->steersAtNextUpdate(r.crowdIndex)) continue;
             if (prepareAgent(r, a, nullptr) == Prepared::NEEDS_PLANNING) planning_[k] = 1;
         }
     });

@@ -1,5 +1,6 @@
 // The crowd's neighbour search: after a frame, each walking member lists the nearest members
-// within its neighbour range, nearest first, however packed or spread out the crowd stands.
+// within its neighbour range, nearest first, however packed or spread out the crowd stands;
+// members that search and steer in turns keep their list and their way in between.
 #include <gtest/gtest.h>
 
 #include <DetourCrowd.h>
@@ -190,8 +191,8 @@ TEST(CrowdNeighboursInTurns, KeepOnlyLiveNeighboursWithinRangeBetweenSearches) {
     };
     std::vector<Group> groups;
     for (const float z : {-6.0f, 6.0f}) {
-        groups.push_back({add(0.0f, z, Crowd::NEIGHBOURS_IN_TURNS), add(0.9f, z, 0),
-                          add(-0.9f, z, 0), add(0.0f, z + 0.9f, 0), -1});
+        groups.push_back({add(0.0f, z, Crowd::STEERS_IN_TURNS), add(0.9f, z, 0), add(-0.9f, z, 0),
+                          add(0.0f, z + 0.9f, 0), -1});
         add(10.0f, z, 0);  // alone, so that the next group's member takes the other turn
     }
     ASSERT_NE(groups[0].self % 2, groups[1].self % 2);  // one of each turn
@@ -223,4 +224,64 @@ TEST(CrowdNeighboursInTurns, KeepOnlyLiveNeighboursWithinRangeBetweenSearches) {
         EXPECT_EQ(neighbours(g.self),
                   (std::vector<int>{std::min(g.stays, g.joins), std::max(g.stays, g.joins)}));
     }
+}
+
+// Members that steer in turns: each wants a new velocity every frame, and takes it only on the
+// frames the crowd said beforehand it would steer (keeping the last one in between); those of
+// either turn steer every other frame, one on each frame, a member that does not steer in turns
+// every frame, and a newcomer at once whatever its turn.
+TEST(CrowdSteeringInTurns, KeepTheWayBetweenTurnsAsForetold) {
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-20.0f, 20.0f, -20.0f, 20.0f);
+    input.cellSize = 0.5f;
+    const BakedNavMesh baked = bakeNavMesh(input);
+    ASSERT_TRUE(baked.mesh) << baked.error;
+    Crowd crowd;
+    ASSERT_TRUE(crowd.init(16, RADIUS, baked.mesh.get()));
+    const auto add = [&](float x, unsigned char flags) {
+        dtCrowdAgentParams params{};
+        params.radius = RADIUS;
+        params.height = 2.0f;
+        params.maxAcceleration = 8.0f;
+        params.collisionQueryRange = 1.5f;
+        params.updateFlags = flags;
+        const float at[3] = {x, baked.heightBias, 0.0f};
+        const int index = crowd.addAgent(at, params);
+        EXPECT_GE(index, 0);
+        return index;
+    };
+    // Far apart: none pushes another.
+    std::vector<int> members{add(-12.0f, Crowd::STEERS_IN_TURNS),
+                             add(-4.0f, Crowd::STEERS_IN_TURNS), add(4.0f, 0)};
+    ASSERT_NE(members[0] % 2, members[1] % 2);
+    std::vector<int> steered(members.size(), 0);
+    for (int frame = 0; frame < 7; ++frame) {
+        if (frame == 4) {
+            members.push_back(add(12.0f, Crowd::STEERS_IN_TURNS));
+            steered.push_back(0);
+            EXPECT_TRUE(crowd.steersAtNextUpdate(members.back())) << "a newcomer";
+        }
+        const float wanted[3] = {0.5f + 0.1f * static_cast<float>(frame), 0.0f, 0.0f};
+        std::vector<bool> foretold;
+        std::vector<float> before;
+        for (const int m : members) {
+            crowd.requestMoveVelocity(m, wanted);
+            foretold.push_back(crowd.steersAtNextUpdate(m));
+            before.push_back(crowd.agent(m)->dvel[0]);
+        }
+        crowd.update(1.0f / 60.0f);
+        for (size_t i = 0; i < members.size(); ++i) {
+            const float way = crowd.agent(members[i])->dvel[0];
+            EXPECT_EQ(way, foretold[i] ? wanted[0] : before[i])
+                << "member " << members[i] << ", frame " << frame;
+            steered[i] += foretold[i] ? 1 : 0;
+        }
+        if (frame > 0) {
+            EXPECT_NE(foretold[0], foretold[1]) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(steered[0], 4);  // the first frame, then every other one
+    EXPECT_EQ(steered[1], 4);
+    EXPECT_EQ(steered[2], 7);
+    EXPECT_EQ(steered[3], 2);
 }
