@@ -110,13 +110,18 @@ std::vector<int> expectedNeighbours(const Crowd& crowd, const std::vector<int>& 
 
 class CrowdNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
 
+// Open ground from -half to half on both axes.
+BakedNavMesh bakeGround(float half) {
+    NavMeshBuildInput input;
+    input.addGroundRectangle(-half, half, -half, half);
+    input.cellSize = 0.5f;
+    return bakeNavMesh(input);
+}
+
 }  // namespace
 
 TEST_P(CrowdNeighbours, EveryMemberListsItsNearestNeighboursWithinRange) {
-    NavMeshBuildInput input;
-    input.addGroundRectangle(-GROUND - 1.0f, GROUND + 1.0f, -GROUND - 1.0f, GROUND + 1.0f);
-    input.cellSize = 0.5f;
-    const BakedNavMesh baked = bakeNavMesh(input);
+    const BakedNavMesh baked = bakeGround(GROUND + 1.0f);
     ASSERT_TRUE(baked.mesh) << baked.error;
 
     Random random(11);
@@ -161,10 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CrowdNeighbours,
 // search. Two members of either turn, each with a neighbour that stays, one that leaves the
 // crowd, one that walks out of range and one that joins.
 TEST(CrowdNeighboursInTurns, KeepOnlyLiveNeighboursWithinRangeBetweenSearches) {
-    NavMeshBuildInput input;
-    input.addGroundRectangle(-20.0f, 20.0f, -20.0f, 20.0f);
-    input.cellSize = 0.5f;
-    const BakedNavMesh baked = bakeNavMesh(input);
+    const BakedNavMesh baked = bakeGround(20.0f);
     ASSERT_TRUE(baked.mesh) << baked.error;
     Crowd crowd;
     ASSERT_TRUE(crowd.init(16, RADIUS, baked.mesh.get()));
@@ -231,10 +233,7 @@ TEST(CrowdNeighboursInTurns, KeepOnlyLiveNeighboursWithinRangeBetweenSearches) {
 // either turn steer every other frame, one on each frame, a member that does not steer in turns
 // every frame, and a newcomer at once whatever its turn.
 TEST(CrowdSteeringInTurns, KeepTheWayBetweenTurnsAsForetold) {
-    NavMeshBuildInput input;
-    input.addGroundRectangle(-20.0f, 20.0f, -20.0f, 20.0f);
-    input.cellSize = 0.5f;
-    const BakedNavMesh baked = bakeNavMesh(input);
+    const BakedNavMesh baked = bakeGround(20.0f);
     ASSERT_TRUE(baked.mesh) << baked.error;
     Crowd crowd;
     ASSERT_TRUE(crowd.init(16, RADIUS, baked.mesh.get()));
