@@ -986,10 +986,10 @@ bool Crowd::stepWithinFirstPolygon(CrowdAgent& a, dtNavMeshQuery* query) const {
         height = flat;
     }
     position[1] = height;
-    float target[3];
-    dtVcopy(target, a.corridor.getTarget());
-    a.corridor.reset(ref, position);
-    a.corridor.setCorridor(target, &ref, 1);
+    // Only the corridor's position changes (its polygon, path and target stay): set in place,
+    // where Detour's reset and new path would write the path's cache line again. (The corridor
+    // is the agent's own, not const; getPos answers where it keeps its position.)
+    dtVcopy(const_cast<float*>(a.corridor.getPos()), position);
     return true;
 }
 
