@@ -46,8 +46,6 @@ constexpr size_t MAX_CELLS_PER_MEMBER = 4;
 constexpr size_t MIN_CELLS = 64;
 constexpr float CELL_WIDTH_IN_RANGES = 0.5f;  // of the longest neighbour range
 constexpr size_t RECORD_PREFETCH_AHEAD = 4;   // members
-constexpr int SCREEN_LANES = 4;               // neighbour candidates screened at once
-constexpr float BOUND_MARGIN = 1e-3f;         // of a cell, around a cell's bounds
 constexpr float INSIDE_MARGIN = 0.01f;        // units, between a polygon's outline and the
                                               // circle known to lie inside it
 
@@ -55,91 +53,6 @@ bool hasPath(const CrowdAgent& a) {
     return a.targetState != DT_CROWDAGENT_TARGET_NONE &&
            a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
-
-// Each lane of a where the mask is set, of b elsewhere.
-__m128 select(__m128 mask, __m128 a, __m128 b) {
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-__m128i select(__m128 mask, __m128i a, __m128i b) {
-    const __m128i m = _mm_castps_si128(mask);
-    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
-}
-
-// The nearest members found so far, nearest first, kept in two SSE registers of distances and
-// two of grid entries: every insertion is the same few selections wherever the new member lands
-// (a search for its place would mispredict about once a member). Members as near are ordered by
-// their entry in the grid, so the list is the same whatever order the entries come in. Empty
-// places are infinitely far.
-class NearestList {
-  public:
-    static constexpr int SIZE = DT_CROWDAGENT_MAX_NEIGHBOURS;
-    static_assert(SIZE > 4 && SIZE <= 8, "the list is two registers of four");
-
-    NearestList()
-        : distLow_(_mm_set1_ps(std::numeric_limits<float>::infinity())),
-          distHigh_(distLow_),
-          entryLow_(_mm_set1_epi32(EMPTY)),
-          entryHigh_(entryLow_) {}
-
-    float farthest() const { return farthest_; }
-
-    // After every member nearer, or as near and before it in the grid, if any place is left.
-    void insert(int entry, float distSqr) {
-        const __m128 d = _mm_set1_ps(distSqr);
-        const __m128i e = _mm_set1_epi32(entry);
-        const __m128 beforeLow = before(distLow_, entryLow_, d, e);
-        const __m128 beforeHigh = before(distHigh_, entryHigh_, d, e);
-        // A place takes the new member when the one before it stays (the first: always).
-        const __m128 firstLane = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1));
-        const __m128 takenLow = _mm_andnot_ps(beforeLow, _mm_or_ps(laneUp(beforeLow), firstLane));
-        const __m128 takenHigh = _mm_andnot_ps(beforeHigh, laneUp(beforeHigh, beforeLow));
-        // Places after it take the one before them.
-        const __m128 movedLow = laneUp(distLow_);
-        const __m128 movedHigh = laneUp(distHigh_, distLow_);
-        const __m128i movedEntryLow = laneUp(entryLow_);
-        const __m128i movedEntryHigh = laneUp(entryHigh_, entryLow_);
-        distLow_ = select(beforeLow, distLow_, select(takenLow, d, movedLow));
-        distHigh_ = select(beforeHigh, distHigh_, select(takenHigh, d, movedHigh));
-        entryLow_ = select(beforeLow, entryLow_, select(takenLow, e, movedEntryLow));
-        entryHigh_ = select(beforeHigh, entryHigh_, select(takenHigh, e, movedEntryHigh));
-        farthest_ =
-            _mm_cvtss_f32(_mm_shuffle_ps(distHigh_, distHigh_, _MM_SHUFFLE(0, 0, 0, SIZE - 5)));
-    }
-
-    // The members' indices, by grid entry.
-    int copyTo(dtCrowdNeighbour* out, const int* indexOfEntry) const {
-        alignas(16) float dist[8];
-        alignas(16) int entry[8];
-        _mm_store_ps(dist, distLow_);
-        _mm_store_ps(dist + 4, distHigh_);
-        _mm_store_si128(reinterpret_cast<__m128i*>(entry), entryLow_);
-        _mm_store_si128(reinterpret_cast<__m128i*>(entry + 4), entryHigh_);
-        int count = 0;
-        for (; count < SIZE && entry[count] != EMPTY; ++count)
-            out[count] = {indexOfEntry[entry[count]], dist[count]};
-        return count;
-    }
-
-  private:
-    static constexpr int EMPTY = std::numeric_limits<int>::max();
-
-    static __m128 before(__m128 dist, __m128i entry, __m128 d, __m128i e) {
-        return _mm_or_ps(
-            _mm_cmplt_ps(dist, d),
-            _mm_and_ps(_mm_cmpeq_ps(dist, d), _mm_castsi128_ps(_mm_cmplt_epi32(entry, e))));
-    }
-    // Each lane moved one place up, the lowest taking the top lane of `below` (or zero).
-    static __m128i laneUp(__m128i v, __m128i below = _mm_setzero_si128()) {
-        return _mm_or_si128(_mm_slli_si128(v, 4), _mm_srli_si128(below, 12));
-    }
-    static __m128 laneUp(__m128 v, __m128 below = _mm_setzero_ps()) {
-        return _mm_castsi128_ps(laneUp(_mm_castps_si128(v), _mm_castps_si128(below)));
-    }
-
-    __m128 distLow_, distHigh_;
-    __m128i entryLow_, entryHigh_;
-    float farthest_ = std::numeric_limits<float>::infinity();
-};
 
 // Whether the member at `index`, doing a task every `interval` frames in turns with the others,
 // does it in `frame`; one that has not done it in the last `interval` frames does it whatever
@@ -252,6 +165,7 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     }
     samplers_.fill(VelocitySampler(VelocitySampler::detourDefaults()));
     mover_ = collisions::widestMover();
+    search_ = neighbours::widestSearch(static_cast<size_t>(capacity));
 
     agents_.reset(new (std::nothrow) CrowdAgent[static_cast<size_t>(capacity)]());
     boundaries_.reset(new (std::nothrow) dtLocalBoundary[static_cast<size_t>(capacity)]);
@@ -605,12 +519,13 @@ void Crowd::buildGrid(const Extent& extent) {
     // Counting sort of the members by cell, row by row.
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(count);
-    // The screening reads whole groups of four: the places past the end are never kept.
-    screenX_.assign(count + SCREEN_LANES, std::numeric_limits<float>::max());
-    screenY_.assign(count + SCREEN_LANES, 0.0f);
-    screenZ_.assign(count + SCREEN_LANES, 0.0f);
-    screenHeight_.assign(count + SCREEN_LANES, 0.0f);
-    screenIndex_.assign(count + SCREEN_LANES, -1);
+    // The search screens whole groups of lanes: the places past the end are never kept.
+    const size_t places = count + neighbours::WIDEST;
+    screenX_.assign(places, std::numeric_limits<float>::max());
+    screenY_.assign(places, 0.0f);
+    screenZ_.assign(places, 0.0f);
+    screenHeight_.assign(places, 0.0f);
+    screenIndex_.assign(places, -1);
     for (size_t k = 0; k < count; ++k) {
         const Member& m = members_[static_cast<size_t>(active_[k])];
         const int cell = cellIndex(m.x, m.z);
@@ -643,80 +558,12 @@ int Crowd::cellIndex(float x, float z) const {
 
 int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     const Member& self = members_[static_cast<size_t>(index)];
-    const float range = self.range;
-    if (range < 0.0f) return 0;
-    const float inverse = 1.0f / cellSize_;
-    // (Truncating then clamping at 0 floors every value that matters here.)
-    const auto cell = [inverse](float v, float min, int cells) {
-        return static_cast<int>(
-            std::clamp((v - min) * inverse, 0.0f, static_cast<float>(cells - 1)));
-    };
-    const int z0 = cell(self.z - range, gridMinZ_, gridHeight_);
-    const int z1 = cell(self.z + range, gridMinZ_, gridHeight_);
-    const int ownRow = cell(self.z, gridMinZ_, gridHeight_);
-    const float rangeSqr = range * range;
-    // Cell bounds are taken a little wide, for the rounding of the cells' own arithmetic.
-    const float margin = cellSize_ * BOUND_MARGIN;
-    NearestList nearest;
-    const __m128 selfX = _mm_set1_ps(self.x), selfY = _mm_set1_ps(self.y);
-    const __m128 selfZ = _mm_set1_ps(self.z);
-    const __m128 selfHeight = _mm_set1_ps(self.height), half = _mm_set1_ps(0.5f);
-    const __m128 signBit = _mm_set1_ps(-0.0f);
-    const __m128i selfIndex = _mm_set1_epi32(index);
-    // Entries are screened four at a time without branches (in a packed crowd about half of
-    // them fall outside the range, unpredictably); the few kept are then inserted, and the
-    // next four screened against the list's new farthest once it is full.
-    // The agent's own row first, then outward, one row below and one above in turn: the list
-    // fills with near members early, so fewer of the rest are inserted, and a row that lies
-    // farther across than the last of a full list is left out.
-    const int rows = 2 * std::max(ownRow - z0, z1 - ownRow) + 1;
-    // Every row is searched as far along as the range reaches: the cells to look at then do not
-    // wait for the list (a span narrowed to its farthest would hang each row on the inserts
-    // before it).
-    const float reach = range + margin;
-    const int x0 = cell(self.x - reach, gridMinX_, gridWidth_);
-    const int x1 = cell(self.x + reach, gridMinX_, gridWidth_);
-    for (int turn = 0; turn < rows; ++turn) {
-        const int step = (turn + 1) / 2;
-        const int cz = turn % 2 == 1 ? ownRow - step : ownRow + step;
-        if (cz < z0 || cz > z1) continue;
-        const float gap = cz < ownRow
-                              ? self.z - (gridMinZ_ + static_cast<float>(cz + 1) * cellSize_)
-                              : gridMinZ_ + static_cast<float>(cz) * cellSize_ - self.z;
-        const float across = gap - margin;
-        if (across > 0.0f && across * across > std::min(rangeSqr, nearest.farthest())) continue;
-        // The cells of a row are consecutive in the sorted entries.
-        const auto first = static_cast<size_t>(cz * gridWidth_ + x0);
-        const int end = cellStart_[first + static_cast<size_t>(x1 - x0) + 1];
-        for (int k = cellStart_[first]; k < end; k += SCREEN_LANES) {
-            const auto at = static_cast<size_t>(k);
-            const __m128 within = _mm_set1_ps(std::min(rangeSqr, nearest.farthest()));
-            const __m128 dx = _mm_sub_ps(selfX, _mm_loadu_ps(&screenX_[at]));
-            const __m128 dz = _mm_sub_ps(selfZ, _mm_loadu_ps(&screenZ_[at]));
-            const __m128 distSqr = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-            const __m128 rise =
-                _mm_andnot_ps(signBit, _mm_sub_ps(selfY, _mm_loadu_ps(&screenY_[at])));
-            const __m128 tall =
-                _mm_mul_ps(_mm_add_ps(selfHeight, _mm_loadu_ps(&screenHeight_[at])), half);
-            const __m128i other =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&screenIndex_[at]));
-            const __m128 same = _mm_castsi128_ps(_mm_cmpeq_epi32(other, selfIndex));
-            const __m128 keep = _mm_andnot_ps(
-                same, _mm_and_ps(_mm_cmple_ps(distSqr, within), _mm_cmplt_ps(rise, tall)));
-            // Lanes past the row are dropped.
-            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(keep)) &
-                            ((1u << std::min(SCREEN_LANES, end - k)) - 1u);
-            if (bits == 0) continue;
-            alignas(16) float lanes[SCREEN_LANES];
-            _mm_store_ps(lanes, distSqr);
-            while (bits != 0) {
-                const int lane = __builtin_ctz(bits);
-                nearest.insert(k + lane, lanes[lane]);
-                bits &= bits - 1;
-            }
-        }
-    }
-    return nearest.copyTo(out, screenIndex_.data());
+    if (self.range < 0.0f) return 0;
+    const neighbours::Grid grid{
+        screenX_.data(),     screenY_.data(),   screenZ_.data(), screenHeight_.data(),
+        screenIndex_.data(), cellStart_.data(), cellSize_,       gridMinX_,
+        gridMinZ_,           gridWidth_,        gridHeight_};
+    return search_(grid, {self.x, self.y, self.z, self.height, self.range, index}, out);
 }
 
 bool Crowd::steersAtNextUpdate(int index) const {

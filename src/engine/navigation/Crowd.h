@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "engine/navigation/CrowdCollisions.h"
+#include "engine/navigation/CrowdNeighbours.h"
 #include "engine/navigation/VelocitySampler.h"
 
 class dtNavMesh;
@@ -259,7 +260,8 @@ class Crowd {
     std::vector<Spot> spots_;    // by active position, for the collision passes, and one far away
     std::vector<Body> bodies_;   // the rest of each member for them
     std::vector<int> packedOf_;  // by index: the active position
-    collisions::Mover mover_{collisions::moveFour, 4};  // the collision passes' routine
+    collisions::Mover mover_{collisions::moveFour, 4};    // the collision passes' routine
+    neighbours::Search search_ = neighbours::searchFour;  // the neighbour search's
     WorkerPool* pool_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;                        // planning paths
     std::vector<dtNavMeshQuery*> queries_;                   // by thread: moving, corners, walls

@@ -1,6 +1,6 @@
 #pragma once
 // Four float lanes in SSE, as the crowd's lane-generic routines (the velocity sampler's scoring,
-// the collision passes) take them; Eight (LanesEight.h) has the same operations in AVX, for the
+// the neighbour search, the collision passes) take them; Eight (LanesEight.h) has the same operations in AVX, for the
 // units built for it. Every operation rounds as its scalar counterpart does.
 
 #include <xmmintrin.h>
@@ -13,6 +13,7 @@ struct Four {
     static V set1(float v) { return _mm_set1_ps(v); }
     static V zero() { return _mm_setzero_ps(); }
     static V load(const float* p) { return _mm_load_ps(p); }
+    static V loadu(const float* p) { return _mm_loadu_ps(p); }
     static void store(float* p, V v) { _mm_store_ps(p, v); }
     static V add(V a, V b) { return _mm_add_ps(a, b); }
     static V sub(V a, V b) { return _mm_sub_ps(a, b); }

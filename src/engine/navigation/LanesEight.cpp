@@ -1,7 +1,7 @@
 // The crowd's routines in eight lanes, for processors with AVX (chosen at run time; the rest of
-// the game keeps to the baseline instruction set): the velocity sampler's scoring and the
-// collision passes. GCC takes AVX for the whole unit; Clang for the functions defined below the
-// includes (the library's declarations keep theirs).
+// the game keeps to the baseline instruction set): the velocity sampler's scoring, the
+// neighbour search and the collision passes. GCC takes AVX for the whole unit; Clang for the
+// functions defined below the includes (the library's declarations keep theirs).
 #include "engine/navigation/ExactRounding.h"
 #if !defined(__clang__)
 #pragma GCC target("avx")
@@ -21,7 +21,10 @@
 
 #include "engine/navigation/CrowdCollisions.h"
 #include "engine/navigation/CrowdCollisionsKernel.h"
+#include "engine/navigation/CrowdNeighbours.h"
+#include "engine/navigation/CrowdNeighboursKernel.h"
 #include "engine/navigation/LanesEight.h"
+#include "engine/navigation/NearestEight.h"
 #include "engine/navigation/VelocitySamplerKernel.h"
 #include "engine/navigation/VelocitySamplerLanes.h"
 
@@ -29,6 +32,10 @@ namespace engine {
 
 void sampling::scoreEight(const Inputs& in, float& bestX, float& bestZ) {
     scoreLanes<lanes::Eight>(in, bestX, bestZ);
+}
+
+int neighbours::searchEight(const Grid& grid, const Seeker& self, dtCrowdNeighbour* out) {
+    return searchLanes<lanes::Eight, NearestEight>(grid, self, out);
 }
 
 void collisions::moveEight(const Pass& pass, size_t first, float* x, float* z, float* radius) {

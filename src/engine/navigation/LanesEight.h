@@ -12,6 +12,7 @@ struct Eight {
     static V set1(float v) { return _mm256_set1_ps(v); }
     static V zero() { return _mm256_setzero_ps(); }
     static V load(const float* p) { return _mm256_load_ps(p); }
+    static V loadu(const float* p) { return _mm256_loadu_ps(p); }
     static void store(float* p, V v) { _mm256_store_ps(p, v); }
     static V add(V a, V b) { return _mm256_add_ps(a, b); }
     static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
