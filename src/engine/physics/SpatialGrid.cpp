@@ -1,5 +1,7 @@
 #include "engine/physics/SpatialGrid.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -12,9 +14,23 @@ constexpr float MIN_CELL_SIZE = 0.01f;
 constexpr float MAX_CELL_COORD = 1073741824.0f;  // 2^30: far beyond any playfield
 constexpr uint32_t MIN_BUCKETS = 64;
 
+static_assert(sizeof(Bounds) == 6 * sizeof(float), "a box is its six floats");
+
+// The box's first four floats (min x, y, z, max x) and its last four (min z, max x, y, z).
+__m128 lowFour(const Bounds& b) {
+    return _mm_loadu_ps(&b.min.x);
+}
+__m128 highFour(const Bounds& b) {
+    return _mm_loadu_ps(&b.min.z);
+}
+
 bool finite(const Bounds& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
-           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+    // (A finite value less itself is zero; an infinite one or NaN gives NaN.)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 low = lowFour(b), high = highFour(b);
+    const __m128 both = _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(low, low), zero),
+                                   _mm_cmpeq_ps(_mm_sub_ps(high, high), zero));
+    return _mm_movemask_ps(both) == 0xF;
 }
 
 }  // namespace
@@ -24,20 +40,19 @@ void SpatialGrid::setCellSize(float size) {
     inverseCell_ = 1.0f / cellSize_;
 }
 
-int32_t SpatialGrid::cellOf(float v) const {
-    // Clamped first (NaN included), then floored by hand: std::floor is a library call on
-    // processors without SSE4.1, and this runs four times per box and step. The step down for
-    // negative values is taken without a branch (across a field around the origin, a coin
-    // toss).
-    float c = v * inverseCell_;
-    if (!(c >= -MAX_CELL_COORD)) c = -MAX_CELL_COORD;
-    if (!(c <= MAX_CELL_COORD)) c = MAX_CELL_COORD;
-    const auto truncated = static_cast<int32_t>(c);
-    return truncated - static_cast<int32_t>(static_cast<float>(truncated) > c);
-}
-
 SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& b) const {
-    return {cellOf(b.min.x), cellOf(b.min.z), cellOf(b.max.x), cellOf(b.max.z)};
+    // The cells of the four ground coordinates (min x, min z, max x, max z) at once. Clamped
+    // first (NaN to the lowest), then floored by hand: a floor instruction needs SSE4.1. The step
+    // down for negative values is taken without a branch (across a field around the origin, a
+    // coin toss).
+    const __m128 ground = _mm_shuffle_ps(lowFour(b), highFour(b), _MM_SHUFFLE(3, 1, 2, 0));
+    __m128 c = _mm_mul_ps(ground, _mm_set1_ps(inverseCell_));
+    c = _mm_min_ps(_mm_max_ps(c, _mm_set1_ps(-MAX_CELL_COORD)), _mm_set1_ps(MAX_CELL_COORD));
+    const __m128i truncated = _mm_cvttps_epi32(c);
+    const __m128i down = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), c));
+    alignas(16) int32_t cells[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_add_epi32(truncated, down));
+    return {cells[0], cells[1], cells[2], cells[3]};
 }
 
 uint32_t SpatialGrid::bucketOf(int32_t x, int32_t z, uint32_t mask) {

@@ -99,7 +99,6 @@ class SpatialGrid {
     // `sizedFor` entries, whichever is more.
     void fill(Table& table, const std::vector<int32_t>& boxes, size_t sizedFor) const;
     static void groupByFilter(Table& table);
-    int32_t cellOf(float v) const;
     CellRange rangeOf(const Bounds& b) const;
     static uint32_t bucketOf(int32_t x, int32_t z, uint32_t mask);
     // The end of the bucket holding the table's entry `p`.
