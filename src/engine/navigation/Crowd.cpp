@@ -286,15 +286,16 @@ void Crowd::resolveCollisions(Finish&& finish) {
         share((count + lanes - 1) / lanes, [&](size_t group, int thread) {
             alignas(32) float nextX[collisions::WIDEST], nextZ[collisions::WIDEST],
                 radius[collisions::WIDEST];
-            mover_.move(p, group * lanes, nextX, nextZ, radius);
-            for (size_t i = 0; i < lanes && group * lanes + i < count; ++i) {
-                const size_t k = group * lanes + i;
-                const Spot next{nextX[i], nextZ[i], radius[i]};
-                if (pass + 1 < COLLISION_PASSES) {
-                    nextSpots_[k] = next;
-                } else {
-                    finish(k, next, thread);
-                }
+            const size_t first = group * lanes;
+            mover_.move(p, first, nextX, nextZ, radius);
+            const size_t members = std::min(lanes, count - first);
+            if (pass + 1 < COLLISION_PASSES) {
+                Spot* next = &nextSpots_[first];
+                for (size_t i = 0; i < members; ++i)
+                    next[i] = {nextX[i], nextZ[i], radius[i]};
+            } else {
+                for (size_t i = 0; i < members; ++i)
+                    finish(first + i, {nextX[i], nextZ[i], radius[i]}, thread);
             }
         });
         spots_.swap(nextSpots_);
@@ -358,10 +359,12 @@ void Crowd::update(float dt) {
         a.npos[0] = spot.x;
         a.npos[2] = spot.z;
         moveOnMesh(a, queries_[static_cast<size_t>(thread)]);
-        Outcome& o = outcomes_[static_cast<size_t>(active_[k])];
-        o = {a.npos[0], a.npos[1], a.npos[2], a.vel[0], a.vel[2], false};
+        // (Whether any neighbour stands still, without a branch a neighbour.)
+        int still = 0;
         for (int j = 0; j < a.nneis; ++j)
-            o.besideStill = o.besideStill || still_[static_cast<size_t>(a.neis[j].idx)] != 0;
+            still |= still_[static_cast<size_t>(a.neis[j].idx)];
+        outcomes_[static_cast<size_t>(active_[k])] = {a.npos[0], a.npos[1], a.npos[2],
+                                                      a.vel[0],  a.vel[2],  still != 0};
     });
 }
 
