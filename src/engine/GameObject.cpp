@@ -121,7 +121,8 @@ Vector3 Transform::lossyScaleReadOnly() const {
 }
 
 // Up the parents one after the other. Plain transforms (most groups and scene roots) skip the
-// rotation and scale, whose identities would give the same values.
+// rotation and scale, whose identities would give the same values; a parent known to place
+// nothing anywhere else ends the walk (an enemy's point is a step from the world's).
 Vector3 Transform::transformPoint(const Vector3& local) const {
     Vector3 p = local;
     const Transform* t = this;
@@ -131,10 +132,12 @@ Vector3 Transform::transformPoint(const Vector3& local) const {
         const GameObject* parent = t->owner_->parent();
         if (parent == nullptr) return p;
         t = &parent->transform();
+        if (t->keepsIdentity()) return p;
     }
 }
 
 Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
+    if (keepsIdentity()) return world;
     const GameObject* p = owner_->parent();
     const Vector3 inParent = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
     if (isPlain()) return inParent - localPosition_;

@@ -89,6 +89,12 @@ private:
     bool isPlain() const {  // no rotation, unit scale
         return localRotation_ == QUATERNION_IDENTITY && localScale_ == Vector3{1.0f};
     }
+    // Whether the world values kept say this transform places nothing anywhere else (a scene
+    // root or a group under it, at the origin): a point in its frame is then the world point.
+    bool keepsIdentity() const {
+        return known_ == KNOWN_ALL && worldPosition_ == Vector3{0.0f} &&
+               worldRotation_ == QUATERNION_IDENTITY && worldScale_ == Vector3{1.0f};
+    }
     enum Known : uint8_t {
         KNOWN_POSITION = 1,
         KNOWN_ROTATION = 2,

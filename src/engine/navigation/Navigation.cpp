@@ -761,6 +761,7 @@ void Navigation::writeBack(float dt) {
     const Transform& firstTransform = *agents_[first].transform;
     const GameObject* shared = firstTransform.parent();
     if (shared != nullptr) {
+        shared->transform().position();
         shared->transform().rotation();
         shared->transform().lossyScale();
     }
