@@ -97,7 +97,16 @@ void SpatialGrid::build(const std::vector<Bounds>& boxes, const std::vector<Filt
     // would have with the crowd in cells, so the other pairs come in the same order either way.
     fill(cells_, celled_, entryCount);
     groupByFilter(cells_);
+    markOccupied();
     crowdCelled_ = false;
+}
+
+void SpatialGrid::markOccupied() {
+    occupied_.fill(0);
+    for (const Entry& e : cells_.entries) {
+        const uint32_t bit = occupiedBit(e.x, e.z);
+        occupied_[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
 }
 
 void SpatialGrid::chooseCrowd(const std::vector<uint8_t>& crowdable) {
@@ -159,8 +168,19 @@ void SpatialGrid::fill(Table& table, const std::vector<int32_t>& boxes, size_t s
                 ++table.bucketStart[bucketOf(x, z, table.mask)];
         }
     }
-    for (uint32_t b = 1; b < buckets; ++b)
-        table.bucketStart[b] += table.bucketStart[b - 1];
+    // Each bucket's end: a running sum, four buckets at a time (the table is sized for the
+    // whole crowd, which is not in it: thousands of buckets, nearly all of them empty).
+    static_assert(MIN_BUCKETS % 4 == 0);
+    __m128i carried = _mm_setzero_si128();
+    for (uint32_t b = 0; b < buckets; b += 4) {
+        auto* four = reinterpret_cast<__m128i*>(&table.bucketStart[b]);
+        __m128i sum = _mm_loadu_si128(four);
+        sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 4));
+        sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 8));
+        sum = _mm_add_epi32(sum, carried);
+        _mm_storeu_si128(four, sum);
+        carried = _mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 3, 3, 3));
+    }
     table.bucketStart[buckets] = static_cast<uint32_t>(entryCount);
     for (auto k = boxes.size(); k > 0; --k) {
         const int32_t i = boxes[k - 1];

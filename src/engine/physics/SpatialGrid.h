@@ -9,13 +9,14 @@
 // crowd of boxes that do not meet their own kind costs one step per box, not one per two boxes.
 // The largest such crowd of boxes that may be left out (a horde of enemies that meet only shots
 // and the player) is not put into cells at all: each of its boxes looks up the few other boxes
-// in the cells it covers. The queries put it into cells of its own on their first call after a
+// in the cells it covers, where a map of the cells in use says there may be any. The queries put it into cells of its own on their first call after a
 // build, so a build without queries never pays for it.
 //
 // build() takes a snapshot of the boxes; pairs and queries answer from that snapshot until the
 // next build. After the first builds, rebuilding allocates nothing unless the set grows.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -112,6 +113,19 @@ class SpatialGrid {
     static bool heightsOverlap(const Bounds& a, const Bounds& b) {
         return a.min.y <= b.max.y && b.min.y <= a.max.y;
     }
+    // Whether any box in cells_ may lie in cell (x, z): a bit for every cell whose coordinates
+    // have the same low bits as one of theirs (a crowd box then looks in its cells' buckets only
+    // where there is anything to meet; with a crowd, nearly everywhere there is nothing).
+    static constexpr int32_t OCCUPIED_SIDE = 64;  // cells: a power of two
+    static uint32_t occupiedBit(int32_t x, int32_t z) {
+        return static_cast<uint32_t>((x & (OCCUPIED_SIDE - 1)) |
+                                     ((z & (OCCUPIED_SIDE - 1)) * OCCUPIED_SIDE));
+    }
+    void markOccupied();
+    bool mayBeOccupied(int32_t x, int32_t z) const {
+        const uint32_t bit = occupiedBit(x, z);
+        return (occupied_[bit / 64] >> (bit % 64) & 1u) != 0;
+    }
 
     float cellSize_ = DEFAULT_CELL_SIZE;
     float inverseCell_ = 1.0f / DEFAULT_CELL_SIZE;
@@ -125,6 +139,7 @@ class SpatialGrid {
     std::vector<int32_t> crowd_;   // ascending
     Filter crowdFilter_;
     std::vector<Kind> kinds_;  // scratch of chooseCrowd
+    std::array<uint64_t, OCCUPIED_SIDE * OCCUPIED_SIDE / 64> occupied_{};
     mutable Table crowdCells_;  // the crowd in cells, for the queries
     mutable bool crowdCelled_ = false;
 };
@@ -176,6 +191,7 @@ void SpatialGrid::forEachPair(Visit&& visit) const {
         const CellRange& r = ranges_[static_cast<size_t>(c)];
         for (int32_t x = r.x0; x <= r.x1; ++x) {
             for (int32_t z = r.z0; z <= r.z1; ++z) {
+                if (!mayBeOccupied(x, z)) continue;
                 const uint32_t b = bucketOf(x, z, cells_.mask);
                 for (uint32_t p = bucketStart[b]; p < bucketStart[b + 1]; ++p) {
                     const Entry& f = entries[p];
