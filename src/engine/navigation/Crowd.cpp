@@ -359,7 +359,7 @@ void Crowd::update(float dt) {
         a.npos[0] = spot.x;
         a.npos[2] = spot.z;
         moveOnMesh(a, queries_[static_cast<size_t>(thread)]);
-        // (Whether any neighbour stands still, without a branch a neighbour.)
+        // Whether any neighbour stands still: one test of the whole list, not a branch each.
         int still = 0;
         for (int j = 0; j < a.nneis; ++j)
             still |= still_[static_cast<size_t>(a.neis[j].idx)];
