@@ -550,6 +550,9 @@ void Crowd::buildGrid(const Extent& extent) {
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
+    searchGrid_ = {screenX_.data(),     screenY_.data(),   screenZ_.data(), screenHeight_.data(),
+                   screenIndex_.data(), cellStart_.data(), cellSize_,       gridMinX_,
+                   gridMinZ_,           gridWidth_,        gridHeight_};
 }
 
 int Crowd::cellIndex(float x, float z) const {
@@ -562,11 +565,7 @@ int Crowd::cellIndex(float x, float z) const {
 int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     const Member& self = members_[static_cast<size_t>(index)];
     if (self.range < 0.0f) return 0;
-    const neighbours::Grid grid{
-        screenX_.data(),     screenY_.data(),   screenZ_.data(), screenHeight_.data(),
-        screenIndex_.data(), cellStart_.data(), cellSize_,       gridMinX_,
-        gridMinZ_,           gridWidth_,        gridHeight_};
-    return search_(grid, {self.x, self.y, self.z, self.height, self.range, index}, out);
+    return search_(searchGrid_, {self.x, self.y, self.z, self.height, self.range, index}, out);
 }
 
 bool Crowd::steersAtNextUpdate(int index) const {

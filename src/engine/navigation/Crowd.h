@@ -279,8 +279,9 @@ class Crowd {
     // The entries' screening fields, each in an array of its own.
     std::vector<float> screenX_, screenY_, screenZ_, screenHeight_;
     std::vector<int> screenIndex_;
-    std::vector<int> cellStart_;  // cell c holds entries [cellStart_[c], cellStart_[c + 1])
-    std::vector<int> cellOf_;     // by active position: the member's cell, while building
+    std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
+    std::vector<int> cellOf_;        // by active position: the member's cell, while building
+    neighbours::Grid searchGrid_{};  // the grid as the search reads it, until the next build
 };
 
 }  // namespace engine

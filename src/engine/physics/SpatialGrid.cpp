@@ -3,7 +3,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace engine {
