@@ -64,22 +64,32 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     // Volume factor shared by all enemies, on top of the profile's effect volume.
     static inline float enemy_sfx = 1.0f;
 
+    // (The fields every frame's step reads come first, with the component's own flags, so that
+    // the step reads two or three lines of the controller instead of all five.)
+
     // --- Statistics (template data) ---
     int health = 100;                  // hit points left
     bool isAlive = false;              // set at creation; false from the hit that kills
     bool running = false;              // run triggered and no attack since
+    bool gameOver = false;             // state: the enemy has seen the survivor dead
+    bool dieHappened = false;          // state: the death sequence has run
     int killScore = 10;                // points added to the score at death
     int enemyLevel = 1;                // strength class; coins dropped at death
     float waitSecondsAfterDie = 2.0f;  // from the death animation's start to the removal, seconds
 
     // --- References (found at creation) ---
-    engine::Animator* anim = nullptr;
+    int attachedSlotIndex = -1;  // attack slot held, -1 for none
     engine::Transform* playerTransform = nullptr;
     PlayerController* playerController = nullptr;
-    std::weak_ptr<PlayerSlotController> playerSlotController;  // the survivor's slot ring
-    GameReports* gameController = nullptr;
     engine::NavMeshAgent* agent = nullptr;
-    int attachedSlotIndex = -1;  // attack slot held, -1 for none
+    std::weak_ptr<PlayerSlotController> playerSlotController;  // the survivor's slot ring
+
+  private:
+    PlayerSlotController* slotRing_ = nullptr;  // what playerSlotController points at
+
+  public:
+    engine::Animator* anim = nullptr;
+    GameReports* gameController = nullptr;
 
     // --- Sound ---
     std::shared_ptr<const engine::AudioClip> enemyRun;  // looping run sound; may be absent
@@ -95,10 +105,6 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     afterActionDelegateMethod afterHitMethod;   // on each accepted hit, before the damage
     afterActionDelegateMethod afterDeadMethod;  // once, in the death sequence
 
-    // --- State ---
-    bool gameOver = false;     // the enemy has seen the survivor dead
-    bool dieHappened = false;  // the death sequence has run
-
     // --- Hooks ---
     // The creation step: references, slot, speed, sound and the "random" animation value.
     void awake() override;
@@ -106,6 +112,12 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
     // The same on a worker thread for an enemy that walks on or attacks; false for one that
     // takes or gives back a slot, turns to the survivor, starts to run or has seen it die.
     bool updateApart() override;
+    // What updateApart reads: the fields before `anim`.
+    size_t byteSize() const override {
+        return static_cast<size_t>(
+            reinterpret_cast<const char*>(&anim) -
+            reinterpret_cast<const char*>(static_cast<const engine::Component*>(this)));
+    }
     void onTriggerEnter(engine::Collider& other) override;  // shots
     // A removed enemy gives its slot back, also when it goes without its death sequence (the
     // playfield cleared at the end of a game), so no count outlives its game.
@@ -150,7 +162,6 @@ class EnemyController : public engine::ComponentT<EnemyController>, public Enemy
   private:
     friend class EnemyRoster;
     std::size_t rosterSlot_ = 0;  // its place on the roster while switched on
-    PlayerSlotController* slotRing_ = nullptr;  // what playerSlotController points at
 
     // The survivor's slot ring, or null once it is gone.
     PlayerSlotController* slotRing() const;

@@ -78,7 +78,8 @@ public:
     // --- Copying (instantiate) ---
     virtual std::shared_ptr<Component> cloneComponent() const = 0;
     virtual uint8_t hookMask() const = 0;
-    // Bytes of the whole component, for loops that fetch it ahead.
+    // Bytes from the component's start that its updateApart reads, for the loop that fetches
+    // them ahead: the whole component, unless its kind says fewer.
     virtual size_t byteSize() const = 0;
 
     // --- Type checks without RTTI ---
@@ -107,8 +108,8 @@ private:
     friend class World;
     friend class RoutineScheduler;
 
-    std::shared_ptr<GameObject> gameObject_;  // kept after destruction, so fields stay readable
-    std::vector<RoutineTask*> routines_;
+    // (The flags and the object first: the frame's loops over components read them, with the
+    // table of the component's hooks, on the component's first line.)
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not
@@ -116,6 +117,8 @@ private:
     bool startPending_ = false;
     bool destroyed_ = false;
     bool apart_ = false;  // has an updateApart
+    std::shared_ptr<GameObject> gameObject_;  // kept after destruction, so fields stay readable
+    std::vector<RoutineTask*> routines_;
 };
 
 // A shared_ptr to a component the scene owns; null for null.

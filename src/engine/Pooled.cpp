@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/HugePages.h"
+
 namespace engine::pooled {
 
 BlockPool::BlockPool(size_t size, size_t align)
@@ -39,7 +41,8 @@ void BlockPool::grow() {
     const size_t bytes = std::max(chunkBytes_, size_ + align_);
     chunkBytes_ = std::min(chunkBytes_ * 2, MAX_CHUNK);
     const size_t rounded = (bytes + align_ - 1) / align_ * align_;
-    void* chunk = std::aligned_alloc(align_, rounded);
+    // (The largest chunks on huge pages: a big scene's objects are read every frame.)
+    void* chunk = hugepages::allocate(rounded, align_);
     if (chunk == nullptr) throw std::bad_alloc();
     chunks_.push_back(chunk);
     next_ = static_cast<char*>(chunk);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/HugePages.h"
 #include "engine/Log.h"
 #include "engine/WorkerPool.h"
 
@@ -15,7 +16,7 @@ constexpr size_t HOOK_PREFETCH_AHEAD = 4;
 constexpr size_t CACHE_LINE = 64;  // bytes
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed) {}
+World::World(uint64_t seed) : random_(seed) { hugepages::adviseHeap(); }
 
 World::~World() {
     tearingDown_ = true;
@@ -424,6 +425,7 @@ void World::addSystem(std::unique_ptr<EngineSystem> system, int order) {
 }
 
 void World::step(double unscaledDeltaSeconds) {
+    hugepages::adviseHeap();
     const double unscaled = std::max(0.0, unscaledDeltaSeconds);
     ++frame_;
     unscaledDeltaTime_ = unscaled;

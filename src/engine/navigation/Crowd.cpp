@@ -35,8 +35,6 @@ constexpr float MIN_CORNER_DISTANCE = 0.01f;
 // Frames between two velocity samplings of an avoiding agent: sampling is most of an avoiding
 // agent's cost, and its answer changes little from one frame to the next.
 constexpr uint32_t AVOIDANCE_INTERVAL = 2;
-// Frames between two neighbour searches and steerings of a member that steers in turns.
-constexpr uint32_t STEERING_INTERVAL = 2;
 constexpr int COLLISION_PASSES = 4;
 constexpr float FAR_AWAY = 1e18f;      // units: a spot no member reaches (its square still finite)
 constexpr float MIN_CELL_SIZE = 0.1f;  // units
@@ -54,16 +52,9 @@ bool hasPath(const CrowdAgent& a) {
            a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
-// Whether the member at `index`, doing a task every `interval` frames in turns with the others,
-// does it in `frame`; one that has not done it in the last `interval` frames does it whatever
-// its turn. `last` is the frame it last did.
-bool isTurn(uint32_t frame, uint32_t index, uint32_t interval, uint32_t last) {
-    return frame - last >= interval || (frame + index) % interval == 0;
-}
-
-// The same, taking the turn: `last` becomes `frame` when it does.
+// Crowd::isTurn, taking the turn: `last` becomes `frame` when it does.
 bool takesTurn(uint32_t frame, uint32_t index, uint32_t interval, uint32_t& last) {
-    if (!isTurn(frame, index, interval, last)) return false;
+    if (!Crowd::isTurn(frame, index, interval, last)) return false;
     last = frame;
     return true;
 }
@@ -167,14 +158,14 @@ bool Crowd::init(int capacity, float maxAgentRadius, const dtNavMesh* mesh, Work
     mover_ = collisions::widestMover();
     search_ = neighbours::widestSearch(static_cast<size_t>(capacity));
 
-    agents_.reset(new (std::nothrow) CrowdAgent[static_cast<size_t>(capacity)]());
-    boundaries_.reset(new (std::nothrow) dtLocalBoundary[static_cast<size_t>(capacity)]);
-    if (!boundaries_) return false;
-    if (!agents_) return false;
+    if (!agents_.assign(static_cast<size_t>(capacity))) return false;
+    if (!boundaries_.assign(static_cast<size_t>(capacity))) return false;
     for (int i = 0; i < capacity; ++i) {
         if (!agents_[static_cast<size_t>(i)].corridor.init(MAX_PATH)) return false;
     }
     isActive_.assign(static_cast<size_t>(capacity), 0);
+    wallsAt_.assign(static_cast<size_t>(capacity), WallsAt{NO_WALLS, NO_WALLS});
+    steersInTurns_.assign(static_cast<size_t>(capacity), 0);
     avoidedAt_.assign(static_cast<size_t>(capacity), 0);
     steeredAt_.assign(static_cast<size_t>(capacity), 0);
     footprints_.assign(static_cast<size_t>(capacity), Footprint{});
@@ -197,6 +188,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
     const int index = static_cast<int>(free - isActive_.begin());
     CrowdAgent& a = agents_[static_cast<size_t>(index)];
     a.params = params;
+    steersInTurns_[static_cast<size_t>(index)] = (params.updateFlags & STEERS_IN_TURNS) != 0;
 
     const float extents[3] = {maxAgentRadius_ * PLACEMENT_RADII[0],
                               maxAgentRadius_ * PLACEMENT_RADII[1],
@@ -209,7 +201,7 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
         ref = 0;
     }
     a.corridor.reset(ref, nearest);
-    boundaries_[static_cast<size_t>(index)].reset();
+    resetWalls(static_cast<size_t>(index));
     a.partial = false;
     a.topologyOptTime = 0.0f;
     a.targetReplanTime = 0.0f;
@@ -240,6 +232,12 @@ void Crowd::removeAgent(int index) {
 void Crowd::updateAgentParameters(int index, const dtCrowdAgentParams& params) {
     if (index < 0 || index >= capacity_) return;
     agents_[static_cast<size_t>(index)].params = params;
+    steersInTurns_[static_cast<size_t>(index)] = (params.updateFlags & STEERS_IN_TURNS) != 0;
+}
+
+void Crowd::resetWalls(size_t index) {
+    boundaries_[index].reset();
+    wallsAt_[index] = {NO_WALLS, NO_WALLS};
 }
 
 bool Crowd::requestMoveTarget(int index, dtPolyRef ref, const float* position) {
@@ -309,15 +307,18 @@ void Crowd::update(float dt) {
     // slowest thread: work that needs nothing new from the other agents joins the pass before.)
     forEachWalking([this](CrowdAgent& a, size_t k, int thread) {
         dtNavMeshQuery* query = queries_[static_cast<size_t>(thread)];
-        // The walls near the agent, gathered again once it has moved a quarter of its range.
-        const float range = a.params.collisionQueryRange;
-        // (A reset boundary is centred infinitely far away.)
-        dtLocalBoundary& walls = boundaries_[static_cast<size_t>(active_[k])];
-        if (dtVdist2DSqr(a.npos, walls.getCenter()) > dtSqr(range * 0.25f)) {
-            walls.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
-        }
         const auto index = static_cast<uint32_t>(active_[k]);
-        if (takesSteeringTurn(a, index)) {
+        // The walls near the agent, gathered again once it has moved a quarter of its range.
+        // (Where they were gathered is kept apart from them: most frames that is all it needs.)
+        const float range = a.params.collisionQueryRange;
+        WallsAt& at = wallsAt_[index];
+        const float dx = at.x - a.npos[0], dz = at.z - a.npos[2];
+        if (dx * dx + dz * dz > dtSqr(range * 0.25f)) {
+            dtLocalBoundary& walls = boundaries_[index];
+            walls.update(a.corridor.getFirstPoly(), a.npos, range, query, &filter_);
+            at = {walls.getCenter()[0], walls.getCenter()[2]};
+        }
+        if (takesSteeringTurn(index)) {
             a.nneis = findNeighbours(active_[k], a.neis);
             findCorners(a, query);
             steer(a);
@@ -327,9 +328,8 @@ void Crowd::update(float dt) {
             a.nneis = keepNeighbours(index, a);
         }
         // The agent as its neighbours' velocity sampling avoids it, while its record is at hand.
-        avoided_[static_cast<size_t>(active_[k])] = {a.npos[0],       a.npos[1], a.npos[2],
-                                                     a.params.radius, a.vel[0],  a.vel[2],
-                                                     a.dvel[0],       a.dvel[2]};
+        avoided_[index] = {a.npos[0], a.npos[1], a.npos[2], a.params.radius,
+                           a.vel[0],  a.vel[2],  a.dvel[0], a.dvel[2]};
     });
     // The collision passes read only positions, radii and neighbours: packed together by
     // active position as each agent moves.
@@ -491,7 +491,7 @@ void Crowd::planPath(size_t index) {
         count = 1;
     }
     a.corridor.setCorridor(end, path, count);
-    boundaries_[index].reset();
+    resetWalls(index);
     a.partial = path[count - 1] != a.targetRef;
     a.targetState = DT_CROWDAGENT_TARGET_VALID;
     a.targetReplan = false;
@@ -568,16 +568,10 @@ int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
     return search_(searchGrid_, {self.x, self.y, self.z, self.height, self.range, index}, out);
 }
 
-bool Crowd::steersAtNextUpdate(int index) const {
-    const auto i = static_cast<size_t>(index);
-    if ((agents_[i].params.updateFlags & STEERS_IN_TURNS) == 0) return true;
-    return isTurn(frame_, static_cast<uint32_t>(index), STEERING_INTERVAL, steeredAt_[i]);
-}
-
-bool Crowd::takesSteeringTurn(const CrowdAgent& a, uint32_t index) {
+bool Crowd::takesSteeringTurn(uint32_t index) {
     // (The same turn as steersAtNextUpdate answered before the update: the frame counts on
     // only after this pass.)
-    if ((a.params.updateFlags & STEERS_IN_TURNS) == 0) return true;
+    if (!steersInTurns_[index]) return true;
     return takesTurn(frame_, index, STEERING_INTERVAL, steeredAt_[index]);
 }
 

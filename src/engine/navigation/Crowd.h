@@ -45,9 +45,12 @@
 #include <DetourCrowd.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "engine/HugePages.h"
 #include "engine/navigation/CrowdCollisions.h"
 #include "engine/navigation/CrowdNeighbours.h"
 #include "engine/navigation/VelocitySampler.h"
@@ -97,6 +100,8 @@ class Crowd {
     // the frame before that are still members within its range (one that comes into range is
     // then seen a frame late). It moves and is pushed every frame.
     static constexpr unsigned char STEERS_IN_TURNS = 0x80;
+    // Frames between two neighbour searches and steerings of a member that steers in turns.
+    static constexpr uint32_t STEERING_INTERVAL = 2;
 
     Crowd() = default;
     ~Crowd();
@@ -127,7 +132,18 @@ class Crowd {
 
     // Whether the member at `index` steers at the next update (always, for one that does not
     // steer in turns): what the steering reads, such as its parameters, need only be set then.
-    bool steersAtNextUpdate(int index) const;
+    bool steersAtNextUpdate(int index) const {
+        const auto i = static_cast<size_t>(index);
+        return !steersInTurns_[i] ||
+               isTurn(frame_, static_cast<uint32_t>(index), STEERING_INTERVAL, steeredAt_[i]);
+    }
+
+    // Whether the member at `index`, doing a task every `interval` frames in turns with the
+    // others, does it in `frame`; one that has not done it in the last `interval` frames does it
+    // whatever its turn. `last` is the frame it last did.
+    static bool isTurn(uint32_t frame, uint32_t index, uint32_t interval, uint32_t last) {
+        return frame - last >= interval || (frame + index) % interval == 0;
+    }
 
     // --- Movement requests, carried out at the next update ---
     // Walk to `position` on polygon `ref` (false for no polygon).
@@ -206,7 +222,7 @@ class Crowd {
     int findNeighbours(int index, dtCrowdNeighbour* out) const;
     // Whether the walker at `index` looks for its neighbours and steers this frame, or keeps
     // its list and its way; taking the turn when it does.
-    bool takesSteeringTurn(const CrowdAgent& agent, uint32_t index);
+    bool takesSteeringTurn(uint32_t index);
     // Of the walker's last neighbours, those still members and within its range, in their order;
     // answers how many.
     int keepNeighbours(uint32_t index, CrowdAgent& agent) const;
@@ -222,6 +238,7 @@ class Crowd {
     // The collision passes; finish(active position, final spot, thread) ends the last one.
     template <class Finish>
     void resolveCollisions(Finish&& finish);
+    void resetWalls(size_t index);
     void moveOnMesh(CrowdAgent& agent, dtNavMeshQuery* query) const;
     bool stepWithinFirstPolygon(CrowdAgent& agent, dtNavMeshQuery* query) const;
     void surveyPolygons();
@@ -238,8 +255,15 @@ class Crowd {
         float insideX, insideZ, insideSqr;
     };
     std::vector<std::vector<Surveyed>> polygons_;  // by tile and polygon
-    std::unique_ptr<CrowdAgent[]> agents_;
-    std::unique_ptr<dtLocalBoundary[]> boundaries_;  // by index: each member's walls near it
+    hugepages::Array<CrowdAgent> agents_;
+    hugepages::Array<dtLocalBoundary> boundaries_;  // by index: each member's walls near it
+    // By index: where the member's walls were gathered (the centre of its boundary, infinitely
+    // far for none), read every frame where the walls themselves are read rarely.
+    struct WallsAt {
+        float x, z;
+    };
+    static constexpr float NO_WALLS = std::numeric_limits<float>::max();  // the boundary's own
+    std::vector<WallsAt> wallsAt_;
     std::vector<uint8_t> isActive_;  // by index: membership (the records' own flag is unused)
     size_t firstFree_ = 0;           // no free place below this index
     std::vector<int> active_;        // this frame's active members, in index order
@@ -252,6 +276,9 @@ class Crowd {
     std::vector<Extent> extents_;      // by thread
     std::vector<uint32_t> avoidedAt_;  // by index: the frame of the last velocity sampling
     std::vector<uint32_t> steeredAt_;  // by index: the frame of the last steering turn
+    // By index: the member's parameters include STEERS_IN_TURNS (asked of members the records of
+    // which the caller may not read this frame).
+    std::vector<uint8_t> steersInTurns_;
     uint32_t frame_ = 0;
     std::vector<Footprint> footprints_;  // by index
     std::vector<Outcome> outcomes_;      // by index

@@ -702,7 +702,9 @@ void Navigation::prefetchAhead(size_t slot, size_t end) const {
     if (ahead >= end) return;
     const AgentRecord& r = agents_[ahead];
     __builtin_prefetch(r.agent);
-    if (r.crowdIndex >= 0) crowd_->prefetch(r.crowdIndex);
+    // (Of one that will not steer, the loops read no crowd record.)
+    if (r.crowdIndex >= 0 && crowd_->steersAtNextUpdate(r.crowdIndex))
+        crowd_->prefetch(r.crowdIndex);
 }
 
 void Navigation::gatherMove(size_t slot, bool anyObstacle) {
