@@ -34,7 +34,9 @@ uintptr_t roundDown(uintptr_t v) {
 
 void adviseHeap() {
     static uintptr_t advised = [] {
+#ifdef M_TOP_PAD
         mallopt(M_TOP_PAD, static_cast<int>(HEAP_STEP));
+#endif
         return reinterpret_cast<uintptr_t>(sbrk(0));
     }();
     const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
