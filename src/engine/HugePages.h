@@ -5,9 +5,10 @@
 // Thousands of enemies are tens of megabytes, read every frame: on pages of 4 KiB the processor
 // keeps the addresses of only a few megabytes of them at once and looks up the rest, page by
 // page, as the frame goes on (at 10,000 enemies about a sixteenth of the frame). On pages of
-// 2 MiB it keeps them all. The system here lends such pages only where asked: the world asks
-// for the heap as it grows, and a block of 2 MiB or more from allocate() starts on a 2 MiB
-// boundary and asks for its own. Either way the memory behaves the same, only faster to reach.
+// 2 MiB it keeps them all. Many systems lend such pages only where asked (Linux's transparent
+// huge pages in their madvise mode): the world asks for the heap as it grows, and a block of
+// 2 MiB or more from allocate() starts on a 2 MiB boundary and asks for its own. Either way the
+// memory behaves the same, only faster to reach.
 
 #include <cstddef>
 #include <cstdlib>
