@@ -210,7 +210,6 @@ int Crowd::addAgent(const float* position, const dtCrowdAgentParams& params) {
     dtVset(a.dvel, 0.0f, 0.0f, 0.0f);
     dtVset(a.nvel, 0.0f, 0.0f, 0.0f);
     dtVset(a.vel, 0.0f, 0.0f, 0.0f);
-    dtVset(a.disp, 0.0f, 0.0f, 0.0f);
     dtVcopy(a.npos, nearest);
     a.desiredSpeed = 0.0f;
     a.state = ref != 0 ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
@@ -362,7 +361,7 @@ void Crowd::update(float dt) {
         // Whether any neighbour stands still: one test of the whole list, not a branch each.
         int still = 0;
         for (int j = 0; j < a.nneis; ++j)
-            still |= still_[static_cast<size_t>(a.neis[j].idx)];
+            still |= still_[static_cast<size_t>(a.neis[j])];
         outcomes_[static_cast<size_t>(active_[k])] = {a.npos[0], a.npos[1], a.npos[2],
                                                       a.vel[0],  a.vel[2],  still != 0};
     });
@@ -562,10 +561,15 @@ int Crowd::cellIndex(float x, float z) const {
     return cz * gridWidth_ + cx;
 }
 
-int Crowd::findNeighbours(int index, dtCrowdNeighbour* out) const {
+int Crowd::findNeighbours(int index, int* out) const {
     const Member& self = members_[static_cast<size_t>(index)];
     if (self.range < 0.0f) return 0;
-    return search_(searchGrid_, {self.x, self.y, self.z, self.height, self.range, index}, out);
+    dtCrowdNeighbour found[DT_CROWDAGENT_MAX_NEIGHBOURS];
+    const int count =
+        search_(searchGrid_, {self.x, self.y, self.z, self.height, self.range, index}, found);
+    for (int j = 0; j < count; ++j)
+        out[j] = found[j].idx;
+    return count;
 }
 
 bool Crowd::takesSteeringTurn(uint32_t index) {
@@ -581,14 +585,14 @@ int Crowd::keepNeighbours(uint32_t index, CrowdAgent& a) const {
     const float rangeSqr = self.range * self.range;
     int kept = 0;
     for (int j = 0; j < a.nneis; ++j) {
-        const auto other = static_cast<size_t>(a.neis[j].idx);
+        const auto other = static_cast<size_t>(a.neis[j]);
         if (!isActive_[other]) continue;
         const Member& m = members_[other];
         const float dx = self.x - m.x, dz = self.z - m.z;
         const float distSqr = dx * dx + dz * dz;
         if (distSqr > rangeSqr || std::abs(self.y - m.y) >= (self.height + m.height) * 0.5f)
             continue;
-        a.neis[kept++] = {a.neis[j].idx, distSqr};
+        a.neis[kept++] = a.neis[j];
     }
     return kept;
 }
@@ -603,11 +607,11 @@ void Crowd::findCorners(CrowdAgent& a, dtNavMeshQuery* query) const {
         if (a.ncorners > 0) {
             dtVcopy(a.cornerVerts, target);
             a.cornerFlags[0] = DT_STRAIGHTPATH_END;
-            a.cornerPolys[0] = 0;
         }
         return;
     }
-    a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
+    dtPolyRef polys[DT_CROWDAGENT_MAX_CORNERS];  // (not kept: nothing asks for them)
+    a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, polys,
                                         DT_CROWDAGENT_MAX_CORNERS, query, &filter_);
     // Shortcut to the corner after the next one when it is in sight.
     if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
@@ -633,7 +637,7 @@ void Crowd::separations(const CrowdAgent& a, float* pushX, float* pushZ, float* 
         __m128 lanes[4];
         for (int i = 0; i < 4; ++i) {
             const int j = group + i;
-            const Footprint& f = footprints_[static_cast<size_t>(a.neis[j < count ? j : 0].idx)];
+            const Footprint& f = footprints_[static_cast<size_t>(a.neis[j < count ? j : 0])];
             lanes[i] = _mm_loadu_ps(&f.x);  // x, z, radius, velX
         }
         _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
@@ -707,7 +711,7 @@ void Crowd::planVelocity(CrowdAgent& a, size_t k) {
     if (!takesTurn(frame_, i, AVOIDANCE_INTERVAL, avoidedAt_[i])) return;
     AvoidedCircle circles[DT_CROWDAGENT_MAX_NEIGHBOURS];
     for (int j = 0; j < a.nneis; ++j)
-        circles[j] = avoided_[static_cast<size_t>(a.neis[j].idx)];
+        circles[j] = avoided_[static_cast<size_t>(a.neis[j])];
     AvoidedSegment segments[VelocitySampler::MAX_SEGMENTS];
     int segmentCount = 0;
     const dtLocalBoundary& walls = boundaries_[i];
@@ -746,7 +750,7 @@ void Crowd::packBody(const CrowdAgent& a, size_t k) {
     b.steerZ = a.dvel[2];
     const int count = a.state == DT_CROWDAGENT_STATE_WALKING ? a.nneis : 0;
     for (int j = 0; j < count; ++j)
-        b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j].idx)];
+        b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j])];
     // The places left point at the spot far from all, which no one touches: every member's
     // passes are the same few steps, without a loop whose end mispredicts.
     for (int j = count; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j)
@@ -830,9 +834,8 @@ bool Crowd::stepWithinFirstPolygon(CrowdAgent& a, dtNavMeshQuery* query) const {
     }
     position[1] = height;
     // Only the corridor's position changes (its polygon, path and target stay): set in place,
-    // where Detour's reset and new path would write the path's cache line again. (The corridor
-    // is the agent's own, not const; getPos answers where it keeps its position.)
-    dtVcopy(const_cast<float*>(a.corridor.getPos()), position);
+    // where Detour's reset and new path would write the path's cache line again.
+    a.corridor.setPositionInFirstPolygon(position);
     return true;
 }
 

@@ -51,6 +51,7 @@
 
 #include "engine/HugePages.h"
 #include "engine/navigation/CrowdCollisions.h"
+#include "engine/navigation/CrowdCorridor.h"
 #include "engine/navigation/CrowdNeighbours.h"
 #include "engine/navigation/VelocitySampler.h"
 
@@ -61,9 +62,15 @@ namespace engine {
 
 class WorkerPool;
 
-// A member of the crowd: Detour's crowd agent record, its fields in the order the frame's passes
-// read them and on lines of its own, without the walls near it (which the crowd keeps apart, by
-// index: they are most of the record's size, and most passes never read them).
+// A member of the crowd: Detour's crowd agent record on four cache lines, each line the fields
+// some of the frame's passes read together, without what none of them reads: the walls near it
+// (which the crowd keeps apart, by index: they are most of Detour's record, and most passes never
+// read them), the collision passes' displacement (they keep their own), the polygons of the
+// corners and the neighbours' distances.
+//   - The first line: every pass (where the member is and goes).
+//   - The second: its parameters and neighbours (every pass of a walker).
+//   - The third: its corridor and the timing of its plans (the passes that plan and move it).
+//   - The fourth: its corners and target (its steering).
 struct alignas(64) CrowdAgent {
     unsigned char state;        // DT_CROWDAGENT_STATE_*
     unsigned char targetState;  // DT_CROWDAGENT_TARGET_*
@@ -76,18 +83,20 @@ struct alignas(64) CrowdAgent {
     float vel[3];   // velocity
     float dvel[3];  // desired velocity, from the path
     float nvel[3];  // desired velocity after avoidance
-    float disp[3];  // displacement of the collision passes
-    float topologyOptTime;
-    float targetReplanTime;
-    dtPolyRef targetRef;
-    float targetPos[3];  // target, or velocity for DT_CROWDAGENT_TARGET_VELOCITY
+
     dtCrowdAgentParams params;
-    dtCrowdNeighbour neis[DT_CROWDAGENT_MAX_NEIGHBOURS];
-    float cornerVerts[DT_CROWDAGENT_MAX_CORNERS * 3];
+    int neis[DT_CROWDAGENT_MAX_NEIGHBOURS];  // the neighbours' indices, nearest first
+
+    alignas(64) CrowdCorridor corridor;
+    dtPolyRef targetRef;
+    float targetReplanTime;
+    float topologyOptTime;
+
+    alignas(64) float cornerVerts[DT_CROWDAGENT_MAX_CORNERS * 3];
     unsigned char cornerFlags[DT_CROWDAGENT_MAX_CORNERS];
-    dtPolyRef cornerPolys[DT_CROWDAGENT_MAX_CORNERS];
-    dtPathCorridor corridor;
+    float targetPos[3];  // target, or velocity for DT_CROWDAGENT_TARGET_VELOCITY
 };
+static_assert(sizeof(CrowdAgent) == 4 * 64, "a member's record is four cache lines");
 
 class Crowd {
   public:
@@ -216,9 +225,9 @@ class Crowd {
     // The neighbour grid over the members' extent.
     void buildGrid(const Extent& extent);
     int cellIndex(float x, float z) const;
-    // The nearest members within the range of the member at `index` into `out`, nearest first;
-    // answers how many.
-    int findNeighbours(int index, dtCrowdNeighbour* out) const;
+    // The indices of the nearest members within the range of the member at `index` into `out`,
+    // nearest first; answers how many.
+    int findNeighbours(int index, int* out) const;
     // Whether the walker at `index` looks for its neighbours and steers this frame, or keeps
     // its list and its way; taking the turn when it does.
     bool takesSteeringTurn(uint32_t index);

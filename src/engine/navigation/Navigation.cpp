@@ -571,7 +571,7 @@ float Navigation::followingPace(const CrowdAgent& crowdAgent, float speed) const
         __m128 lanes[4];
         for (int i = 0; i < 4; ++i) {
             const int j = group + i;
-            const int other = crowdAgent.neis[j < crowdAgent.nneis ? j : 0].idx;
+            const int other = crowdAgent.neis[j < crowdAgent.nneis ? j : 0];
             const Crowd::Footprint& f = crowd_->footprint(other);
             lanes[i] = _mm_loadu_ps(&f.x);  // x, z, radius, velX
             velZ[i] = f.velZ;
@@ -727,7 +727,7 @@ void Navigation::gatherMove(size_t slot, bool anyObstacle) {
 void Navigation::pushOutOfObstacles(size_t slot) {
     CrowdAgent* a = crowd_->editableAgent(agents_[slot].crowdIndex);
     for (int j = 0; j < a->nneis; ++j) {
-        const int other = a->neis[j].idx;
+        const int other = a->neis[j];
         if (!isObstacle_[static_cast<size_t>(other)]) continue;
         const CrowdAgent* o = crowd_->agent(other);
         const float reach = a->params.radius + o->params.radius;

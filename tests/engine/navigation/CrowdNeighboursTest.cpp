@@ -147,7 +147,7 @@ TEST_P(CrowdNeighbours, EveryMemberListsItsNearestNeighboursWithinRange) {
         const CrowdAgent& a = *crowd.agent(i);
         std::vector<int> found;
         for (int j = 0; j < a.nneis; ++j)
-            found.push_back(a.neis[j].idx);
+            found.push_back(a.neis[j]);
         EXPECT_EQ(found, expectedNeighbours(crowd, indices, i)) << "member " << i;
         listed += found.size();
     }
@@ -184,7 +184,7 @@ TEST(CrowdNeighboursInTurns, KeepOnlyLiveNeighboursWithinRangeBetweenSearches) {
     const auto neighbours = [&](int index) {
         std::vector<int> found;
         for (int j = 0; j < crowd.agent(index)->nneis; ++j)
-            found.push_back(crowd.agent(index)->neis[j].idx);
+            found.push_back(crowd.agent(index)->neis[j]);
         std::sort(found.begin(), found.end());
         return found;
     };
