@@ -37,7 +37,9 @@ class GameObject;
 class Transform;
 class World;
 
-class Component : public std::enable_shared_from_this<Component> {
+// (Every component starts a cache line: what the frame reads of one, its flags and its kind's
+// first fields, then takes as few lines as it can, the same for every component of a kind.)
+class alignas(64) Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component();
 

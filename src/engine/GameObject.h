@@ -108,18 +108,20 @@ private:
     void changed(uint8_t here = KNOWN_ALL, uint8_t below = KNOWN_ALL);
     // Keeps a world value just computed, and tells the ancestors that one below them keeps it.
     void remember(uint8_t known) const;
-    GameObject* owner_;
-    Vector3 localPosition_{0.0f};
-    Quaternion localRotation_ = QUATERNION_IDENTITY;
-    Vector3 localScale_{1.0f};
-    // The world values as last computed, each valid while its bit of known_ is set.
-    mutable Vector3 worldPosition_{0.0f};
-    mutable Quaternion worldRotation_ = QUATERNION_IDENTITY;
-    mutable Vector3 worldScale_{1.0f};
+    // (What every frame reads of a moving object, its world values, where they are known and
+    // the way to its parent, comes first: one cache line where the transform starts on one.)
     mutable uint8_t known_ = 0;
     // The world values that descendants may keep: at least every one some descendant keeps (an
     // enemy moves every frame; most of its model's parts never have their world values asked).
     mutable uint8_t knownBelow_ = 0;
+    // The world values as last computed, each valid while its bit of known_ is set.
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_ = QUATERNION_IDENTITY;
+    mutable Vector3 worldScale_{1.0f};
+    Vector3 localPosition_{0.0f};
+    GameObject* owner_;
+    Quaternion localRotation_ = QUATERNION_IDENTITY;
+    Vector3 localScale_{1.0f};
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -189,10 +191,12 @@ private:
 
     World* world_;
     std::string name_;
-    std::string tag_ = "Untagged";
-    Transform transform_;
+    // On a cache line of its own, with the parent and children (which moving it reads) right
+    // after it.
+    alignas(64) Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
+    std::string tag_ = "Untagged";
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
