@@ -564,12 +564,7 @@ int Crowd::cellIndex(float x, float z) const {
 int Crowd::findNeighbours(int index, int* out) const {
     const Member& self = members_[static_cast<size_t>(index)];
     if (self.range < 0.0f) return 0;
-    dtCrowdNeighbour found[DT_CROWDAGENT_MAX_NEIGHBOURS];
-    const int count =
-        search_(searchGrid_, {self.x, self.y, self.z, self.height, self.range, index}, found);
-    for (int j = 0; j < count; ++j)
-        out[j] = found[j].idx;
-    return count;
+    return search_(searchGrid_, {self.x, self.y, self.z, self.height, self.range, index}, out);
 }
 
 bool Crowd::takesSteeringTurn(uint32_t index) {

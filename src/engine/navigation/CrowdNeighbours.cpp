@@ -65,16 +65,13 @@ class NearestList {
     }
 
     // The members' indices, by grid entry.
-    int copyTo(dtCrowdNeighbour* out, const int* indexOfEntry) const {
-        alignas(16) float dist[8];
+    int copyTo(int* out, const int* indexOfEntry) const {
         alignas(16) int entry[8];
-        _mm_store_ps(dist, distLow_);
-        _mm_store_ps(dist + 4, distHigh_);
         _mm_store_si128(reinterpret_cast<__m128i*>(entry), entryLow_);
         _mm_store_si128(reinterpret_cast<__m128i*>(entry + 4), entryHigh_);
         int count = 0;
         for (; count < SIZE && entry[count] != EMPTY; ++count)
-            out[count] = {indexOfEntry[entry[count]], dist[count]};
+            out[count] = indexOfEntry[entry[count]];
         return count;
     }
 
@@ -101,7 +98,7 @@ class NearestList {
 
 }  // namespace
 
-int searchFour(const Grid& grid, const Seeker& self, dtCrowdNeighbour* out) {
+int searchFour(const Grid& grid, const Seeker& self, int* out) {
     return searchLanes<lanes::Four, NearestList>(grid, self, out);
 }
 

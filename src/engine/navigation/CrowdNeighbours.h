@@ -34,13 +34,13 @@ struct Seeker {
     int index;
 };
 
-// The nearest members within the seeker's range (by ground distance; heights nearer than half
-// the two heights) into `out`, nearest first, as near ones by entry; answers how many (at most
-// DT_CROWDAGENT_MAX_NEIGHBOURS).
-using Search = int (*)(const Grid& grid, const Seeker& self, dtCrowdNeighbour* out);
-int searchFour(const Grid& grid, const Seeker& self, dtCrowdNeighbour* out);
+// The indices of the nearest members within the seeker's range (by ground distance; heights
+// nearer than half the two heights) into `out`, nearest first, as near ones by entry; answers how
+// many (at most DT_CROWDAGENT_MAX_NEIGHBOURS).
+using Search = int (*)(const Grid& grid, const Seeker& self, int* out);
+int searchFour(const Grid& grid, const Seeker& self, int* out);
 // For grids of at most EIGHT_LANE_ENTRIES entries (it keeps them as floats).
-int searchEight(const Grid& grid, const Seeker& self, dtCrowdNeighbour* out);
+int searchEight(const Grid& grid, const Seeker& self, int* out);
 constexpr size_t EIGHT_LANE_ENTRIES = size_t{1} << 24;
 
 // The widest routine this processor runs for grids of up to `entries` entries.

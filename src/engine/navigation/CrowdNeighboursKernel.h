@@ -13,7 +13,7 @@ namespace engine::neighbours {
 constexpr float BOUND_MARGIN = 1e-3f;  // of a cell, around a cell's bounds
 
 template <class L, class List>
-int searchLanes(const Grid& g, const Seeker& self, dtCrowdNeighbour* out) {
+int searchLanes(const Grid& g, const Seeker& self, int* out) {
     using V = typename L::V;
     constexpr int N = L::N;
     static_assert(static_cast<size_t>(N) <= WIDEST);

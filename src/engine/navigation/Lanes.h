@@ -1,7 +1,8 @@
 #pragma once
 // Four float lanes in SSE, as the crowd's lane-generic routines (the velocity sampler's scoring,
-// the neighbour search, the collision passes) take them; Eight (LanesEight.h) has the same operations in AVX, for the
-// units built for it. Every operation rounds as its scalar counterpart does.
+// the neighbour search, the collision passes) take them; Eight (LanesEight.h) has the same
+// operations in AVX, for the units built for it. Every operation rounds as its scalar counterpart
+// does.
 
 #include <xmmintrin.h>
 

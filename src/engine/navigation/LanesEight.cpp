@@ -34,7 +34,7 @@ void sampling::scoreEight(const Inputs& in, float& bestX, float& bestZ) {
     scoreLanes<lanes::Eight>(in, bestX, bestZ);
 }
 
-int neighbours::searchEight(const Grid& grid, const Seeker& self, dtCrowdNeighbour* out) {
+int neighbours::searchEight(const Grid& grid, const Seeker& self, int* out) {
     return searchLanes<lanes::Eight, NearestEight>(grid, self, out);
 }
 

@@ -44,13 +44,13 @@ class NearestEight {
     }
 
     // The members' indices, by grid entry.
-    int copyTo(dtCrowdNeighbour* out, const int* indexOfEntry) const {
+    int copyTo(int* out, const int* indexOfEntry) const {
         alignas(32) float dist[8], entry[8];
         _mm256_store_ps(dist, dist_);
         _mm256_store_ps(entry, entry_);
         int count = 0;
         for (; count < SIZE && dist[count] != INFINITE; ++count)
-            out[count] = {indexOfEntry[static_cast<int>(entry[count])], dist[count]};
+            out[count] = indexOfEntry[static_cast<int>(entry[count])];
         return count;
     }
 

@@ -1,9 +1,8 @@
-// The neighbour search in four and in eight lanes: the same neighbours in the same order, their
-// distances to the bit, so that a seed plays the same game on every processor.
+// The neighbour search in four and in eight lanes: the same neighbours in the same order, so
+// that a seed plays the same game on every processor.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -79,16 +78,21 @@ TEST(CrowdNeighbourLanes, FourAndEightLanesFindTheSameNeighbours) {
     layout.build(members);
     const Grid grid = layout.grid();
 
+    // (Member i has index 200 - 2i.)
+    const auto distSqr = [&members](const Seeker& self, int index) {
+        const Seeker& other = members[static_cast<size_t>((200 - index) / 2)];
+        const float dx = self.x - other.x, dz = self.z - other.z;
+        return dx * dx + dz * dz;
+    };
     int full = 0, ties = 0;
     for (const Seeker& self : members) {
-        dtCrowdNeighbour four[DT_CROWDAGENT_MAX_NEIGHBOURS], eight[DT_CROWDAGENT_MAX_NEIGHBOURS];
+        int four[DT_CROWDAGENT_MAX_NEIGHBOURS], eight[DT_CROWDAGENT_MAX_NEIGHBOURS];
         const int found = searchFour(grid, self, four);
         ASSERT_EQ(searchEight(grid, self, eight), found) << "member " << self.index;
         for (int j = 0; j < found; ++j) {
-            EXPECT_EQ(eight[j].idx, four[j].idx) << "member " << self.index << ", place " << j;
-            EXPECT_EQ(std::memcmp(&eight[j].dist, &four[j].dist, sizeof(float)), 0);
-            EXPECT_NE(four[j].idx, self.index);
-            if (j > 0 && four[j].dist == four[j - 1].dist) ++ties;
+            EXPECT_EQ(eight[j], four[j]) << "member " << self.index << ", place " << j;
+            EXPECT_NE(four[j], self.index);
+            if (j > 0 && distSqr(self, four[j]) == distSqr(self, four[j - 1])) ++ties;
         }
         if (found == DT_CROWDAGENT_MAX_NEIGHBOURS) ++full;
     }
