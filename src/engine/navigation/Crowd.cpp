@@ -318,7 +318,7 @@ void Crowd::update(float dt) {
             at = {walls.getCenter()[0], walls.getCenter()[2]};
         }
         if (takesSteeringTurn(index)) {
-            a.nneis = findNeighbours(active_[k], a.neis);
+            a.nneis = findNeighbours(active_[k], a.neis, a.nneis);
             findCorners(a, query);
             steer(a);
         } else {
@@ -528,6 +528,8 @@ void Crowd::buildGrid(const Extent& extent) {
     screenZ_.assign(places, 0.0f);
     screenHeight_.assign(places, 0.0f);
     screenIndex_.assign(places, -1);
+    // (Members that left point past the last entry.)
+    entryOf_.assign(isActive_.size(), static_cast<int>(count));
     for (size_t k = 0; k < count; ++k) {
         const Member& m = members_[static_cast<size_t>(active_[k])];
         const int cell = cellIndex(m.x, m.z);
@@ -545,13 +547,14 @@ void Crowd::buildGrid(const Extent& extent) {
         screenZ_[slot] = m.z;
         screenHeight_[slot] = m.height;
         screenIndex_[slot] = active_[k];
+        entryOf_[static_cast<size_t>(active_[k])] = static_cast<int>(slot);
     }
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
-    searchGrid_ = {screenX_.data(),     screenY_.data(),   screenZ_.data(), screenHeight_.data(),
-                   screenIndex_.data(), cellStart_.data(), cellSize_,       gridMinX_,
-                   gridMinZ_,           gridWidth_,        gridHeight_};
+    searchGrid_ = {screenX_.data(),     screenY_.data(), screenZ_.data(),   screenHeight_.data(),
+                   screenIndex_.data(), entryOf_.data(), cellStart_.data(), cellSize_,
+                   gridMinX_,           gridMinZ_,       gridWidth_,        gridHeight_};
 }
 
 int Crowd::cellIndex(float x, float z) const {
@@ -561,10 +564,11 @@ int Crowd::cellIndex(float x, float z) const {
     return cz * gridWidth_ + cx;
 }
 
-int Crowd::findNeighbours(int index, int* out) const {
+int Crowd::findNeighbours(int index, int* neis, int count) const {
     const Member& self = members_[static_cast<size_t>(index)];
     if (self.range < 0.0f) return 0;
-    return search_(searchGrid_, {self.x, self.y, self.z, self.height, self.range, index}, out);
+    return search_(searchGrid_,
+                   {self.x, self.y, self.z, self.height, self.range, index, neis, count}, neis);
 }
 
 bool Crowd::takesSteeringTurn(uint32_t index) {

@@ -225,9 +225,9 @@ class Crowd {
     // The neighbour grid over the members' extent.
     void buildGrid(const Extent& extent);
     int cellIndex(float x, float z) const;
-    // The indices of the nearest members within the range of the member at `index` into `out`,
-    // nearest first; answers how many.
-    int findNeighbours(int index, int* out) const;
+    // The indices of the nearest members within the range of the member at `index` into
+    // `neis`, nearest first, in place of the `count` its last search found; answers how many.
+    int findNeighbours(int index, int* neis, int count) const;
     // Whether the walker at `index` looks for its neighbours and steers this frame, or keeps
     // its list and its way; taking the turn when it does.
     bool takesSteeringTurn(uint32_t index);
@@ -314,6 +314,7 @@ class Crowd {
     // The entries' screening fields, each in an array of its own.
     std::vector<float> screenX_, screenY_, screenZ_, screenHeight_;
     std::vector<int> screenIndex_;
+    std::vector<int> entryOf_;       // by member index: its entry
     std::vector<int> cellStart_;     // cell c holds entries [cellStart_[c], cellStart_[c + 1])
     std::vector<int> cellOf_;        // by active position: the member's cell, while building
     neighbours::Grid searchGrid_{};  // the grid as the search reads it, until the next build

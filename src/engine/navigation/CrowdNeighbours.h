@@ -19,7 +19,10 @@ struct Grid {
     const float* y;
     const float* z;
     const float* height;
-    const int* index;      // by entry: the member's index
+    const int* index;  // by entry: the member's index
+    // By member index: the member's entry, if index[entry] is that member's (it may be a
+    // place past the last entry, which no member's is).
+    const int* entryOf;
     const int* cellStart;  // cell c holds entries [cellStart[c], cellStart[c + 1])
     float cellSize;
     float minX, minZ;
@@ -32,11 +35,16 @@ struct Seeker {
     float height;
     float range;  // not negative
     int index;
+    // The neighbours the seeker's last search found (indices; none need still be members):
+    // when a full list of them are still within the range, the nearest are no farther than the
+    // farthest of them, and the search screens the others against that.
+    const int* last = nullptr;
+    int lastCount = 0;
 };
 
 // The indices of the nearest members within the seeker's range (by ground distance; heights
 // nearer than half the two heights) into `out`, nearest first, as near ones by entry; answers how
-// many (at most DT_CROWDAGENT_MAX_NEIGHBOURS).
+// many (at most DT_CROWDAGENT_MAX_NEIGHBOURS). `out` may be the seeker's `last`.
 using Search = int (*)(const Grid& grid, const Seeker& self, int* out);
 int searchFour(const Grid& grid, const Seeker& self, int* out);
 // For grids of at most EIGHT_LANE_ENTRIES entries (it keeps them as floats).

@@ -4,6 +4,7 @@
 // the four-lane and the eight-lane units only.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/navigation/CrowdNeighbours.h"
@@ -24,12 +25,33 @@ int searchLanes(const Grid& g, const Seeker& self, int* out) {
         return static_cast<int>(
             std::clamp((v - min) * inverse, 0.0f, static_cast<float>(cells - 1)));
     };
-    const int z0 = cell(self.z - range, g.minZ, g.rows);
-    const int z1 = cell(self.z + range, g.minZ, g.rows);
-    const int ownRow = cell(self.z, g.minZ, g.rows);
-    const float rangeSqr = range * range;
     // Cell bounds are taken a little wide, for the rounding of the cells' own arithmetic.
     const float margin = g.cellSize * BOUND_MARGIN;
+    // Nearer than the range where the last search's neighbours are still near enough to fill
+    // the list. (Their distances round as the screening's below.)
+    float limitSqr = range * range;
+    bool bounded = false;
+    if (self.lastCount == List::SIZE) {
+        float farthest = 0.0f;
+        int near = 0;
+        for (; near < self.lastCount; ++near) {
+            const int member = self.last[near];
+            const auto at = static_cast<size_t>(g.entryOf[member]);
+            if (g.index[at] != member) break;
+            const float dx = self.x - g.x[at], dz = self.z - g.z[at];
+            const float distSqr = dx * dx + dz * dz;
+            if (distSqr > limitSqr ||
+                std::abs(self.y - g.y[at]) >= (self.height + g.height[at]) * 0.5f)
+                break;
+            farthest = std::max(farthest, distSqr);
+        }
+        bounded = near == self.lastCount;
+        if (bounded) limitSqr = farthest;
+    }
+    const float reach = (bounded ? std::sqrt(limitSqr) : range) + margin;
+    const int z0 = cell(self.z - reach, g.minZ, g.rows);
+    const int z1 = cell(self.z + reach, g.minZ, g.rows);
+    const int ownRow = cell(self.z, g.minZ, g.rows);
     List nearest;
     const V selfX = L::set1(self.x), selfY = L::set1(self.y), selfZ = L::set1(self.z);
     const V selfHeight = L::set1(self.height), half = L::set1(0.5f);
@@ -41,10 +63,9 @@ int searchLanes(const Grid& g, const Seeker& self, int* out) {
     // fills with near members early, so fewer of the rest are inserted, and a row that lies
     // farther across than the last of a full list is left out.
     const int rows = 2 * std::max(ownRow - z0, z1 - ownRow) + 1;
-    // Every row is searched as far along as the range reaches: the cells to look at then do not
+    // Every row is searched as far along as the limit reaches: the cells to look at then do not
     // wait for the list (a span narrowed to its farthest would hang each row on the inserts
     // before it).
-    const float reach = range + margin;
     const int x0 = cell(self.x - reach, g.minX, g.width);
     const int x1 = cell(self.x + reach, g.minX, g.width);
     for (int turn = 0; turn < rows; ++turn) {
@@ -54,13 +75,13 @@ int searchLanes(const Grid& g, const Seeker& self, int* out) {
         const float gap = cz < ownRow ? self.z - (g.minZ + static_cast<float>(cz + 1) * g.cellSize)
                                       : g.minZ + static_cast<float>(cz) * g.cellSize - self.z;
         const float across = gap - margin;
-        if (across > 0.0f && across * across > std::min(rangeSqr, nearest.farthest())) continue;
+        if (across > 0.0f && across * across > std::min(limitSqr, nearest.farthest())) continue;
         // The cells of a row are consecutive in the sorted entries.
         const auto first = static_cast<size_t>(cz * g.width + x0);
         const int end = g.cellStart[first + static_cast<size_t>(x1 - x0) + 1];
         for (int k = g.cellStart[first]; k < end; k += N) {
             const auto at = static_cast<size_t>(k);
-            const V within = L::set1(std::min(rangeSqr, nearest.farthest()));
+            const V within = L::set1(std::min(limitSqr, nearest.farthest()));
             const V dx = L::sub(selfX, L::loadu(&g.x[at]));
             const V dz = L::sub(selfZ, L::loadu(&g.z[at]));
             const V distSqr = L::add(L::mul(dx, dx), L::mul(dz, dz));

@@ -2,6 +2,7 @@
 // that a seed plays the same game on every processor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -21,6 +22,8 @@ struct Layout {
     int width = 6, rows = 5;
     std::vector<float> x, y, z, height;
     std::vector<int> index, cellStart;
+    std::vector<int> entryOf;  // by member index (below MAX_INDEX)
+    static constexpr int MAX_INDEX = 1000;
 
     void build(const std::vector<Seeker>& members) {
         const auto cellOf = [this](const Seeker& m) {
@@ -39,6 +42,7 @@ struct Layout {
         z.assign(places, 0.0f);
         height.assign(places, 0.0f);
         index.assign(places, -1);
+        entryOf.assign(MAX_INDEX, static_cast<int>(members.size()));
         std::vector<int> cursor(cellStart.begin(), cellStart.end() - 1);
         for (const Seeker& m : members) {
             const auto at = static_cast<size_t>(cursor[static_cast<size_t>(cellOf(m))]++);
@@ -47,21 +51,19 @@ struct Layout {
             z[at] = m.z;
             height[at] = m.height;
             index[at] = m.index;
+            entryOf[static_cast<size_t>(m.index)] = static_cast<int>(at);
         }
     }
     Grid grid() const {
-        return {x.data(), y.data(), z.data(), height.data(), index.data(), cellStart.data(),
-                cellSize, 0.0f,     0.0f,     width,         rows};
+        return {x.data(),         y.data(), z.data(), height.data(), index.data(), entryOf.data(),
+                cellStart.data(), cellSize, 0.0f,     0.0f,          width,        rows};
     }
 };
 
-}  // namespace
-
-TEST(CrowdNeighbourLanes, FourAndEightLanesFindTheSameNeighbours) {
-    if (!lanes::eightSupported()) GTEST_SKIP() << "this processor has no AVX";
-    // A packed crowd at random over 4.5 x 3.75 units, some members on a lattice (many exactly as
-    // near as each other), two on top of each other, a few on a floor above the others and one
-    // that looks for none but itself (range 0).
+// A packed crowd at random over 4.5 x 3.75 units, some members on a lattice (many exactly as
+// near as each other), two on top of each other, a few on a floor above the others and one
+// that looks for none but itself (range 0). Member i has index 200 - 2i.
+std::vector<Seeker> packedCrowd() {
     Random random(11);
     std::vector<Seeker> members;
     for (int i = 0; i < 90; ++i) {
@@ -74,11 +76,18 @@ TEST(CrowdNeighbourLanes, FourAndEightLanesFindTheSameNeighbours) {
     members[40].x = members[41].x;
     members[40].z = members[41].z;
     members[5].range = 0.0f;
+    return members;
+}
+
+}  // namespace
+
+TEST(CrowdNeighbourLanes, FourAndEightLanesFindTheSameNeighbours) {
+    if (!lanes::eightSupported()) GTEST_SKIP() << "this processor has no AVX";
+    const std::vector<Seeker> members = packedCrowd();
     Layout layout;
     layout.build(members);
     const Grid grid = layout.grid();
 
-    // (Member i has index 200 - 2i.)
     const auto distSqr = [&members](const Seeker& self, int index) {
         const Seeker& other = members[static_cast<size_t>((200 - index) / 2)];
         const float dx = self.x - other.x, dz = self.z - other.z;
@@ -98,4 +107,83 @@ TEST(CrowdNeighbourLanes, FourAndEightLanesFindTheSameNeighbours) {
     }
     EXPECT_GT(full, 45) << "the crowd is packed: most lists are full";
     EXPECT_GT(ties, 10) << "members as near as each other are ordered alike";
+}
+
+TEST(CrowdNeighbourLanes, TheLastNeighboursBoundTheSearchOnlyWhenAFullListOfThemIsStillNear) {
+    const std::vector<Seeker> members = packedCrowd();
+    Layout layout;
+    layout.build(members);
+    constexpr int FULL = DT_CROWDAGENT_MAX_NEIGHBOURS;
+    constexpr int LEFT = Layout::MAX_INDEX - 1;  // a member that left, its entry now another's
+    std::vector<Search> searches{searchFour};
+    if (lanes::eightSupported()) searches.push_back(searchEight);
+    int full = 0, short_ = 0;
+    for (const Seeker& self : members) {
+        int nearest[FULL];
+        const int count = searchFour(layout.grid(), self, nearest);
+        if (count == 0) continue;
+        // Members in range but not among the nearest, members out of range and members on
+        // another floor.
+        std::vector<int> fartherInRange, outOfRange, aboveOrBelow;
+        for (const Seeker& m : members) {
+            if (m.index == self.index ||
+                std::find(nearest, nearest + count, m.index) != nearest + count)
+                continue;
+            const float dx = self.x - m.x, dz = self.z - m.z;
+            const bool inRange = dx * dx + dz * dz <= self.range * self.range;
+            (m.y != self.y ? aboveOrBelow
+             : inRange     ? fartherInRange
+                           : outOfRange)
+                .push_back(m.index);
+        }
+        ASSERT_GE(outOfRange.size(), static_cast<size_t>(FULL));
+        ASSERT_GE(aboveOrBelow.size(), static_cast<size_t>(FULL));
+        struct Case {
+            const char* what;
+            std::vector<int> last;
+        };
+        std::vector<Case> cases;
+        const std::vector<int> found(nearest, nearest + count);
+        if (count == FULL) {
+            ++full;
+            cases = {{"the same list", found},
+                     {"the same list reversed", {found.rbegin(), found.rend()}},
+                     {"part of the list", {found.begin(), found.begin() + 3}},
+                     {"one now out of range", found},
+                     {"one now on another floor", found},
+                     {"one that left", found}};
+            cases[3].last[FULL - 1] = outOfRange[0];
+            cases[4].last[FULL - 1] = aboveOrBelow[0];
+            cases[5].last[FULL - 1] = LEFT;
+            if (!fartherInRange.empty()) {
+                cases.push_back({"one farther in range", found});
+                cases.back().last[0] = fartherInRange[0];
+            }
+        } else {
+            // Fewer are near than a list holds: a full last list must have some out of reach.
+            ++short_;
+            cases = {{"those near and some out of range", found},
+                     {"those near and some on another floor", found}};
+            for (size_t j = 0; cases[0].last.size() < FULL; ++j) {
+                cases[0].last.push_back(outOfRange[j]);
+                cases[1].last.push_back(aboveOrBelow[j]);
+            }
+        }
+        layout.entryOf[LEFT] = layout.entryOf[static_cast<size_t>(nearest[0])];
+        const Grid grid = layout.grid();
+        for (const Search search : searches) {
+            for (const Case& c : cases) {
+                Seeker bounded = self;
+                bounded.last = c.last.data();
+                bounded.lastCount = static_cast<int>(c.last.size());
+                int again[FULL];
+                ASSERT_EQ(search(grid, bounded, again), count) << c.what;
+                for (int j = 0; j < count; ++j)
+                    EXPECT_EQ(again[j], nearest[j]) << c.what << ", member " << self.index;
+            }
+        }
+        layout.entryOf[LEFT] = static_cast<int>(members.size());
+    }
+    EXPECT_GT(full, 45);
+    EXPECT_GT(short_, 5);
 }
