@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/Random.h"
@@ -79,6 +80,38 @@ std::vector<Seeker> packedCrowd() {
     return members;
 }
 
+// Every member within the seeker's range of `members` as laid out, by distance then entry.
+std::vector<std::pair<float, int>> byDistanceThenEntry(const std::vector<Seeker>& members,
+                                                       const Layout& layout, const Seeker& self) {
+    std::vector<std::pair<float, int>> inRange;
+    for (const Seeker& m : members) {
+        const float dx = self.x - m.x, dz = self.z - m.z, d = dx * dx + dz * dz;
+        if (m.index == self.index || d > self.range * self.range ||
+            std::abs(self.y - m.y) >= (self.height + m.height) * 0.5f)
+            continue;
+        inRange.emplace_back(d, layout.entryOf[static_cast<size_t>(m.index)]);
+    }
+    std::sort(inRange.begin(), inRange.end());
+    return inRange;
+}
+
+// Whether every search finds the nearest of `inRange` (as byDistanceThenEntry gives them).
+void expectTheNearest(const Layout& layout, const Seeker& self,
+                      const std::vector<std::pair<float, int>>& inRange) {
+    std::vector<Search> searches{searchFour};
+    if (lanes::eightSupported()) searches.push_back(searchEight);
+    constexpr int FULL = DT_CROWDAGENT_MAX_NEIGHBOURS;
+    const int expected = std::min(static_cast<int>(inRange.size()), FULL);
+    for (const Search search : searches) {
+        int found[FULL];
+        ASSERT_EQ(search(layout.grid(), self, found), expected) << "member " << self.index;
+        for (int j = 0; j < expected; ++j) {
+            EXPECT_EQ(found[j], layout.index[static_cast<size_t>(inRange[j].second)])
+                << "member " << self.index << ", range " << self.range << ", place " << j;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(CrowdNeighbourLanes, FourAndEightLanesFindTheSameNeighbours) {
@@ -107,6 +140,43 @@ TEST(CrowdNeighbourLanes, FourAndEightLanesFindTheSameNeighbours) {
     }
     EXPECT_GT(full, 45) << "the crowd is packed: most lists are full";
     EXPECT_GT(ties, 10) << "members as near as each other are ordered alike";
+}
+
+TEST(CrowdNeighbourLanes, TheNeighboursAreTheNearestInRangeByDistanceThenEntry) {
+    const std::vector<Seeker> members = packedCrowd();
+    Layout layout;
+    layout.build(members);
+    // By range: as many in range as a list holds or fewer, a few more, and many more.
+    int fewInRange = 0, aFewMore = 0, manyMore = 0;
+    for (const float range : {0.3f, 0.45f, 0.6f, 0.8f, 1.25f}) {
+        for (Seeker self : members) {
+            self.range = range;
+            const auto inRange = byDistanceThenEntry(members, layout, self);
+            (inRange.size() <= DT_CROWDAGENT_MAX_NEIGHBOURS ? fewInRange
+             : inRange.size() <= 8                          ? aFewMore
+                                                            : manyMore)++;
+            expectTheNearest(layout, self, inRange);
+        }
+    }
+    EXPECT_GT(fewInRange, 50);
+    EXPECT_GT(aFewMore, 20);
+    EXPECT_GT(manyMore, 50);
+
+    // Members exactly as near as each other: four on the diagonals, four on the axes, then one
+    // farther, round a seeker; each list then ends among the axes' four.
+    for (const int around : {8, 9}) {
+        std::vector<Seeker> ring{{2.0f, 0.0f, 2.0f, 2.0f, 0.8f, 0}};
+        const float offsets[9][2] = {{0.5f, 0.0f},    {0.0f, -0.5f},    {0.25f, 0.25f},
+                                     {-0.5f, 0.0f},   {-0.25f, 0.25f},  {0.0f, 0.5f},
+                                     {0.25f, -0.25f}, {-0.25f, -0.25f}, {0.75f, 0.0f}};
+        for (int j = 0; j < around; ++j)
+            ring.push_back({2.0f + offsets[j][0], 0.0f, 2.0f + offsets[j][1], 2.0f, 0.8f, j + 1});
+        Layout small;
+        small.build(ring);
+        const auto inRange = byDistanceThenEntry(ring, small, ring[0]);
+        ASSERT_EQ(inRange.size(), static_cast<size_t>(around));
+        expectTheNearest(small, ring[0], inRange);
+    }
 }
 
 TEST(CrowdNeighbourLanes, TheLastNeighboursBoundTheSearchOnlyWhenAFullListOfThemIsStillNear) {
