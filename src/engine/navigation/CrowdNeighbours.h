@@ -29,7 +29,7 @@ struct Grid {
     int width, rows;
 };
 
-// The member looking for its neighbours.
+// The member of the grid looking for its neighbours.
 struct Seeker {
     float x, y, z;
     float height;

@@ -53,6 +53,8 @@ int searchLanes(const Grid& g, const Seeker& self, int* out) {
     const int z1 = cell(self.z + reach, g.minZ, g.rows);
     const int ownRow = cell(self.z, g.minZ, g.rows);
     List nearest;
+    // (The seeker finds itself once, at no distance: its lane is dropped by its entry.)
+    const int selfEntry = g.entryOf[self.index];
     const V selfX = L::set1(self.x), selfY = L::set1(self.y), selfZ = L::set1(self.z);
     const V selfHeight = L::set1(self.height), half = L::set1(0.5f);
     const V signBit = L::set1(-0.0f);
@@ -88,17 +90,17 @@ int searchLanes(const Grid& g, const Seeker& self, int* out) {
             const V rise = L::andnot(signBit, L::sub(selfY, L::loadu(&g.y[at])));
             const V tall = L::mul(L::add(selfHeight, L::loadu(&g.height[at])), half);
             const V keep = L::and_(L::le(distSqr, within), L::lt(rise, tall));
-            // Lanes past the row are dropped.
+            // Lanes past the row, and the seeker's, are dropped.
+            const auto selfLane = static_cast<unsigned>(selfEntry - k);
+            const unsigned own = selfLane < static_cast<unsigned>(N) ? 1u << selfLane : 0u;
             unsigned bits =
-                static_cast<unsigned>(L::mask(keep)) & ((1u << std::min(N, end - k)) - 1u);
+                static_cast<unsigned>(L::mask(keep)) & ((1u << std::min(N, end - k)) - 1u) & ~own;
             if (bits == 0) continue;
             alignas(32) float lanes[N];
             L::store(lanes, distSqr);
             while (bits != 0) {
                 const int lane = __builtin_ctz(bits);
                 bits &= bits - 1;
-                // (The seeker finds itself once, at no distance.)
-                if (g.index[at + static_cast<size_t>(lane)] == self.index) continue;
                 nearest.insert(k + lane, lanes[lane]);
             }
         }
