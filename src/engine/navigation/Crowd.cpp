@@ -339,6 +339,7 @@ void Crowd::update(float dt) {
     nextSpots_.resize(count + 2);
     spots_[count] = nextSpots_[count] = {FAR_AWAY, FAR_AWAY, 0.0f};
     bodies_.resize(count);
+    nearStill_.resize(count);
     for (size_t k = 0; k < count; ++k)
         packedOf_[static_cast<size_t>(active_[k])] = static_cast<int>(k);
     ++frame_;
@@ -358,12 +359,8 @@ void Crowd::update(float dt) {
         a.npos[0] = spot.x;
         a.npos[2] = spot.z;
         moveOnMesh(a, queries_[static_cast<size_t>(thread)]);
-        // Whether any neighbour stands still: one test of the whole list, not a branch each.
-        int still = 0;
-        for (int j = 0; j < a.nneis; ++j)
-            still |= still_[static_cast<size_t>(a.neis[j])];
         outcomes_[static_cast<size_t>(active_[k])] = {a.npos[0], a.npos[1], a.npos[2],
-                                                      a.vel[0],  a.vel[2],  still != 0};
+                                                      a.vel[0],  a.vel[2],  nearStill_[k] != 0};
     });
 }
 
@@ -748,8 +745,14 @@ void Crowd::packBody(const CrowdAgent& a, size_t k) {
     b.steerX = a.dvel[0];
     b.steerZ = a.dvel[2];
     const int count = a.state == DT_CROWDAGENT_STATE_WALKING ? a.nneis : 0;
-    for (int j = 0; j < count; ++j)
-        b.neighbours[j] = packedOf_[static_cast<size_t>(a.neis[j])];
+    // Whether any neighbour stands still: one test of the whole list, not a branch each.
+    uint8_t still = 0;
+    for (int j = 0; j < count; ++j) {
+        const auto other = static_cast<size_t>(a.neis[j]);
+        b.neighbours[j] = packedOf_[other];
+        still |= still_[other];
+    }
+    nearStill_[k] = still;
     // The places left point at the spot far from all, which no one touches: every member's
     // passes are the same few steps, without a loop whose end mispredicts.
     for (int j = count; j < DT_CROWDAGENT_MAX_NEIGHBOURS; ++j)

@@ -292,9 +292,12 @@ class Crowd {
     std::vector<Outcome> outcomes_;      // by index
     std::vector<uint8_t> still_;         // by index: a member that does not walk, this frame
     std::vector<Spot> nextSpots_;        // the next collision pass's
-    std::vector<Spot> spots_;    // by active position, for the collision passes, and one far away
-    std::vector<Body> bodies_;   // the rest of each member for them
-    std::vector<int> packedOf_;  // by index: the active position
+    std::vector<Spot> spots_;   // by active position, for the collision passes, and one far away
+    std::vector<Body> bodies_;  // the rest of each member for them
+    // By active position: whether any of a walker's neighbours stands still (taken as the
+    // bodies are packed, so that the last pass reads no neighbour list).
+    std::vector<uint8_t> nearStill_;
+    std::vector<int> packedOf_;                           // by index: the active position
     collisions::Mover mover_{collisions::moveFour, 4};    // the collision passes' routine
     neighbours::Search search_ = neighbours::searchFour;  // the neighbour search's
     WorkerPool* pool_ = nullptr;
